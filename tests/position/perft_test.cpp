@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "position/fen.h"
 #include "position/legal.h"
@@ -33,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(StartAndMiddleGame, Perft,
                                          PerftCase{kStartFen, 3, 79666},
                                          PerftCase{kStartFen, 4, 3290240},
                                          PerftCase{kMiddle, 1, 38}, PerftCase{kMiddle, 2, 1128},
-                                         PerftCase{kMiddle, 3, 43929}));
+                                         PerftCase{kMiddle, 3, 43929}),
+                         [](const testing::TestParamInfo<PerftCase>& info) {
+                             return std::string(info.param.fen == kStartFen ? "Start" : "Middle") +
+                                    "Depth" + std::to_string(info.param.depth);
+                         });
 
 struct LegalCase {
     const char* name;
