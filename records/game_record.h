@@ -1,0 +1,72 @@
+// GameRecordFile: reads and writes the moves of an XQ game as a small text
+// record (header lines, a result line, the moves in coordinate form such as
+// H2-E2, comments), and reads two binary move lists: files whose name holds
+// ".easy", and one entry of the collection file "collect.1".  The object has
+// no lock; its user decides which thread touches it, and the XQ it is given
+// must not be in use elsewhere meanwhile.  Owned by the records folder.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "position/xq.h"
+
+class GameRecordFile {
+public:
+    static constexpr int kHeaderCount = 9;
+    static constexpr int kHeaderSize = 256;  // a value keeps at most 255 bytes
+    static constexpr int kMaxComments = 1500;
+
+    // Header indexes, in the order of the keyword table.
+    enum HeaderIndex { kGame, kResult, kStart, kTime, kDate, kRed, kBlack, kPlace, kInit };
+    // result: outcome in bits 0..3, reason in bits 4 and up.
+    enum Outcome { kRedWon = 0, kBlackWon = 1, kDraw = 2, kUndecided = 3 };
+    enum Reason { kOnTime = 0, kResign = 1, kCheckmate = 2, kNoReason = 3 };
+
+    explicit GameRecordFile(const char* path = nullptr);
+    ~GameRecordFile();
+    GameRecordFile(const GameRecordFile&) = delete;
+    GameRecordFile& operator=(const GameRecordFile&) = delete;
+
+    // The whole path is kept, however long.
+    void setPath(const char* newPath);
+    // Designates entry k of "collect.1" in the working directory.
+    void selectCollectionEntry(int k);
+    bool isCollectionEntry() const { return collection; }
+
+    // 1 written, 0 failed (also for a collection entry, never written).
+    int writeGame(const XQ& xq, int continueFlag);
+    // 0 failed / no "START" line, 1 file read to its end (xq at ply 0) or
+    // binary list loaded, 2 move section ended by "}" (xq after its moves).
+    int readGame(XQ& xq, int continueFlag);
+
+    void appendComment(const char* text, int slot);
+    void setComment(const char* text, int slot);
+    void truncateComments(int slot);
+    const char* comment(int slot) const;
+    const char* header(int index) const;
+    const char* headerByKey(const char* key) const;
+
+    const char* pathText() const { return path.c_str(); }
+
+    std::FILE* file = nullptr;
+    char headers[kHeaderCount][kHeaderSize] = {};
+    int commentCount = 0;
+    std::string comments[kMaxComments];
+    int result = kUndecided;
+
+private:
+    int readText(XQ& xq);
+    int readEasy(XQ& xq);
+    int readCollection(XQ& xq);
+    int readMoveList(XQ& xq, int count, bool trace);
+    int moveLine(XQ& xq, char* line, int& undoCount);
+    int headerLine(XQ& xq, char* line);
+    void playToken(XQ& xq, const char* token);
+    void closeFile();
+
+    std::string path;
+    bool collection = false;
+    std::int32_t collectionIndex = 0;
+};
