@@ -1,0 +1,66 @@
+// Move-list, coordinate and statistics texts; see game_view.h.
+#include "gui/game_view.h"
+
+#include <cstdio>
+
+std::string move_list_line(XQ& game, int ply) {
+    char line[96];
+    // "@." ends the browser's format codes, so the move text is literal.
+    std::snprintf(line, sizeof line, "@C%d@.%3d %s", (ply & 1) ? 4 : 1, (ply + 2) / 2,
+                  game.moveText(ply));
+    return line;
+}
+
+std::string coordinate_line(const MoveEntry& move) {
+    char line[8];
+    std::snprintf(line, sizeof line, "%c%d-%c%d\n", 'A' + move.from % 9, move.from / 9,
+                  'A' + move.to % 9, move.to / 9);
+    return line;
+}
+
+std::string stats_line_text(const LearningStats& stats, bool redToMove) {
+    if (stats.total == 0) return "";
+    int count;
+    double draws;
+    if (stats.draws == -1) {
+        // A verdict given by hand: the -1 is a mark, not a game.
+        count = stats.wins + stats.losses;
+        draws = 0;
+    } else {
+        count = stats.total;
+        draws = stats.draws;
+    }
+    double denominator = count != 0 ? count : 1;  // a hand-set 0/0 shows zeros
+    double red = redToMove ? stats.wins : stats.losses;
+    double black = redToMove ? stats.losses : stats.wins;
+    int shown = (count > 999 && stats.draws != -1) ? 1000 : count;
+    char line[128];
+    std::snprintf(line, sizeof line, "\t%d\t%2.1f%%\t%2.1f%%\t%2.1f%%\t  ", shown,
+                  red * 100 / denominator, black * 100 / denominator,
+                  draws * 100 / denominator);
+    return line;
+}
+
+LearningStats apply_verdict(LearningStats s, Verdict verdict) {
+    if (s.draws != -1) s.wins = s.losses = 0;
+    s.draws = -1;
+    switch (verdict) {
+    case kVerdictGood:
+        s.losses = s.wins != 0 ? 1000 : s.losses + 1000;
+        s.wins = 0;
+        break;
+    case kVerdictBad:
+        s.wins = s.losses != 0 ? 1000 : s.wins + 1000;
+        s.losses = 0;
+        break;
+    case kVerdictEven:
+        if (s.wins == s.losses) {
+            s.wins = s.losses = s.wins + 1;
+        } else {
+            s.wins = s.losses = 0;
+        }
+        break;
+    }
+    s.total = s.wins + s.losses + s.draws;
+    return s;
+}

@@ -1,0 +1,29 @@
+// The texts the main window shows for a game, apart from any widget: the
+// move-list lines, the coordinate line printed for each new move, the
+// statistics line of the learning base, and what the verdict buttons do to
+// a position's counters.  Texts are Big5, as the rest of the program keeps
+// them; the window converts them when it shows them.
+// Owned by the gui folder.
+#pragma once
+
+#include <string>
+
+#include "position/xq.h"
+#include "records/learning_base.h"
+
+// Move-list line of ply i: a colour code (red for red's moves, blue for
+// black's), the move number and the Chinese move text.
+std::string move_list_line(XQ& game, int ply);
+
+// "H2-E2\n": from and to squares as column letter and row digit.
+std::string coordinate_line(const MoveEntry& move);
+
+// The statistics line for the counters of a position ("" without a record).
+// Counters set by hand (draws == -1) are shown without that mark in the
+// count and the percentages; what is stored is not touched.
+std::string stats_line_text(const LearningStats& stats, bool redToMove);
+
+// The counters after a verdict: 0 "good", 1 "bad", 2 "even" on the move that
+// led to the position, seen from the side to move there.
+enum Verdict { kVerdictGood = 0, kVerdictBad = 1, kVerdictEven = 2 };
+LearningStats apply_verdict(LearningStats stats, Verdict verdict);

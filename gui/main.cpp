@@ -1,0 +1,56 @@
+// Program entry of the window program: builds the main window and runs the
+// toolkit's event loop, with the play folder's start-up steps in between.
+#include <FL/Fl.H>
+#include <FL/Fl_Shared_Image.H>
+#include <FL/fl_ask.H>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui/play_hooks.h"
+#include "gui/xq_control.h"
+
+namespace {
+
+std::string executable_dir() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    std::string p(path, n);
+    std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? "" : p.substr(0, slash);
+}
+
+// The toolkit draws with one font face per text; the face must hold the
+// Chinese characters as well as the Latin ones.
+void choose_fonts() {
+    Fl::set_font(FL_HELVETICA, " AR PL UMing TW");
+    Fl::set_font(FL_HELVETICA_BOLD, "BAR PL UMing TW");
+    fl_message_font(FL_HELVETICA, 14);
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+        std::fprintf(stderr,
+                     "zorvak: no display (DISPLAY is not set).  Run it on a desktop, or "
+                     "under a virtual display: xvfb-run build/zorvak\n");
+        return 1;
+    }
+    XQBoard::executable_dir = executable_dir();
+    fl_register_images();
+    choose_fonts();
+
+    XQControl* window = new XQControl();
+    main_window = window;
+    window->show(1, argv);  // only the program name: options are not read
+    start_parent_protocol(window);
+    create_engine(window);
+    Fl::lock();  // the main thread holds it except while the loop waits
+    start_coordination_timer(window);
+    return Fl::run();
+}

@@ -1,0 +1,63 @@
+// XQBoard: the board widget.  It owns the one XQ game that the whole window
+// works on, draws it with the board and piece pictures (or a plain grid and
+// lettered discs when a picture is missing), marks the last clicked square,
+// the selected piece and the last move, and turns mouse clicks into moves.
+// The play folder adds its engine rules through the hooks in play_hooks.h.
+// Owned by the gui folder.
+#pragma once
+
+#include <FL/Fl_Widget.H>
+
+#include <string>
+
+#include "position/xq.h"
+
+class Fl_Image;
+
+// Who enters the moves of a side; the values of the side-controller lists.
+enum SideController { GUI = 0, Parent = 1, Engine = 2 };
+
+class XQBoard : public Fl_Widget {
+public:
+    XQBoard(int x, int y, int w, int h, const char* label = nullptr);
+    ~XQBoard() override;
+    XQBoard(const XQBoard&) = delete;
+    XQBoard& operator=(const XQBoard&) = delete;
+
+    void draw() override;
+    int handle(int event) override;
+
+    // The left-button selection steps on the square (cursor_row,
+    // cursor_col), with the controllers as they are in `controller`.  This
+    // is what a click does once the click has been mapped to a square.
+    void click_left();
+
+    int cursor_col = 0;
+    int cursor_row = 0;
+    int sel_col = 0;
+    int sel_row = 0;
+    int controller[2] = {GUI, GUI};  // red, black
+    int flip = 1;                    // 1: red at the bottom
+    bool selected = false;
+    XQ* game;
+
+    // Pictures shared by every board, loaded by the first one built; an
+    // entry is null when its file was missing or unreadable.
+    static Fl_Image* board_image;
+    static int board_w, board_h;
+    static Fl_Image* piece_image[34];  // by PieceCode, 2..33
+    static int piece_w, piece_h;
+
+    // Loads the pictures once ("img/board.xpm", "img/Red0.xpm" ...
+    // "img/Blue6.xpm"), looking in the working directory, then beside the
+    // executable, then in the source tree.  Says once on standard error
+    // which file could not be used.
+    static void load_images();
+
+    // Where a picture path relative to the program is found ("" if nowhere).
+    static std::string find_picture(const char* relative);
+
+    // Directory of the running executable, set by main before the window is
+    // built ("" when unknown).
+    static std::string executable_dir;
+};

@@ -1,0 +1,175 @@
+// The main window: construction, layout and command dispatch.  The move
+// list, the game files and the statistics live in game_files.cpp.
+#include "gui/xq_control.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/fl_ask.H>
+
+#include <cstring>
+
+#include "gui/big5.h"
+#include "gui/gui_texts.h"
+#include "gui/play_hooks.h"
+
+XQControl* main_window = nullptr;
+
+const char* const kButtonLabels[kCommandCount + 1] = {
+    "Games", gui_big5::kRedWon, gui_big5::kBlackWon, gui_big5::kDrawn,
+    "@|<", "@<", "@>", "@>|", "@2<->", "@square",
+    "good", "bad", "even", "New", "CLI", "Edit", nullptr};
+
+const int kStatsColumns[7] = {80, 80, 60, 60, 60, 10, 0};
+
+namespace {
+
+XQControl* window_of(void* data) { return static_cast<XQControl*>(data); }
+
+void button_cb(Fl_Widget* w, void* data) {
+    // The label shown is the UTF-8 copy; the command table holds Big5.
+    window_of(w->parent())->handle_button(kButtonLabels[reinterpret_cast<fl_intptr_t>(data)]);
+}
+void board_cb(Fl_Widget*, void* data) { window_of(data)->refresh_game_view(); }
+void move_list_cb(Fl_Widget*, void* data) { window_of(data)->goto_selected_ply(); }
+void open_cb(Fl_Widget*, void* data) { window_of(data)->open_game(nullptr); }
+void save_cb(Fl_Widget*, void* data) { window_of(data)->save_game(nullptr); }
+void red_engine_cb(Fl_Widget*, void*) { engine_side_command(0); }
+void black_engine_cb(Fl_Widget*, void*) { engine_side_command(1); }
+void no_engine_cb(Fl_Widget*, void*) { engine_side_command(-1); }
+void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
+
+}  // namespace
+
+XQControl::XQControl()
+    : Fl_Double_Window(800, 500, "Tavrin"),
+      menu_bar(0, 0, 400, 30),
+      move_list(410, 10, 120, 200),
+      stats_line(410, 250, 380, 20),
+      board_view(2, 30, 400, 433),
+      depth_counter(450, 280, 60, 20, "depth"),
+      time_counter(550, 280, 60, 20, "time"),
+      puzzle_button(450, 380, 60, 20, "Puzzle"),
+      bgthink_button(550, 380, 60, 20, "BGthink"),
+      message_pane(530, 10, 250, 200) {
+    move_list.format_char('@');
+    move_list.column_char('\0');
+    stats_line.column_widths(kStatsColumns);
+
+    int left = 410 + kStatsColumns[0];
+    for (int i = kCmdGames; i <= kCmdDrawn; ++i) {
+        display_labels[i] = big5_to_utf8(kButtonLabels[i]);
+        Fl_Button* b = new Fl_Button(left, 225, kStatsColumns[i + 1], 25);
+        b->label(display_labels[i].c_str());
+        b->box(FL_UP_BOX);
+        b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(i)));
+        left += kStatsColumns[i + 1];
+    }
+    for (int j = kCmdStart; kButtonLabels[j]; ++j) {
+        display_labels[j] = big5_to_utf8(kButtonLabels[j]);
+        Fl_Button* b = new Fl_Button(40 * j + 2, 465, 40, 33);
+        b->label(display_labels[j].c_str());
+        b->box(FL_UP_BOX);
+        b->labeltype(FL_NORMAL_LABEL);  // so "@..." labels draw as symbols
+        b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(j)));
+    }
+
+    menu_bar.add("&File", FL_ALT + 'f', nullptr, nullptr, FL_SUBMENU);
+    menu_bar.add("&File/&Open", FL_ALT + 'o', open_cb, this);
+    menu_bar.add("&File/&Save", FL_ALT + 's', save_cb, this);
+    menu_bar.add("&Zorvak", FL_ALT + 'z', nullptr, nullptr, FL_SUBMENU);
+    menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this);
+    menu_bar.add("&Zorvak/&Black Zorvak", FL_ALT + 'b', black_engine_cb, this);
+    menu_bar.add("&Zorvak/&No Zorvak", FL_ALT + 'n', no_engine_cb, this);
+    menu_bar.add("&Help", FL_ALT + 'h', nullptr, nullptr, FL_SUBMENU);
+    menu_bar.add("&Help/&About", 0, about_cb, this);
+
+    board_view.callback(board_cb, this);
+    move_list.callback(move_list_cb, this);
+
+    parent_label = big5_to_utf8(gui_big5::kParent);
+    for (Fl_Choice** choice : {&red_choice, &black_choice}) {
+        *choice = new Fl_Choice(choice == &red_choice ? 450 : 550, 330, 50, 20, "??");
+        (*choice)->add("GUI");
+        (*choice)->add(parent_label.c_str());
+        (*choice)->add("Zorvak");
+        (*choice)->value(GUI);
+    }
+    end();
+
+    for (Fl_Counter* c : {&depth_counter, &time_counter}) {
+        c->type(FL_SIMPLE_COUNTER);
+        c->step(1);
+        c->precision(0);
+    }
+    depth_counter.range(5, 15);
+    depth_counter.value(8);
+    time_counter.range(0, 60);
+    time_counter.value(3);
+    puzzle_button.value(0);
+    bgthink_button.value(1);
+
+    game = board_view.game;
+    refresh_game_view();
+}
+
+XQControl::~XQControl() {
+    // The member widgets die with this object; keep the group from
+    // deleting them a second time.
+    for (Fl_Widget* w : std::initializer_list<Fl_Widget*>{
+             &menu_bar, &move_list, &stats_line, &board_view, &depth_counter, &time_counter,
+             &puzzle_button, &bgthink_button, &message_pane}) {
+        remove(w);
+    }
+    if (main_window == this) main_window = nullptr;
+}
+
+void XQControl::refresh_game_view() {
+    update_move_list();
+    update_stats_line();
+    stats_line.redraw();
+    message_pane.redraw();
+    move_list.redraw();
+}
+
+int XQControl::handle_button(const char* label) {
+    int command = -1;
+    for (int i = 0; kButtonLabels[i]; ++i) {
+        if (std::strcmp(label, kButtonLabels[i]) == 0) {
+            command = i;
+            break;
+        }
+    }
+    if (command < 0) return -1;
+    // While the engine searches for its own move the game must stay where
+    // it is: no navigation.
+    if (command <= kCmdEnd && engine_thinking_own_move()) return command;
+    run_command(command);
+    return command;
+}
+
+void XQControl::run_command(int command) {
+    switch (command) {
+    case kCmdStart: game->gotoStart(); break;
+    case kCmdBack: game->stepBack(); break;
+    case kCmdForward: game->stepForward(); break;
+    case kCmdEnd: game->gotoEnd(); break;
+    case kCmdFlip:
+        board_view.flip ^= 1;
+        redraw();
+        return;
+    case kCmdStop: stop_engine_command(); return;
+    case kCmdGood: give_verdict(kVerdictGood); break;
+    case kCmdBad: give_verdict(kVerdictBad); break;
+    case kCmdEven: give_verdict(kVerdictEven); break;
+    case kCmdNew: game->setInitialPosition(); break;
+    case kCmdClient: client_setup_command(this); break;
+    case kCmdEdit: edit_position_command(this); break;
+    default: return;  // heading buttons
+    }
+    refresh_game_view();
+    redraw();
+}
+
+void XQControl::about() {
+    std::string text = std::string("Zorvak\n") + gui_big5::kVersionCode + " Tavrin  Dec 22 2002";
+    fl_message("%s", big5_to_utf8(text.c_str()).c_str());
+}

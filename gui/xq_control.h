@@ -1,0 +1,100 @@
+// XQControl: the main window.  It lays out the board widget, the move list,
+// the statistics line, the message pane, the engine settings, the two
+// side-controller lists, the heading and command buttons and the menu bar,
+// and carries out the window's commands on the board's game.
+// Owned by the gui folder; the play folder reads its settings and calls
+// refresh_game_view after the engine's moves.
+#pragma once
+
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Counter.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Multiline_Output.H>
+#include <FL/Fl_Select_Browser.H>
+
+#include <string>
+#include <vector>
+
+#include "gui/game_view.h"
+#include "gui/xq_board.h"
+#include "records/game_record.h"
+
+// Command numbers: the index of each button's label in the label table.
+enum Command {
+    kCmdGames = 0, kCmdRedWon, kCmdBlackWon, kCmdDrawn,     // heading row
+    kCmdStart, kCmdBack, kCmdForward, kCmdEnd, kCmdFlip,    // navigation
+    kCmdStop, kCmdGood, kCmdBad, kCmdEven, kCmdNew, kCmdClient, kCmdEdit,
+    kCommandCount
+};
+
+// Button labels (Big5), indexed by command number, ended by a null.
+extern const char* const kButtonLabels[kCommandCount + 1];
+// Column widths of the statistics line, zero-terminated; the heading
+// buttons stand over columns 1 to 4.
+extern const int kStatsColumns[7];
+
+class XQControl : public Fl_Double_Window {
+public:
+    XQControl();
+    ~XQControl() override;
+
+    // Move-list update, statistics update, then redraw requests.
+    void refresh_game_view();
+    // The command of a button, found by its (Big5) label; unknown labels do
+    // nothing.  Returns the command number, or -1.
+    int handle_button(const char* label);
+    // The same by number (what handle_button runs once it found the label).
+    void run_command(int command);
+
+    // Move list: brings it in step with the game (one new move: append and
+    // print its coordinate line; otherwise rebuild when the length differs),
+    // then highlights the line of the shown position's last move.
+    void update_move_list();
+    void rebuild_move_list();
+    // Statistics line from the learning base "open".
+    void update_stats_line();
+    // Go to the ply of the selected move-list line.
+    void goto_selected_ply();
+    // "good", "bad", "even" on the move that led to the shown position.
+    void give_verdict(Verdict verdict);
+
+    // File menu.  With a null path they ask with the file chooser; a path
+    // given skips the chooser (used by the menu after asking).
+    void open_game(const char* path);
+    void save_game(const char* path);
+    void about();
+
+    Fl_Menu_Bar menu_bar;
+    Fl_Hold_Browser move_list;
+    Fl_Select_Browser stats_line;
+    XQ* game = nullptr;  // the board's game, not owned
+    Fl_Choice* red_choice = nullptr;
+    Fl_Choice* black_choice = nullptr;
+    GameRecordFile record_file;
+    XQBoard board_view;
+    Fl_Counter depth_counter;
+    Fl_Counter time_counter;
+    Fl_Check_Button puzzle_button;
+    Fl_Check_Button bgthink_button;
+    Fl_Multiline_Output message_pane;
+
+    // Settings as the engine reads them (truncated integers, 0/1).
+    int depth_setting() const { return static_cast<int>(depth_counter.value()); }
+    int time_setting() const { return static_cast<int>(time_counter.value()); }
+    int puzzle_setting() const { return puzzle_button.value(); }
+    int bgthink_setting() const { return bgthink_button.value(); }
+
+private:
+    // UTF-8 copies of the Big5 labels, alive as long as the widgets.
+    std::string display_labels[kCommandCount];
+    std::string parent_label;
+    // The moves the list's lines were made from, to notice a history that
+    // changed without changing its length.
+    std::vector<MoveEntry> listed_moves;
+};
+
+// The one main window, set by the program start; null before.
+extern XQControl* main_window;
