@@ -12,7 +12,7 @@ std::string move_list_line(XQ& game, int ply) {
 }
 
 std::string coordinate_line(const MoveEntry& move) {
-    char line[8];
+    char line[16];
     std::snprintf(line, sizeof line, "%c%d-%c%d\n", 'A' + move.from % 9, move.from / 9,
                   'A' + move.to % 9, move.to / 9);
     return line;

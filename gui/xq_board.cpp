@@ -24,6 +24,7 @@ std::string XQBoard::executable_dir;
 namespace {
 
 bool images_loaded = false;
+std::string missing_pictures;  // named together in one line on standard error
 
 bool readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 
@@ -35,10 +36,7 @@ Fl_Image* load_picture(const char* relative) {
         image->release();
         image = nullptr;
     }
-    if (!image) {
-        std::fprintf(stderr, "zorvak: cannot use the picture %s; drawing a plain %s instead\n",
-                     relative, relative[4] == 'b' ? "grid" : "disc");
-    }
+    if (!image) missing_pictures += std::string(missing_pictures.empty() ? "" : ", ") + relative;
     return image;
 }
 
@@ -77,6 +75,10 @@ void XQBoard::load_images() {
         }
     }
     for (int p = 2; p <= 33; ++p) piece_image[p] = kinds[p & 1][pieceKind(p)];
+    if (!missing_pictures.empty()) {
+        std::fprintf(stderr, "zorvak: cannot read %s; drawing a plain board and lettered pieces "
+                     "instead\n", missing_pictures.c_str());
+    }
     if (piece_image[2]) {
         piece_w = piece_image[2]->w();
         piece_h = piece_image[2]->h();
