@@ -1,0 +1,28 @@
+// The backend selection and the backend that finds no windows: on a machine
+// without a usable window system the outside client simply never appears.
+#include "client/window_system.h"
+
+namespace client {
+namespace {
+
+class NoWindows final : public WindowSystem {
+public:
+    std::vector<WindowId> topLevelWindows() override { return {}; }
+    bool isVisible(WindowId) override { return false; }
+    std::string title(WindowId) override { return {}; }
+    WindowRect frameRect(WindowId) override { return {}; }
+    WindowRect clientRect(WindowId) override { return {}; }
+    void bringToFront(WindowId) override {}
+    void screenSize(int& width, int& height) override { width = height = 1; }
+    void mouseEvent(int, int, int) override {}
+};
+
+NoWindows noWindows;
+WindowSystem* current = &noWindows;
+
+}  // namespace
+
+WindowSystem& windowSystem() { return *current; }
+void setWindowSystem(WindowSystem* backend) { current = backend ? backend : &noWindows; }
+
+}  // namespace client
