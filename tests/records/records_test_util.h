@@ -1,0 +1,72 @@
+// Helpers shared by the records tests: a scratch directory per test and
+// whole-file reads and writes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+inline Bytes readBytes(const std::string& path) {
+    Bytes out;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<unsigned char>(c));
+        std::fclose(f);
+    }
+    return out;
+}
+
+inline std::string readText(const std::string& path) {
+    const Bytes b = readBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+inline void writeBytes(const std::string& path, const Bytes& data) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+    writeBytes(path, Bytes(text.begin(), text.end()));
+}
+
+inline bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Gives each test an empty directory of its own, removed afterwards.
+class ScratchDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zorvak-records-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + dir + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+    }
+    std::string at(const std::string& name) const { return dir + "/" + name; }
+
+    // A directory below dir whose path is longer than 300 bytes.
+    std::string longDirectory() const {
+        std::string path = dir;
+        for (int i = 0; i < 3; ++i) {
+            path += "/" + std::string(120, static_cast<char>('a' + i));
+            ::mkdir(path.c_str(), 0755);
+        }
+        return path;
+    }
+
+    std::string dir;
+};
