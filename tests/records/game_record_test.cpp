@@ -22,6 +22,12 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// A literal with its NUL bytes.
+template <std::size_t N>
+std::string bin(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 bool sameHistory(const XQ& a, const XQ& b) {
     if (a.historyLength != b.historyLength) return false;
     for (int i = 0; i < a.historyLength; ++i)
@@ -122,11 +128,15 @@ TEST_F(GameRecordTest, RoundTripKeepsMovesHeadersAndOutcome) {
         EXPECT_TRUE(sameHistory(g, game));
         EXPECT_EQ(g.ply, game.historyLength);
         EXPECT_STREQ(back.header(GameRecordFile::kRed), "Red player");
-        for (int i = 3; i < GameRecordFile::kHeaderCount; ++i)
-            if (i != GameRecordFile::kRed) EXPECT_STREQ(back.header(i), values[i]) << i;
+        for (int i = 3; i < GameRecordFile::kHeaderCount; ++i) {
+            if (i == GameRecordFile::kRed) continue;
+            EXPECT_STREQ(back.header(i), values[i]) << i;
+        }
         // The reason is glued to the score and reads back as none.
         EXPECT_EQ(back.result, GameRecordFile::kBlackWon + 16 * GameRecordFile::kNoReason);
-        if (game.historyLength > 0) EXPECT_STREQ(back.comment(0), " first\n");
+        if (game.historyLength > 0) {
+            EXPECT_STREQ(back.comment(0), " first\n");
+        }
         EXPECT_STREQ(back.comment(game.historyLength), " last\n");
     }
 }
@@ -250,13 +260,13 @@ TEST_F(GameRecordTest, CommentSlots) {
 
 TEST_F(GameRecordTest, GarbageNeverBreaksTheReader) {
     std::string text = "GAME\n" + std::string(3000, 'K') + "\n";
-    text += std::string("\x01\xff\x80\x7f", 4) + " RED\n" + std::string("RED a\0b c\n", 10);
+    text += bin("\x01\xff\x80\x7f") + " RED\n" + bin("RED a\0b c\n");
     text += "START{\n" + std::string(5000, '9') + "\n";
-    text += std::string("1. \xff\xfe\xfd\xfc\xfb \x80\x81\x82\x83\x84\n", 19);
+    text += bin("1. \xff\xfe\xfd\xfc\xfb \x80\x81\x82\x83\x84\n");
     text += "# " + std::string(2000, '#') + "\n";
     text += "1. B0-C2 " + std::string(1500, 'A') + "\n";
     for (int i = 0; i < 20; ++i) text += std::to_string(i) + ". A0-A1 A9-A8 undo undo 99. 0 0\n";
-    text += std::string("\0\0\0}\n", 5);
+    text += bin("\0\0\0}\n");
     GameRecordFile record;
     XQ g;
     std::string errors;
@@ -351,7 +361,7 @@ TEST_F(GameRecordTest, EasyMoveLists) {
     CaptureStdout();
     EXPECT_EQ(record.readGame(g, 0), 0);
     EXPECT_EQ(GetCapturedStdout(), "");
-    writeText(at("t.easy"), std::string("G\2\0\x14\x01\x41\x52", 7));
+    writeText(at("t.easy"), bin("G\2\0\x14\x01\x41\x52"));
     CaptureStdout();
     EXPECT_EQ(record.readGame(g, 0), 1);
     EXPECT_EQ(GetCapturedStdout().substr(0, 4), "n=2\n");

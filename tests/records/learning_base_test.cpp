@@ -250,7 +250,9 @@ TEST_F(LearningBaseTest, LearnGameCountsThePliesBelowTheLimit) {
     for (int p = 0; p < 4; ++p) {
         SCOPED_TRACE(p);
         LearningStats s = lookupOnce(walk, p < 3 ? 1 : 0);
-        if (p < 3) EXPECT_TRUE(sameStats(s, expected[p]));
+        if (p < 3) {
+            EXPECT_TRUE(sameStats(s, expected[p]));
+        }
         walk.makeMove(moves[p][0], moves[p][1], 1);
     }
 }
