@@ -61,6 +61,14 @@ bool createIfMissing(const std::string& name) {
     return true;
 }
 
+// Reads are a few bytes at scattered offsets, each after a seek, so a stream
+// buffer would only refill 4 KiB per read; and a record then goes out whole
+// in one write.
+std::FILE* unbuffered(std::FILE* f) {
+    if (f) std::setvbuf(f, nullptr, _IONBF, 0);
+    return f;
+}
+
 }  // namespace
 
 int LearningBase::open(const char* baseName) {
@@ -72,7 +80,7 @@ int LearningBase::open(const char* baseName) {
     const std::string hashName = base + ".hash", dataName = base + ".data";
 
     bool ok = createIfMissing(hashName) && createIfMissing(dataName);
-    if (ok) hashFile = std::fopen(hashName.c_str(), "rb+");
+    if (ok) hashFile = unbuffered(std::fopen(hashName.c_str(), "rb+"));
     if (hashFile) {
         std::fseek(hashFile, 0, SEEK_END);
         if (std::ftell(hashFile) == 0) {
@@ -84,7 +92,7 @@ int LearningBase::open(const char* baseName) {
                 ok = std::fwrite(empty, sizeof empty, 1, hashFile) == 1;
             ok = ok && std::fflush(hashFile) == 0;
         }
-        if (ok) dataFile = std::fopen(dataName.c_str(), "rb+");
+        if (ok) dataFile = unbuffered(std::fopen(dataName.c_str(), "rb+"));
     }
     if (!ok || !hashFile || !dataFile) {
         std::fprintf(stderr, "cannot open learning files %s %s\n", hashName.c_str(), dataName.c_str());
