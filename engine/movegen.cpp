@@ -1,0 +1,207 @@
+// Move tables, the blocking test and the two generators.
+#include "engine/movegen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+unsigned char moveChain[7][2][90][90];
+SquareSet reachSet[7][2][90];
+SquareSet betweenSet[90][90];
+
+const int captureBucket[7][7] = {
+    {0, 6, 6, 2, 1, 2, 2},  // king
+    {6, 6, 6, 2, 1, 2, 3},  // advisor
+    {6, 6, 6, 2, 1, 2, 3},  // elephant
+    {0, 3, 3, 2, 1, 2, 4},  // knight
+    {0, 3, 3, 3, 2, 3, 4},  // rook
+    {0, 3, 3, 2, 1, 2, 4},  // cannon
+    {0, 3, 3, 1, 1, 1, 3},  // pawn
+};
+
+const int generationOrder[16] = {16, 18, 20, 22, 12, 14, 24, 26, 28, 30, 32, 2, 8, 10, 4, 6};
+
+namespace {
+
+bool inRedPalace(int row, int col) { return row <= 2 && col >= 3 && col <= 5; }
+
+// The movement pattern of a red piece of type t from (a, b) to (c, d).
+bool isPatternMove(int t, int a, int b, int c, int d) {
+    const int dr = c - a, dc = d - b;
+    if (dr == 0 && dc == 0) return false;
+    const int adr = std::abs(dr), adc = std::abs(dc);
+    switch (t) {
+        case 0:
+            if (c >= 7) return d == b;
+            return adr + adc == 1 && inRedPalace(c, d);
+        case 1:
+            return adr == 1 && adc == 1 && inRedPalace(a, b) && inRedPalace(c, d);
+        case 2:
+            return adr == 2 && adc == 2 && a <= 4 && c <= 4;
+        case 3:
+            return adr + adc == 3 && dr != 0 && dc != 0;
+        case 4:
+        case 5:
+            return dr == 0 || dc == 0;
+        default:
+            return adr + adc == 1 && dr >= 0 && (dr != 0 || a > 4);
+    }
+}
+
+inline int push(MoveBuckets& out, int bucket, int from, int to) {
+    int& n = out.count[bucket];
+    if (n >= kBucketCapacity) return 0;
+    out.moves[bucket][n++] = static_cast<MoveCode>(from * 256 + to);
+    return 1;
+}
+
+// Shared body of both generators; Quiet says whether quiet moves are listed.
+template <bool Quiet>
+int generate(const XQAI& e, MoveBuckets& out) {
+    for (int b = 0; b < kBucketCount; ++b) out.count[b] = 0;
+    int total = 0;
+    const int side = e.ply & 1;
+    const PieceCode* board = e.board;
+
+    // Rooks and cannons scan the board along their four rays.
+    for (int k = 0; k < 4; ++k) {
+        const int code = generationOrder[k] + side;
+        const int sq = e.location[code];
+        if (sq == kNoSquare) continue;
+        const bool cannon = k >= 2;
+        const int* bucketRow = captureBucket[cannon ? 5 : 4];
+        const int rowStart = sq - sq % 9;
+        const int steps[4] = {-1, 1, 9, -9};
+        for (int r = 0; r < 4; ++r) {
+            const int step = steps[r];
+            bool screened = false;
+            for (int q = sq + step;; q += step) {
+                if (r == 0 && q < rowStart) break;
+                if (r == 1 && q > rowStart + 8) break;
+                if (q < 0 || q > 89) break;
+                const int target = board[q];
+                if (target == 0) {
+                    if (Quiet && !screened) {
+                        total += push(out, kQuietBucket, sq, q);
+                    }
+                    continue;
+                }
+                if (cannon && !screened) {
+                    screened = true;
+                    continue;
+                }
+                if ((target & 1) != side) {
+                    const int bucket = bucketRow[pieceType(target)];
+                    total += push(out, bucket, sq, q);
+                    if (bucket == 0) return total;
+                }
+                break;
+            }
+        }
+    }
+
+    // Every other piece walks its precomputed chain.
+    for (int k = 4; k < 16; ++k) {
+        const int code = generationOrder[k] + side;
+        const int sq = e.location[code];
+        if (sq == kNoSquare) continue;
+        const int t = pieceType(code);
+        const unsigned char* chain = moveChain[t][side][sq];
+        const int* bucketRow = captureBucket[t];
+        for (int q = chain[sq]; q != 255; q = chain[q]) {
+            const int target = board[q];
+            if (target == 0) {
+                if (Quiet) {
+                    total += push(out, kQuietBucket, sq, q);
+                }
+            } else if ((target & 1) != side) {
+                const int bucket = bucketRow[pieceType(target)];
+                if (bucket != 6) {
+                    total += push(out, bucket, sq, q);
+                }
+            }
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+void buildMoveTables() {
+    static bool built = false;
+    if (built) return;
+    built = true;
+    for (int t = 0; t < 7; ++t) {
+        for (int f = 0; f < 90; ++f) {
+            unsigned char* red = moveChain[t][0][f];
+            unsigned char* black = moveChain[t][1][89 - f];
+            int previous = f;
+            for (int q = 0; q < 90; ++q) {
+                if (!isPatternMove(t, f / 9, f % 9, q / 9, q % 9)) continue;
+                red[previous] = static_cast<unsigned char>(q);
+                reachSet[t][0][f].add(q);
+                black[89 - previous] = static_cast<unsigned char>(89 - q);
+                reachSet[t][1][89 - f].add(89 - q);
+                previous = q;
+            }
+            red[previous] = 255;
+            black[89 - previous] = 255;
+        }
+    }
+    for (int a = 0; a < 90; ++a) {
+        for (int b = 0; b < 90; ++b) {
+            SquareSet s{};
+            const int ra = a / 9, ca = a % 9, rb = b / 9, cb = b % 9;
+            if (a == b) {
+            } else if (ra == rb) {
+                for (int c = std::min(ca, cb) + 1; c < std::max(ca, cb); ++c) s.add(ra * 9 + c);
+            } else if (ca == cb) {
+                for (int r = std::min(ra, rb) + 1; r < std::max(ra, rb); ++r) s.add(r * 9 + ca);
+            } else {
+                s.w[0] = s.w[1] = s.w[2] = 0xffffffffu;
+            }
+            betweenSet[a][b] = s;
+        }
+    }
+}
+
+int canMove(const XQAI& e, int from, int to) {
+    if (from == to) return 0;
+    const int m = e.board[from];
+    const int c = e.board[to];
+    if (c != 0 && (c & 1) == (m & 1)) return 0;
+    const SquareSet& occ = e.occupied;
+    auto clear = [&](const SquareSet& s) {
+        return ((s.w[0] & occ.w[0]) | (s.w[1] & occ.w[1]) | (s.w[2] & occ.w[2])) == 0;
+    };
+    switch (pieceType(m)) {
+        case 0:
+            if (c == 2 || c == 3) return clear(betweenSet[from][to]);
+            return (m & 1) ? to > 44 : to <= 44;
+        case 1:
+        case 6:
+            return 1;
+        case 2:
+            return e.board[(from + to) / 2] == 0;
+        case 3: {
+            int leg;
+            if (to > from) {
+                leg = to > from + 11 ? from + 9 : (to < from + 9 ? from - 1 : from + 1);
+            } else {
+                leg = from > to + 11 ? from - 9 : (from <= to + 9 ? from + 1 : from - 1);
+            }
+            return e.board[leg] == 0;
+        }
+        case 4:
+            return clear(betweenSet[from][to]);
+        default: {
+            const SquareSet& b = betweenSet[from][to];
+            if (c == 0) return clear(b);
+            const SquareSet s{{b.w[0] & occ.w[0], b.w[1] & occ.w[1], b.w[2] & occ.w[2]}};
+            return hasSingleSquare(s);
+        }
+    }
+}
+
+int generateMoves(const XQAI& e, MoveBuckets& out) { return generate<true>(e, out); }
+
+int generateCaptures(const XQAI& e, MoveBuckets& out) { return generate<false>(e, out); }

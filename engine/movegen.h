@@ -1,0 +1,58 @@
+// Move tables and move generation of the engine.  Owned by the engine
+// engineer.  Moves come out of the generators sorted into six buckets: king
+// captures, three further capture categories by victim and attacker, and
+// quiet moves last.  Generated moves follow their piece's pattern and land on
+// an empty or enemy square; moves of kings, advisors, elephants and knights
+// (codes up to 15) must still pass canMove, and no generated move is tested
+// for leaving the mover's king attacked.
+#pragma once
+
+#include "engine/xqai.h"
+
+// One bucket holds more moves than any position can produce of one category
+// (at most 122 quiet moves for 16 pieces); the generators still never write
+// past it.
+constexpr int kBucketCapacity = 128;
+constexpr int kBucketCount = 6;
+constexpr int kQuietBucket = 5;
+constexpr int kMaxMoves = kBucketCapacity * kBucketCount;
+
+struct MoveBuckets {
+    MoveCode moves[kBucketCount][kBucketCapacity];
+    int count[kBucketCount];
+};
+
+// moveChain[t][s][f][f] is the first pattern destination of a piece of type t
+// and side s on f, moveChain[t][s][f][d] the destination after d; 255 ends it.
+extern unsigned char moveChain[7][2][90][90];
+// All pattern destinations from a square, by type and side.
+extern SquareSet reachSet[7][2][90];
+// Squares strictly between two squares of one row or column; empty for equal
+// squares; every bit set when they share no line.
+extern SquareSet betweenSet[90][90];
+// Bucket of a capture by [attacker type][victim type]; 6 = cannot happen.
+extern const int captureBucket[7][7];
+// Pieces of red in generation order (add the side for black): rooks, cannons,
+// knights, pawns, king, elephants, advisors.  The first twelve are the pieces
+// that can capture a king.
+extern const int generationOrder[16];
+
+void buildMoveTables();  // once per process; later calls do nothing
+
+inline bool hasSingleSquare(const SquareSet& s) {
+    if (s.w[0] == 0) {
+        if (s.w[1] == 0) return s.w[2] != 0 && (s.w[2] & (s.w[2] - 1)) == 0;
+        return s.w[2] == 0 && (s.w[1] & (s.w[1] - 1)) == 0;
+    }
+    if (s.w[1] != 0) return false;
+    return s.w[2] == 0 && (s.w[0] & (s.w[0] - 1)) == 0;
+}
+
+// 1 when the piece on from may go to to given the blockers (occupied must be
+// current).  Does not test the movement pattern itself.
+int canMove(const XQAI& e, int from, int to);
+
+// All pattern moves / captures of the side to move into out; the number
+// listed.  A rook or cannon capture of the king returns at once.
+int generateMoves(const XQAI& e, MoveBuckets& out);
+int generateCaptures(const XQAI& e, MoveBuckets& out);

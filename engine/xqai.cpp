@@ -1,0 +1,252 @@
+// Engine state, construction, the incremental make/take-back operations and
+// the evaluation tables.
+#include "engine/xqai.h"
+
+#include <cstdlib>
+
+#include "engine/movegen.h"
+
+int plyScore[kPlyCapacity];
+int squareValue[34][90];
+std::uint64_t zobrist[7][2][90];
+
+const int pieceValue[7] = {50000, 400, 400, 880, 2000, 960, 90};
+
+namespace {
+
+// King and pawn share a table: the king only stands on rows 0..2, a pawn only
+// on rows 3..9.
+constexpr std::int16_t kKingPawnBonus[90] = {
+    0,   0,   0,   10,  50,  10,  0,   0,   0,    //
+    0,   0,   0,   -80, -80, -80, 0,   0,   0,    //
+    0,   0,   0,   -90, -90, -90, 0,   0,   0,    //
+    -20, 0,   -20, 0,   60,  0,   -20, 0,   -20,  //
+    30,  0,   40,  0,   70,  0,   40,  0,   30,   //
+    100, 180, 220, 350, 400, 350, 220, 180, 100,  //
+    200, 270, 300, 400, 420, 400, 350, 270, 200,  //
+    200, 300, 450, 550, 550, 550, 450, 300, 200,  //
+    200, 300, 500, 650, 700, 650, 500, 300, 200,  //
+    0,   0,   0,   20,  40,  20,  0,   0,   0,
+};
+
+constexpr std::int16_t kGuardBonus[90] = {
+    0,   0, 0, 0, 0,  0, 0, 0, 0,    //
+    0,   0, 0, 0, 30, 0, 0, 0, 0,    //
+    -20, 0, 0, 0, 30, 0, 0, 0, -20,  //
+};
+
+constexpr std::int16_t kKnightBonus[90] = {
+    0,   -30, 20,  0,   20,   0,   20,  -30, 0,    //
+    -30, 20,  40,  50,  -100, 50,  40,  20,  -30,  //
+    50,  40,  60,  70,  40,   70,  60,  40,  50,   //
+    40,  60,  100, 70,  100,  70,  100, 60,  40,   //
+    20,  100, 130, 140, 150,  140, 130, 100, 20,   //
+    20,  120, 110, 150, 160,  150, 110, 120, 20,   //
+    50,  200, 120, 190, 120,  190, 120, 200, 50,   //
+    40,  100, 110, 150, 110,  150, 110, 100, 40,   //
+    20,  80,  150, 90,  60,   90,  150, 80,  20,   //
+    20,  20,  20,  80,  20,   80,  20,  20,  20,
+};
+
+constexpr std::int16_t kRookBonus[90] = {
+    -60, 60,  40,  120, 0,   120, 40,  60,  -60,  //
+    50,  80,  60,  120, 0,   120, 60,  80,  50,   //
+    -20, 80,  40,  120, 120, 120, 40,  80,  -20,  //
+    40,  90,  40,  120, 140, 120, 40,  90,  40,   //
+    80,  120, 120, 140, 150, 140, 120, 120, 80,   //
+    80,  110, 110, 140, 150, 140, 110, 110, 80,   //
+    60,  130, 130, 160, 160, 160, 130, 130, 60,   //
+    60,  80,  70,  140, 160, 140, 70,  80,  60,   //
+    60,  120, 90,  160, 330, 160, 90,  120, 60,   //
+    60,  80,  70,  130, 140, 130, 70,  80,  60,
+};
+
+constexpr std::int16_t kCannonBonus[90] = {
+    0,  0,  10, 30,  30,  30,  10, 0,  0,   //
+    0,  10, 20, 20,  20,  20,  20, 10, 0,   //
+    10, 0,  40, 30,  50,  30,  40, 0,  10,  //
+    0,  0,  0,  0,   0,   0,   0,  0,  0,   //
+    -10, 0, 30, 0,   40,  0,   30, 0,  -10, //
+    0,  0,  0,  0,   40,  0,   0,  0,  0,   //
+    0,  30, 30, 20,  40,  20,  30, 30, 0,   //
+    10, 10, 0,  -50, -40, -50, 0,  10, 10,  //
+    20, 20, 0,  -40, -70, -40, 0,  20, 20,  //
+    40, 40, 0,  -50, -60, -50, 0,  40, 40,
+};
+
+struct BonusTables {
+    std::int16_t t[7][90];
+};
+
+constexpr BonusTables makeBonusTables() {
+    BonusTables b{};
+    const std::int16_t* src[7] = {kKingPawnBonus, kGuardBonus,  kGuardBonus, kKnightBonus,
+                                  kRookBonus,     kCannonBonus, kKingPawnBonus};
+    for (int k = 0; k < 7; ++k)
+        for (int q = 0; q < 90; ++q) b.t[k][q] = src[k][q];
+    return b;
+}
+
+constexpr BonusTables kBonus = makeBonusTables();
+
+inline int valueOf(int code, int square) {
+    return (code >= 2 && code <= 33) ? squareValue[code][square] : 0;
+}
+
+inline std::uint64_t keyOf(int code, int square) {
+    return (code >= 2 && code <= 33) ? zobrist[pieceType(code)][code & 1][square] : 0;
+}
+
+}  // namespace
+
+const std::int16_t (&placeBonus)[7][90] = kBonus.t;
+
+void buildSquareValues() {
+    static bool built = false;
+    if (built) return;
+    built = true;
+    for (int p = 2; p <= 32; p += 2) {
+        const int t = pieceType(p);
+        for (int q = 0; q < 90; ++q) {
+            squareValue[p][q] = (pieceValue[t] + kBonus.t[t][q]) / 5;
+            squareValue[p + 1][89 - q] = (-pieceValue[t] - kBonus.t[t][q]) / 5;
+        }
+    }
+}
+
+void buildZobrist() {
+    static bool built = false;
+    if (built) return;
+    built = true;
+    for (int t = 0; t < 7; ++t)
+        for (int s = 0; s < 2; ++s)
+            for (int q = 0; q < 90; ++q) {
+                const std::uint64_t r1 = static_cast<std::uint64_t>(std::rand());
+                const std::uint64_t r2 = static_cast<std::uint64_t>(std::rand());
+                const std::uint64_t r3 = static_cast<std::uint64_t>(std::rand());
+                const std::uint64_t r4 = static_cast<std::uint64_t>(std::rand());
+                const std::uint64_t r5 = static_cast<std::uint64_t>(std::rand());
+                zobrist[t][s][q] = r1 ^ (r2 << 15) ^ (r3 << 30) ^ (r4 << 45) ^ (r5 << 60);
+            }
+}
+
+XQAI::XQAI() {
+    buildMoveTables();
+    rebuildOccupied();
+    plyScore[0] = 0;
+    buildSquareValues();
+    buildZobrist();
+    plyKey[0] = 0;
+}
+
+void XQAI::rebuildOccupied() {
+    occupied = SquareSet{};
+    for (int s = 0; s < 90; ++s)
+        if (board[s]) occupied.add(s);
+}
+
+int XQAI::makeMove(unsigned char from, unsigned char to, int flags) {
+    // Every make writes history[ply]; past the array's end nothing is made.
+    if (ply >= kHistoryCapacity) return 0;
+    if (flags & kValidate) {
+        if (from > 89 || to > 89) return 0;
+        if (board[from] == 0 || (board[from] & 1) != (ply & 1)) return 0;
+        if (!isLegalMove(from / 9, from % 9, to / 9, to % 9)) return 0;
+    }
+    const int m = board[from];
+    const int c = board[to];
+    history[ply] = MoveEntry{from, to, static_cast<unsigned char>(c)};
+    board[to] = static_cast<PieceCode>(m);
+    board[from] = 0;
+    location[m] = to;
+    historyLength = ++ply;
+    if (c) {
+        location[c] = kNoSquare;
+    } else {
+        occupied.add(to);
+    }
+    occupied.remove(from);
+    const int n = ply;
+    plyScore[n] = plyScore[n - 1] - valueOf(m, from) + valueOf(m, to) - valueOf(c, to);
+    if (flags & kUpdateKey) plyKey[n] = plyKey[n - 1] ^ keyOf(m, from) ^ keyOf(m, to) ^ keyOf(c, to);
+    return 1;
+}
+
+int XQAI::makeMoveAt(int fromRow, int fromCol, int toRow, int toCol, int) {
+    return makeMove(static_cast<unsigned char>(fromRow * 9 + fromCol),
+                    static_cast<unsigned char>(toRow * 9 + toCol), kValidate | kUpdateKey);
+}
+
+int XQAI::passMove() {
+    if (ply >= kHistoryCapacity) return 0;
+    history[ply] = MoveEntry{kNoSquare, kNoSquare, 0};
+    historyLength = ++ply;
+    plyScore[ply] = plyScore[ply - 1];
+    plyKey[ply] = plyKey[ply - 1];
+    return 1;
+}
+
+int XQAI::makeCapture(int from, int to) {
+    const int m = board[from];
+    const int c = board[to];
+    history[ply] = MoveEntry{static_cast<unsigned char>(from), static_cast<unsigned char>(to),
+                             static_cast<unsigned char>(c)};
+    board[to] = static_cast<PieceCode>(m);
+    board[from] = 0;
+    location[m] = static_cast<unsigned char>(to);
+    location[c] = kNoSquare;
+    historyLength = ++ply;
+    occupied.remove(from);
+    plyScore[ply] = plyScore[ply - 1] + squareValue[m][to] - squareValue[m][from] - squareValue[c][to];
+    return 1;
+}
+
+int XQAI::unmakeMove() {
+    if (ply == 0) return 0;
+    const MoveEntry e = history[--ply];
+    if (e.to == kNoSquare) return 1;
+    occupied.add(e.from);
+    const int m = board[e.to];
+    board[e.from] = static_cast<PieceCode>(m);
+    location[m] = e.from;
+    board[e.to] = e.captured;
+    if (e.captured) {
+        location[e.captured] = e.to;
+    } else {
+        occupied.remove(e.to);
+    }
+    return 1;
+}
+
+int XQAI::remakeMove() {
+    if (ply >= historyLength) return 0;
+    const MoveEntry e = history[ply];
+    if (e.from == kNoSquare) {
+        ++ply;
+        return 1;
+    }
+    if (e.captured) {
+        location[e.captured] = kNoSquare;
+    } else {
+        occupied.add(e.to);
+    }
+    const int m = board[e.from];
+    board[e.to] = static_cast<PieceCode>(m);
+    location[m] = e.to;
+    board[e.from] = 0;
+    occupied.remove(e.from);
+    ++ply;
+    return 1;
+}
+
+int staticValue(const XQAI& e) {
+    int v;
+    if (e.location[2] == kNoSquare) {
+        v = e.ply - kMateScore;
+    } else if (e.location[3] == kNoSquare) {
+        v = kMateScore - e.ply;
+    } else {
+        v = plyScore[e.ply];
+    }
+    return (e.ply & 1) ? -v : v;
+}

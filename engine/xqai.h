@@ -1,0 +1,121 @@
+// XQAI: the search engine's view of a game.  It is an XQ that also keeps the
+// state a fast search needs -- the set of occupied squares, a running
+// evaluation and a position key per absolute ply, the best move found at each
+// ply -- and keeps it current through its own make and take-back operations.
+// Owned by the engine engineer (engine/ except driver.*).  The move tables and
+// generators are in engine/movegen.h, the transposition tables in
+// engine/ttable.h, the tree search in engine/search.h; the driver (think, the
+// book, the time control) is engine/driver.h.
+//
+// Much of the state is process-wide: only one search may run at a time in a
+// process, on one engine object.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "position/xq.h"
+
+// Kind index used by every engine table: 0 king, 1 advisor, 2 elephant,
+// 3 knight, 4 rook, 5 cannon, 6 pawn.
+using PieceType = int;
+constexpr PieceType pieceType(int code) { return code < 24 ? code / 4 : 6; }
+
+// Squares as three 32-bit words; square s is bit s % 32 of word s / 32.
+struct SquareSet {
+    std::uint32_t w[3];
+
+    bool has(int s) const { return (w[s >> 5] >> (s & 31)) & 1u; }
+    void add(int s) { w[s >> 5] |= 1u << (s & 31); }
+    void remove(int s) { w[s >> 5] &= ~(1u << (s & 31)); }
+    bool operator==(const SquareSet& o) const {
+        return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2];
+    }
+};
+
+// Every per-ply array is indexed by the absolute ply of a position.  The
+// deepest ply is the end of the history array (game plus search reserve); the
+// search refuses to make a move there, so kPlyCapacity entries always suffice.
+constexpr int kPlyCapacity = XQ::kHistoryCapacity + 1;
+
+// Score scale (one fifth of the evaluation table figures).
+constexpr int kInfinity = 20000;
+constexpr int kMateScore = 10000;
+constexpr int kDecisive = 7999;  // beyond this a score is a won or lost game
+
+class XQAI : public XQ {
+public:
+    XQAI();
+    XQAI(const XQAI&) = delete;
+    XQAI& operator=(const XQAI&) = delete;
+
+    // Flags of makeMove: bit 0 validates the move with the rules (piece of the
+    // side to move, movement rules), bit 1 updates plyKey of the new ply.
+    // Moves from outside the search use 3, generated moves inside it 2.
+    static constexpr int kValidate = 1;
+    static constexpr int kUpdateKey = 2;
+
+    // The validated make applies the rules tests but not the game-length
+    // limit of XQ: the search may go beyond ply 1000 up to the end of the
+    // history array.  A caller that puts the move on a game must itself
+    // respect XQ::kMaxPly.
+    int makeMove(unsigned char from, unsigned char to, int flags) override;
+    // Always validates and updates the key, whatever check says.
+    int makeMoveAt(int fromRow, int fromCol, int toRow, int toCol, int check) override;
+    int passMove() override;
+
+    // Quiescence-only capture: no key update, no tests.  Always 1.
+    int makeCapture(int from, int to);
+    // Take back / replay the last / next recorded move, keeping occupied.
+    int unmakeMove();
+    int remakeMove();
+
+    // occupied from the board; the base class's copy and stepping operations
+    // do not maintain it, so the driver calls this before every search.
+    void rebuildOccupied();
+
+    // Key halves of the current position with the side to move folded in
+    // (complemented when red is to move), as the transposition tables use them.
+    std::uint64_t sideKey() const {
+        const std::uint64_t k = plyKey[ply];
+        return (ply & 1) ? k : ~k;
+    }
+
+    SquareSet occupied{};
+    int elapsedSeconds = 0;
+    MoveCode plyBestMove[kPlyCapacity] = {};
+    std::uint64_t plyKey[kPlyCapacity] = {};  // low half = bits 0..31
+    int nullMovePly = 0;
+    // Read by other threads for display and to judge background thinking.
+    std::atomic<int> rootDepth{0};
+    // 0 while a search runs; other threads store 1 to stop it.
+    std::atomic<int> stopFlag{1};
+};
+
+// ---- process-wide engine state ----
+
+// Evaluation of the position at each ply from red's point of view, relative
+// to the position at ply 0.
+extern int plyScore[kPlyCapacity];
+// Value of piece code p on square q: (pieceValue + placeBonus) / 5, negative
+// for black pieces.  Codes 0 and 1 stay 0.
+extern int squareValue[34][90];
+// Piece values of the evaluation tables (not divided by 5), by PieceType.
+extern const int pieceValue[7];
+// Placement bonus by PieceType, indexed by square seen from red's side.
+extern const std::int16_t (&placeBonus)[7][90];
+// Random key numbers [PieceType][side][Square] from the C library's
+// unseeded rand() sequence.
+extern std::uint64_t zobrist[7][2][90];
+
+void buildSquareValues();  // once per process; later calls do nothing
+void buildZobrist();       // once per process; later calls do nothing
+
+// Value of the current position for the side to move, without the tempo bonus
+// of the quiescence search.  A missing king gives ±(10000 - ply).
+int staticValue(const XQAI& e);
+
+// The match setting read by the search: while set, black to move and not in
+// check is worth 8000 to black (the search only looks for mates by checks).
+// The driver's settings write it; it lives with the search.
+extern int puzzleMode;
