@@ -92,15 +92,21 @@ void XQControl::open_game(const char* path) {
     }
     std::printf("Load%s\n", path);
     std::fflush(stdout);
+    if (!read_game_file(path)) {
+        fl_alert(big5_to_utf8(gui_big5::kOpenFailed).c_str(), path);
+        return;
+    }
+    refresh_game_view();
+    redraw();
+}
+
+int XQControl::read_game_file(const char* path) {
     // Read into a scratch game and record: a file that fails to read must
     // leave the shown game, its list and its record as they were.
     auto scratch = std::make_unique<GameRecordFile>();
     auto loaded = std::make_unique<XQ>();
     scratch->setPath(path);
-    if (scratch->readGame(*loaded, 0) == 0) {
-        fl_alert(big5_to_utf8(gui_big5::kOpenFailed).c_str(), path);
-        return;
-    }
+    if (scratch->readGame(*loaded, 0) == 0) return 0;
     game->copyFrom(*loaded);
     record_file.setPath(path);
     std::memcpy(record_file.headers, scratch->headers, sizeof record_file.headers);
@@ -110,8 +116,7 @@ void XQControl::open_game(const char* path) {
     }
     record_file.result = scratch->result;
     rebuild_move_list();
-    refresh_game_view();
-    redraw();
+    return 1;
 }
 
 void XQControl::save_game(const char* path) {

@@ -64,6 +64,10 @@ public:
     // File menu.  With a null path they ask with the file chooser; a path
     // given skips the chooser (used by the menu after asking).
     void open_game(const char* path);
+    // Replaces the game (and the record's headers and comments) by the one
+    // read from path; 1 done, 0 the file could not be read and nothing
+    // changed.  No dialogs.
+    int read_game_file(const char* path);
     void save_game(const char* path);
     void about();
 

@@ -1,0 +1,231 @@
+// The main window's commands on its game, without a display: the window is
+// built but never shown, and the learning files go to a scratch directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "gui/big5.h"
+#include "gui/xq_control.h"
+#include "records/learning_base.h"
+
+namespace {
+
+class Window : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zorvak-gui-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        w = std::make_unique<XQControl>();
+    }
+    void TearDown() override {
+        w.reset();
+        ASSERT_EQ(chdir(oldDir), 0);
+        std::system(("rm -rf " + dir).c_str());
+    }
+
+    // Plays coordinate moves on the game and refreshes once, as the board's
+    // callback does; answers what the refresh wrote to standard output.
+    std::string play(std::initializer_list<const char*> moves) {
+        for (const char* m : moves) EXPECT_TRUE(w->game->makeMoveText(m)) << m;
+        testing::internal::CaptureStdout();
+        w->refresh_game_view();
+        return testing::internal::GetCapturedStdout();
+    }
+    std::string line(int n) { return w->move_list.text(n) ? w->move_list.text(n) : ""; }
+    void click(int row, int col) {
+        w->board_view.cursor_row = row;
+        w->board_view.cursor_col = col;
+        testing::internal::CaptureStdout();
+        w->board_view.click_left();
+        clicked_output += testing::internal::GetCapturedStdout();
+    }
+
+    std::string dir;
+    char oldDir[4096];
+    std::unique_ptr<XQControl> w;
+    std::string clicked_output;
+};
+
+TEST_F(Window, StartsEmptyWithDefaultSettings) {
+    EXPECT_EQ(w->move_list.size(), 0);
+    EXPECT_EQ(w->stats_line.size(), 0);
+    EXPECT_STREQ(w->message_pane.value(), "");
+    EXPECT_EQ(w->red_choice->value(), GUI);
+    EXPECT_EQ(w->black_choice->value(), GUI);
+    EXPECT_EQ(w->depth_setting(), 8);
+    EXPECT_EQ(w->time_setting(), 3);
+    EXPECT_EQ(w->puzzle_setting(), 0);
+    EXPECT_EQ(w->bgthink_setting(), 1);
+    EXPECT_EQ(w->game, w->board_view.game);
+    EXPECT_EQ(w->board_view.flip, 1);
+    EXPECT_EQ(access("open.hash", F_OK), 0);
+    EXPECT_EQ(access("open.data", F_OK), 0);
+}
+
+TEST_F(Window, OneNewMoveAddsALineAndPrintsItsCoordinates) {
+    EXPECT_EQ(play({"H2-E2"}), "H2-E2\n");
+    ASSERT_EQ(w->move_list.size(), 1);
+    EXPECT_EQ(line(1), big5_to_utf8("@C1@.  1 \xac\xb6\xa4\x47\xa5\xad\xa4\xad"));  // 炮二平五
+    EXPECT_EQ(w->move_list.value(), 1);
+    // Two moves since the last refresh: rebuilt, and nothing printed.
+    EXPECT_EQ(play({"H9-G7", "H0-G2"}), "");
+    EXPECT_EQ(w->move_list.size(), 3);
+    EXPECT_EQ(w->move_list.value(), 3);
+    // Nothing new: nothing printed, nothing changed.
+    EXPECT_EQ(play({}), "");
+    EXPECT_EQ(w->move_list.size(), 3);
+}
+
+TEST_F(Window, AMoveReplacedAtTheSameLengthShowsInTheList) {
+    play({"H2-E2", "H9-G7"});
+    w->handle_button("@<");
+    std::string before = line(2);
+    play({"B9-C7"});  // black's other knight instead: still two moves
+    ASSERT_EQ(w->move_list.size(), 2);
+    EXPECT_NE(line(2), before);
+    EXPECT_EQ(line(2), big5_to_utf8(move_list_line(*w->game, 1).c_str()));
+}
+
+TEST_F(Window, NavigationMovesTheHighlight) {
+    play({"H2-E2", "H9-G7", "H0-G2"});
+    const struct { const char* label; int ply; int highlighted; } steps[] = {
+        {"@<", 2, 2},
+        {"@<", 1, 1},
+        {"@|<", 0, 1},  // at the start there is no line to highlight
+        {"@>", 1, 1},
+        {"@>|", 3, 3},
+        {"@>", 3, 3},   // at the end: nothing
+        {"@2<->", 3, 3},
+        {"Games", 3, 3},
+        {"no such button", 3, 3},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.label);
+        w->handle_button(s.label);
+        EXPECT_EQ(w->game->ply, s.ply);
+        EXPECT_EQ(w->move_list.value(), s.highlighted);
+        EXPECT_EQ(w->move_list.size(), 3);
+    }
+    EXPECT_EQ(w->board_view.flip, 0);
+    EXPECT_EQ(w->handle_button("no such button"), -1);
+    w->handle_button("@2<->");
+    EXPECT_EQ(w->board_view.flip, 1);
+}
+
+TEST_F(Window, ClickingALineGoesToItsPly) {
+    play({"H2-E2", "H9-G7", "H0-G2", "I9-H9"});
+    w->move_list.select(3);
+    w->goto_selected_ply();
+    EXPECT_EQ(w->game->ply, 3);
+    EXPECT_EQ(w->move_list.value(), 3);
+    w->handle_button("New");
+    EXPECT_EQ(w->move_list.size(), 0);
+    EXPECT_EQ(w->game->historyLength, 0);
+}
+
+TEST_F(Window, ClicksSelectAndMove) {
+    click(2, 7);  // red cannon
+    EXPECT_TRUE(w->board_view.selected);
+    click(5, 5);  // a square the cannon cannot reach
+    EXPECT_FALSE(w->board_view.selected);
+    EXPECT_EQ(w->game->historyLength, 0);
+    click(7, 1);  // a black piece with nothing selected: red is to move
+    EXPECT_FALSE(w->board_view.selected);
+    click(2, 7);
+    click(2, 1);  // the other red cannon: the selection moves to it
+    EXPECT_EQ(w->board_view.sel_col, 1);
+    click(2, 7);
+    click(2, 4);
+    EXPECT_EQ(w->game->historyLength, 1);
+    EXPECT_EQ(clicked_output, "H2-E2\n");
+    EXPECT_EQ(w->move_list.size(), 1);
+}
+
+TEST_F(Window, AgainstAnotherControllerMovesGoInAtTheEnd) {
+    play({"H2-E2", "H9-G7"});
+    w->handle_button("@<");
+    w->handle_button("@<");
+    w->board_view.controller[1] = Engine;
+    click(0, 1);  // would select red's knight, but the game jumps to its end
+    EXPECT_FALSE(w->board_view.selected);
+    EXPECT_EQ(w->game->ply, 2);
+    EXPECT_EQ(w->move_list.value(), 2);
+    w->board_view.controller[0] = Parent;  // red to move belongs to the parent
+    click(0, 1);
+    EXPECT_FALSE(w->board_view.selected);
+}
+
+TEST_F(Window, FailedOpenKeepsTheGameAndTheList) {
+    play({"H2-E2", "H9-G7"});
+    XQ before(*w->game);
+    std::string firstLine = line(1);
+    { std::ofstream("bad.icc") << "no record here\n"; }
+    const char* missing = "no-such-file.icc";
+    for (const char* path : {"bad.icc", missing}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(w->read_game_file(path), 0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(w->game->historyLength, 2);
+        EXPECT_EQ(w->game->ply, 2);
+        for (int s = 0; s < 90; ++s) ASSERT_EQ(w->game->board[s], before.board[s]) << s;
+        EXPECT_EQ(w->move_list.size(), 2);
+        EXPECT_EQ(line(1), firstLine);
+        EXPECT_EQ(play({}), "");
+    }
+}
+
+TEST_F(Window, SavedGameOpensAgain) {
+    play({"H2-E2", "H9-G7", "H0-G2"});
+    XQ played(*w->game);
+    testing::internal::CaptureStdout();
+    w->save_game((dir + "/g.icc").c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Save" + dir + "/g.icc\n");
+    w->handle_button("New");
+    ASSERT_EQ(w->read_game_file("g.icc"), 1);
+    EXPECT_EQ(w->game->historyLength, 3);
+    EXPECT_EQ(w->move_list.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w->game->history[i].from, played.history[i].from);
+        EXPECT_EQ(w->game->history[i].to, played.history[i].to);
+    }
+    w->game->gotoEnd();
+    for (int s = 0; s < 90; ++s) EXPECT_EQ(w->game->board[s], played.board[s]) << s;
+}
+
+TEST_F(Window, VerdictsAreStoredAndShown) {
+    play({"H2-E2"});  // black to move: "good" raises black's losses
+    const struct { const char* label; int wins, losses; const char* shown; } steps[] = {
+        {"good", 0, 1000, "\t1000\t100.0%\t0.0%\t0.0%\t  "},
+        {"good", 0, 2000, "\t2000\t100.0%\t0.0%\t0.0%\t  "},
+        {"bad", 1000, 0, "\t1000\t0.0%\t100.0%\t0.0%\t  "},
+        {"even", 0, 0, "\t0\t0.0%\t0.0%\t0.0%\t  "},
+        {"even", 1, 1, "\t2\t50.0%\t50.0%\t0.0%\t  "},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.label);
+        w->handle_button(s.label);
+        LearningBase base;
+        LearningStats stats;
+        base.open("open");
+        EXPECT_EQ(base.lookup(*w->game, stats), 1);
+        base.close();
+        EXPECT_EQ(stats.wins, s.wins);
+        EXPECT_EQ(stats.losses, s.losses);
+        EXPECT_EQ(stats.draws, -1);
+        ASSERT_EQ(w->stats_line.size(), 1);
+        EXPECT_STREQ(w->stats_line.text(1), s.shown);
+    }
+    w->handle_button("@<");  // the start position has no record
+    EXPECT_EQ(w->stats_line.size(), 0);
+}
+
+}  // namespace

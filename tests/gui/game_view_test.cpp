@@ -1,0 +1,127 @@
+// Move-list lines, coordinate lines, the statistics line and the verdicts,
+// and the Big5 texts of the window.
+#include "gui/game_view.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "gui/big5.h"
+#include "gui/gui_texts.h"
+
+namespace {
+
+std::string utf8_to_big5(const std::string& utf8) {
+    iconv_t cd = iconv_open("BIG5", "UTF-8");
+    std::string out(utf8.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size(), outLeft = out.size();
+    char* dst = out.data();
+    iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(Big5Texts, TableMatchesIconv) {
+    const std::pair<const char*, const char*> cases[] = {
+        {gui_big5::kRedWon, "紅勝"},
+        {gui_big5::kBlackWon, "黑勝"},
+        {gui_big5::kDrawn, "和棋"},
+        {gui_big5::kParent, "父程序"},
+        {gui_big5::kVersionCode, "版本代號"},
+        {gui_big5::kOpenTitle, "switchLoad檔案"},
+        {gui_big5::kOpenFailed, "無法Load檔案 %s!!\n"},
+        {gui_big5::kSaveFailed, "Save檔案%s時發生Error"},
+    };
+    for (const auto& [big5, utf8] : cases) {
+        EXPECT_EQ(std::string(big5), utf8_to_big5(utf8)) << utf8;
+        EXPECT_EQ(big5_to_utf8(big5), utf8);
+    }
+}
+
+TEST(Big5Texts, DamagedBytesShowAsQuestionMarks) {
+    // A lead byte with nothing after it, and one with an invalid trail byte,
+    // must not stop the rest of the text from showing.
+    EXPECT_EQ(big5_to_utf8("ab\xac"), "ab?");
+    EXPECT_EQ(big5_to_utf8("\xff\xffok\xac\xf5"), "??ok紅");
+}
+
+TEST(MoveList, LinesCarryColourNumberAndText) {
+    XQ game;
+    ASSERT_TRUE(game.makeMoveText("H2-E2"));
+    ASSERT_TRUE(game.makeMoveText("H9-G7"));
+    ASSERT_TRUE(game.makeMoveText("H0-G2"));
+    EXPECT_EQ(big5_to_utf8(move_list_line(game, 0).c_str()), "@C1@.  1 炮二平五");
+    EXPECT_EQ(big5_to_utf8(move_list_line(game, 1).c_str()), "@C4@.  1 馬 8進 7");
+    EXPECT_EQ(big5_to_utf8(move_list_line(game, 2).c_str()), "@C1@.  2 傌二進三");
+}
+
+TEST(MoveList, CoordinateLines) {
+    const struct { MoveEntry move; const char* line; } cases[] = {
+        {{squareOf(2, 7), squareOf(2, 4), 0}, "H2-E2\n"},
+        {{squareOf(0, 1), squareOf(2, 2), 0}, "B0-C2\n"},
+        {{squareOf(9, 8), squareOf(0, 0), 0}, "I9-A0\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(coordinate_line(c.move), c.line);
+}
+
+LearningStats stats(int wins, int losses, int draws) {
+    LearningStats s;
+    s.wins = wins;
+    s.losses = losses;
+    s.draws = draws;
+    s.total = wins + losses + draws;
+    return s;
+}
+
+TEST(StatsLine, Text) {
+    const struct {
+        const char* what;
+        LearningStats s;
+        bool redToMove;
+        const char* line;
+    } cases[] = {
+        {"no record", stats(0, 0, 0), true, ""},
+        {"red to move", stats(3, 1, 0), true, "\t4\t75.0%\t25.0%\t0.0%\t  "},
+        {"black to move", stats(3, 1, 0), false, "\t4\t25.0%\t75.0%\t0.0%\t  "},
+        {"draws", stats(1, 1, 2), true, "\t4\t25.0%\t25.0%\t50.0%\t  "},
+        {"count capped", stats(1500, 500, 0), true, "\t1000\t75.0%\t25.0%\t0.0%\t  "},
+        {"hand-set good", stats(0, 1000, -1), true, "\t1000\t0.0%\t100.0%\t0.0%\t  "},
+        {"hand-set, not capped", stats(0, 2000, -1), false, "\t2000\t100.0%\t0.0%\t0.0%\t  "},
+        {"hand-set even", stats(1, 1, -1), true, "\t2\t50.0%\t50.0%\t0.0%\t  "},
+        {"hand-set nothing", stats(0, 0, -1), true, "\t0\t0.0%\t0.0%\t0.0%\t  "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stats_line_text(c.s, c.redToMove), c.line) << c.what;
+}
+
+TEST(Verdicts, SequencesOfButtons) {
+    const struct {
+        const char* what;
+        LearningStats start;
+        Verdict presses[3];
+        int count;
+        int wins, losses;
+    } cases[] = {
+        {"good on no record", stats(0, 0, 0), {kVerdictGood}, 1, 0, 1000},
+        {"good twice", stats(0, 0, 0), {kVerdictGood, kVerdictGood}, 2, 0, 2000},
+        {"good, good, bad", stats(0, 0, 0), {kVerdictGood, kVerdictGood, kVerdictBad}, 3, 1000, 0},
+        {"bad on no record", stats(0, 0, 0), {kVerdictBad}, 1, 1000, 0},
+        {"bad after good", stats(0, 0, 0), {kVerdictGood, kVerdictBad}, 2, 1000, 0},
+        {"even on no record", stats(0, 0, 0), {kVerdictEven}, 1, 1, 1},
+        {"even twice", stats(0, 0, 0), {kVerdictEven, kVerdictEven}, 2, 2, 2},
+        {"even after good", stats(0, 0, 0), {kVerdictGood, kVerdictEven}, 2, 0, 0},
+        {"good forgets played games", stats(7, 3, 2), {kVerdictGood}, 1, 0, 1000},
+        {"good on hand-set wins", stats(5, 0, -1), {kVerdictGood}, 1, 0, 1000},
+    };
+    for (const auto& c : cases) {
+        LearningStats s = c.start;
+        for (int i = 0; i < c.count; ++i) s = apply_verdict(s, c.presses[i]);
+        EXPECT_EQ(s.wins, c.wins) << c.what;
+        EXPECT_EQ(s.losses, c.losses) << c.what;
+        EXPECT_EQ(s.draws, -1) << c.what;
+    }
+}
+
+}  // namespace
