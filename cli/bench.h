@@ -1,0 +1,16 @@
+// The bench command of zorvak-engine: go depth over a fixed list of positions,
+// each searched from the state of a freshly started program, and the total
+// node count as the engine's signature.  Owned by the driver engineer (cli/).
+#pragma once
+
+#include <cstdint>
+
+constexpr int kDefaultBenchDepth = 7;
+
+// The positions, as the words after "position" on a command line.
+extern const char* const kBenchPositions[];
+extern const int kBenchPositionCount;
+
+// Runs the bench at the given depth and prints its lines; answers the total
+// node count.
+std::uint64_t runBench(int depth);

@@ -1,0 +1,77 @@
+// The search driver: think, the engine's one entry point for a move decision.
+// It builds the root move list, consults the learning base "open" as an
+// opening book, and otherwise deepens iteratively with an aspiration window
+// until the time is up, a deadline set by another thread has passed, a score
+// is decisive or a stop is requested; then it plays the best root move on the
+// engine and reads off the line it expects.  Also: perft with the engine's own
+// generators (used by the command-line front end to check them).
+// Owned by the driver engineer (engine/driver.*); the rest of engine/ is the
+// engine engineer's.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/xqai.h"
+
+// ---- process-wide driver state ----
+
+extern int firstDepth;  // depth of the first aspiration iteration (5)
+extern int depthStep;   // depth added after each iteration (1)
+// Absolute time (seconds) after which think stops deepening once minDepth is
+// done; 0 = none.  Other threads may set it during a search.
+extern std::atomic<int> deadline;
+// 0 at the start of think; after each iteration the time at which the next
+// is expected to end.  Read by other threads.
+extern std::atomic<int> nextIterationEnd;
+// After a searched move: up to 7 moves expected after it (the opponent's
+// reply first), ended by 0.
+extern MoveCode expectedLine[8];
+// Where the engine prints ("Can't Move\n"); printf until someone points it
+// elsewhere.
+extern int (*messageHook)(const char* format, ...);
+// Base name of the learning base the book reads.  nullptr switches the book
+// off (every move is searched, no file is touched); the bench does that so its
+// node count does not depend on the files of the working directory.
+extern const char* bookBaseName;
+
+// iterative deepening never starts an iteration deeper than this: the
+// per-ply arrays hold the longest game plus a search of this depth with its
+// extensions.
+constexpr int kMaxIterationDepth = 64;
+
+// Searches the engine's current position and makes the chosen move on it.
+// Returns the score for the side to move, 1 for a book move; when no move is
+// made the engine's ply is unchanged.  minDepth: the search completes at least
+// this depth (and at least firstDepth); timeLimit in seconds (9999 while
+// thinking on the opponent's time).
+int think(XQAI& e, int minDepth, int timeLimit);
+
+// Fills rootMoves with the generated moves the search may make (in
+// generation order, hand-set losing moves removed) and consults the book.
+// Returns 1 when it made a book move on the engine.
+int prepareRoot(XQAI& e);
+
+// One book candidate: a root move and its weight.
+struct BookCandidate {
+    MoveCode move;
+    int weight;
+};
+
+// Builds rootMoves and gathers the book candidates of the learning base
+// named bookBaseName into out (at most kMaxMoves); returns their number.
+int collectBookCandidates(XQAI& e, BookCandidate* out);
+
+// ---- perft with the engine's generators ----
+
+// The truly legal moves of the side to move (canMove passes and the mover's
+// king is not left capturable), in the generators' bucket order.  occupied
+// must be current.  Returns their number.
+int engineLegalMoves(XQAI& e, MoveCode* out);
+// Number of legal move sequences of the given depth (occupied current).
+std::uint64_t enginePerft(XQAI& e, int depth);
+
+// Brings e to the current position of game as the engine thread does: copy,
+// go to the start, replay every move with validation (a pass as a pass).
+// Returns false when a move of the game was refused (e then stands before it).
+bool loadGameIntoEngine(XQAI& e, const XQ& game);
