@@ -15,18 +15,27 @@
 
 // Openings, middle games, endgames, positions in check and kings on one file.
 const char* const kBenchPositions[] = {
+    // openings
     "startpos",
     "startpos moves h2e2 h9g7 h0g2 i9h9 i0h0 b9c7",
-    "startpos moves c3c4 g6g5 b0c2 b9c7 b2d2 h9g7",
+    "startpos moves c3c4 g6g5 b0c2 b9c7 h2d2 h9g7",
     "startpos moves b2e2 b9c7 b0c2 a9b9 a0b0 h9g7 g3g4",
     // middle games
+    "fen 3ak1br1/4a4/1cn1b4/p1N1p3p/6pn1/2P6/P3P1C1P/4C1Nc1/3R5/2BAKAB2 w - - 0 1",
+    "fen 3akab2/1c3r3/4b1n2/p2Cp4/2P3p1p/PR1N1n3/4c1P1P/2C6/8N/2BAKAB2 b - - 0 1",
+    "fen 1n1aknb2/4a4/4b3c/p7p/4p4/2R6/P7P/4C1C2/N3Ar3/2BAK1B2 w - - 0 1",
     // endgames
+    "fen 3ak4/4a4/6n2/4p2r1/p5b1p/4R4/P7P/B3C4/4A4/4KAB2 w - - 0 1",
     "fen 3k5/4a4/9/9/9/9/9/9/9/4K1R2 w - - 0 1",
-    "fen 4ka3/9/4b4/9/9/9/9/9/4A4/3AK2C1 w - - 0 1",
-    // check
-    "fen 4k4/9/9/9/9/9/9/9/4R4/3K5 b - - 0 1",
-    // kings on one file with a single piece between
-    "fen 4k4/9/9/9/4R4/9/9/9/9/4K4 w - - 0 1",
+    "fen 3ak4/4a4/9/9/9/9/4P4/9/4C4/5K3 w - - 0 1",
+    "fen 3k5/9/9/9/2n6/9/4P4/9/4A4/3AK4 b - - 0 1",
+    // in check
+    "fen 4kab2/4a4/9/3P5/p3C1b2/4p3p/5c3/4B2n1/3KA4/2cA5 b - - 0 1",
+    "fen 5aC2/4ak3/1N2b4/3C5/P3P4/2B1c3P/5p3/9/4A4/2BAK4 w - - 0 1",
+    "fen 3akab2/9/3N2n2/p3p3p/9/9/P3P3P/9/9/3AKA3 b - - 0 1",
+    // kings on one file, a single piece between them
+    "fen 3aka3/9/9/9/9/4p4/9/9/9/R2AK4 b - - 0 1",
+    "fen 3akab2/9/9/9/9/9/4N4/9/9/2B1K4 w - - 0 1",
 };
 const int kBenchPositionCount = sizeof kBenchPositions / sizeof kBenchPositions[0];
 

@@ -63,6 +63,22 @@ void readExpectedLine(XQAI& e) {
     for (int i = 0; i < found; ++i) e.unmakeMove();
 }
 
+// When every move loses the king at once the search still names one (its
+// score is no worse than that of being mated), and a move that leaves the own
+// king capturable is no move at all.  Takes the just-made best move back and
+// makes the first root move that is legal instead; false (nothing made) when
+// there is none: the side to move is mated or stalemated.
+bool replaceExposingMove(XQAI& e) {
+    e.unmakeMove();
+    for (int i = 0; i < rootMoveCount; ++i) {
+        const MoveCode m = rootMoves[i].move;
+        if (!e.makeMove(fromOf(m), toOf(m), 3)) continue;
+        if (!canCaptureKing(e)) return true;
+        e.unmakeMove();
+    }
+    return false;
+}
+
 }  // namespace
 
 int collectBookCandidates(XQAI& e, BookCandidate* out) {
@@ -175,10 +191,11 @@ int think(XQAI& e, int minDepth, int timeLimit) {
     expectedLine[0] = 0;
     if (r >= -kMateScore && r <= kMateScore) {
         const MoveCode best = e.plyBestMove[rootPly];
-        if (!e.makeMove(fromOf(best), toOf(best), 3))
+        if (!e.makeMove(fromOf(best), toOf(best), 3)) {
             messageHook("Can't Move\n");
-        else
+        } else if (!canCaptureKing(e) || replaceExposingMove(e)) {
             readExpectedLine(e);
+        }
     }
     deadline.store(0, std::memory_order_relaxed);
     e.stopFlag.store(1, std::memory_order_relaxed);
