@@ -160,7 +160,8 @@ TEST_F(GameRecordTest, ReadsMoveSections) {
         {"undo moves the numbers on", head + "1. B0-C2 undo\n1. H2-E2\n}\n", 2, 1, 1, "P:ErrorPly0:1."},
         {"wrong move number", head + "3. B0-C2\n}\n", 2, 1, 1, "P:ErrorPly0:3."},
         {"refused move", head + "1. B0-B5 B9-C7\n}\n", 2, 0, 0, "P:0:Move Err\nP:0:Move Err\n"},
-        {"squares off the board", head + "1. J0-A1 A0-A/\n}\n", 2, 0, 0, "P:0:Move Err\nP:0:Move Err\n"},
+        // K/ is row -1, column 10: folded into a square it would be B0.
+        {"squares off the board", head + "1. K/-C2 J0-A1\n}\n", 2, 0, 0, "P:0:Move Err\nP:0:Move Err\n"},
         {"two lines joined", head + "1. B0-C2 1. ... B9-C7\n}\n", 2, 2, 2, "P:same lin hack!!\n"},
         {"joined at the wrong number", head + "1. B0-C2 3. B9-C7\n}\n", 2, 2, 2,
          "P:same lin hack!!\nP:ErrorPly1:3."},

@@ -154,6 +154,31 @@ TEST_F(LearningBaseTest, KeysOfOneBucketFormAChainInOrderOfCreation) {
     EXPECT_EQ(Bytes(d.begin() + 32, d.begin() + 48), Bytes(second.bytes, second.bytes + 16));
 }
 
+// A record file whose size is no multiple of 32 gets misaligned records,
+// reported but written and found all the same.
+TEST_F(LearningBaseTest, MisalignedRecordsAreReportedAndKept) {
+    storeOnce(XQ(), stats(1, 1, 1));
+    Bytes d = data();
+    d.resize(40, 0xAA);
+    writeBytes(at("open.data"), d);
+    const PositionKey second = keyInStartBucket(0), third = keyInStartBucket(1);
+    const unsigned char payload[12] = {5};
+    LearningBase lb;
+    ASSERT_EQ(lb.open(base().c_str()), 1);
+    CaptureStderr();
+    EXPECT_EQ(lb.writeRecord(second, payload, 12), 1);
+    EXPECT_EQ(GetCapturedStderr(), "my_offset error 40\n");
+    CaptureStderr();
+    EXPECT_EQ(lb.writeRecord(third, payload, 12), 1);
+    EXPECT_EQ(GetCapturedStderr(), "my_last error\nmy_offset error 72\n");
+    EXPECT_EQ(lb.findRecord(second), 40);
+    EXPECT_EQ(lb.findRecord(third), 72);
+    LearningStats s;
+    EXPECT_EQ(lb.lookup(XQ(), s), 1);
+    lb.close();
+    EXPECT_EQ(data().size(), 104u);
+}
+
 TEST_F(LearningBaseTest, MirrorAndColourTwinFindOneRecord) {
     XQ left;
     ASSERT_EQ(left.makeMove(19, 22, 1), 1);
