@@ -4,7 +4,6 @@
 
 #include <random>
 
-#include "position/legal.h"
 #include "records/big5_texts.h"
 #include "records/game_record.h"
 #include "records_test_util.h"
@@ -38,18 +37,23 @@ bool sameHistory(const XQ& a, const XQ& b) {
 XQ randomGame(int plies, unsigned seed) {
     XQ g;
     std::mt19937 rng(seed);
-    for (int p = 0; p < plies; ++p) {
-        MoveCode moves[kMaxLegalMoves];
-        const int n = generateLegalMoves(g, moves);
-        if (n == 0) break;
-        const MoveCode m = moves[rng() % static_cast<unsigned>(n)];
-        g.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1);
+    for (int p = 0; p < plies && playRandomMove(g, rng); ++p) {
     }
     return g;
 }
 
 class GameRecordTest : public ScratchDir {
 protected:
+    // Reads a binary list or collection entry; stdout goes to out.
+    int readBinary(GameRecordFile& record, XQ& g, std::string& out) {
+        CaptureStdout();
+        CaptureStderr();
+        const int r = record.readGame(g, 0);
+        GetCapturedStderr();
+        out = GetCapturedStdout();
+        return r;
+    }
+
     // Reads text written to a file of the scratch directory.
     int readFrom(const std::string& text, GameRecordFile& record, XQ& g, std::string* errors = nullptr,
                  const std::string& name = "game.icc") {
@@ -348,11 +352,9 @@ TEST_F(GameRecordTest, EasyMoveLists) {
         writeBytes(at("g.easy"), c.bytes);
         GameRecordFile record(at("g.easy").c_str());
         XQ g;
-        CaptureStdout();
-        CaptureStderr();
-        EXPECT_EQ(record.readGame(g, 0), c.result);
-        GetCapturedStderr();
-        EXPECT_EQ(GetCapturedStdout(), c.out);
+        std::string out;
+        EXPECT_EQ(readBinary(record, g, out), c.result);
+        EXPECT_EQ(out, c.out);
         EXPECT_EQ(g.historyLength, c.length);
     }
     // Text in a file named like a move list is read as bytes all the same.
@@ -393,11 +395,9 @@ TEST_F(GameRecordTest, CollectionEntries) {
         GameRecordFile record;
         record.selectCollectionEntry(c.entry);
         XQ g;
-        CaptureStdout();
-        CaptureStderr();
-        EXPECT_EQ(record.readGame(g, 0), c.result);
-        GetCapturedStderr();
-        EXPECT_EQ(GetCapturedStdout(), c.out);
+        std::string out;
+        EXPECT_EQ(readBinary(record, g, out), c.result);
+        EXPECT_EQ(out, c.out);
         EXPECT_EQ(g.historyLength, c.length);
         EXPECT_EQ(record.result, c.outcome);
     }

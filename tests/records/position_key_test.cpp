@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "position/legal.h"
 #include "records/learning_base.h"
 #include "records/position_key.h"
+#include "records_test_util.h"
 
 namespace {
 
@@ -47,14 +47,8 @@ std::vector<XQ> samplePositions() {
     std::mt19937 rng(12345);
     for (int game = 0; game < 6; ++game) {
         XQ g;
-        for (int p = 0; p < 60; ++p) {
-            out.push_back(g);
-            MoveCode moves[kMaxLegalMoves];
-            const int n = generateLegalMoves(g, moves);
-            if (n == 0) break;
-            const MoveCode m = moves[rng() % static_cast<unsigned>(n)];
-            g.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1);
-        }
+        out.push_back(g);
+        for (int p = 0; p < 60 && playRandomMove(g, rng); ++p) out.push_back(g);
     }
     return out;
 }

@@ -9,10 +9,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "position/legal.h"
+
 using Bytes = std::vector<unsigned char>;
+
+// Makes one legal move drawn by rng; false when there is none.
+inline bool playRandomMove(XQ& g, std::mt19937& rng) {
+    MoveCode moves[kMaxLegalMoves];
+    const int n = generateLegalMoves(g, moves);
+    if (n == 0) return false;
+    const MoveCode m = moves[rng() % static_cast<unsigned>(n)];
+    return g.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1) == 1;
+}
 
 inline Bytes readBytes(const std::string& path) {
     Bytes out;
