@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "records/big5_texts.h"
 #include "records/game_record.h"
@@ -122,6 +123,15 @@ TEST_F(GameRecordTest, RoundTripKeepsMovesHeadersAndOutcome) {
         record.setComment("last\n", game.historyLength);
         record.setPath(at("rt.icc").c_str());
         ASSERT_EQ(record.writeGame(game, 0), 1);
+
+        // The move texts are the coordinate form the rest of the program reads.
+        std::istringstream words(readText(at("rt.icc")));
+        XQ replay;
+        for (std::string w; words >> w;) {
+            if (w.size() != 5 || w[2] != '-') continue;
+            EXPECT_EQ(replay.makeMoveText(w.c_str()), 1) << w;
+        }
+        EXPECT_TRUE(sameHistory(replay, game));
 
         GameRecordFile back(at("rt.icc").c_str());
         XQ g;
