@@ -2,8 +2,8 @@
 // draw counts, seen from the side to move, kept in two files "<base>.hash"
 // (65,536 bucket offsets) and "<base>.data" (32-byte records chained per
 // bucket).  The program uses the base name "open".  A base is opened for one
-// use and closed right after; while any LearningBase of the process is open,
-// every other one waits in open(), so readers never meet half-written
+// use and closed right after; while a LearningBase is open, open() on any
+// other thread waits for its close(), so readers never meet half-written
 // records.  Do not take other locks (the GUI lock) while a base is open.
 // A damaged or unopenable base reports on standard error and then answers
 // "no record" and writes nothing for the rest of that use.
