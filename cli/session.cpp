@@ -189,6 +189,8 @@ std::uint64_t EngineSession::go(int depth) {
     const int startPly = e.ply;
     // A book move starts no root search; show depth 0 rather than an old one.
     e.rootDepth.store(0, std::memory_order_relaxed);
+    // think leaves the line of an earlier search in place after a book move.
+    expectedLine[0] = 0;
     searchNodeCount = 0;
     const auto t0 = std::chrono::steady_clock::now();
     const int score = think(e, depth, 0);

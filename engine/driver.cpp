@@ -35,6 +35,13 @@ bool blockedMove(const XQAI& e, MoveCode m) {
     return e.board[fromOf(m)] <= 15 && !canMove(e, fromOf(m), toOf(m));
 }
 
+// A move of the game itself: the engine also makes validated moves past the
+// game's longest length inside a search, but a game at that length takes no
+// further move, so neither does the engine's decision.
+bool makeGameMove(XQAI& e, MoveCode m) {
+    return e.ply < XQ::kMaxPly && e.makeMove(fromOf(m), toOf(m), 3);
+}
+
 // The five-call construction the zobrist numbers use, for the book draw.
 std::uint64_t random64() {
     std::uint64_t r = 0;
@@ -56,7 +63,7 @@ void readExpectedLine(XQAI& e) {
     int found = 0;
     while (found < 7) {
         const HashEntry* entry = findLineEntry(e.sideKey());
-        if (entry == nullptr || !e.makeMove(fromOf(entry->move), toOf(entry->move), 3)) break;
+        if (entry == nullptr || !makeGameMove(e, entry->move)) break;
         expectedLine[found++] = entry->move;
     }
     expectedLine[found] = 0;
@@ -72,7 +79,7 @@ bool replaceExposingMove(XQAI& e) {
     e.unmakeMove();
     for (int i = 0; i < rootMoveCount; ++i) {
         const MoveCode m = rootMoves[i].move;
-        if (!e.makeMove(fromOf(m), toOf(m), 3)) continue;
+        if (!makeGameMove(e, m)) continue;
         if (!canCaptureKing(e)) return true;
         e.unmakeMove();
     }
@@ -139,7 +146,7 @@ int prepareRoot(XQAI& e) {
         const MoveCode m = candidates[i].move;
         e.plyBestMove[e.ply] = m;
         running += static_cast<std::uint64_t>(candidates[i].weight);
-        if (running > v) return e.makeMove(fromOf(m), toOf(m), 3) ? 1 : 0;
+        if (running > v) return makeGameMove(e, m) ? 1 : 0;
     }
     return 0;
 }
@@ -191,7 +198,7 @@ int think(XQAI& e, int minDepth, int timeLimit) {
     expectedLine[0] = 0;
     if (r >= -kMateScore && r <= kMateScore) {
         const MoveCode best = e.plyBestMove[rootPly];
-        if (!e.makeMove(fromOf(best), toOf(best), 3)) {
+        if (!makeGameMove(e, best)) {
             messageHook("Can't Move\n");
         } else if (!canCaptureKing(e) || replaceExposingMove(e)) {
             readExpectedLine(e);

@@ -16,6 +16,7 @@
 
 #include "position/fen.h"
 #include "position/legal.h"
+#include "records/learning_base.h"
 
 namespace {
 
@@ -355,6 +356,56 @@ TEST_F(EngineProcess, BenchSignatureIsStable) {
     // The bench leaves the session's position alone.
     const std::string fen = "FEN: " + fenAfter({"h2e2"});
     EXPECT_NE(std::find(s.replies[5].begin(), s.replies[5].end(), fen), s.replies[5].end());
+}
+
+// A hand-set winning record makes the book play at once.  The mirror image
+// of the move shares its record, so either may come.
+TEST_F(EngineProcess, BookMoveIsPlayedWithoutSearch) {
+    {
+        XQ after;
+        ASSERT_TRUE(play(after, "h2e2"));
+        LearningBase base;
+        ASSERT_EQ(base.open((dir + "/open").c_str()), 1);
+        LearningStats s;
+        s.losses = 5;
+        s.draws = -1;
+        ASSERT_EQ(base.store(after, s), 1);
+        base.close();
+    }
+    // A search first, so that an expected line exists from before.
+    const Session s = run({"position fen 3k5/9/9/9/2n6/9/4P4/9/4A4/3AK4 b - - 0 1", "go depth 5",
+                           "position startpos", "go depth 6"});
+    ASSERT_EQ(s.replies.size(), 4u);
+    ASSERT_EQ(s.replies[1].size(), 2u);
+    EXPECT_NE(s.replies[1][1].find(" ponder "), std::string::npos);
+    ASSERT_EQ(s.replies[3].size(), 2u);
+    const std::vector<std::string> info = words(s.replies[3][0]);
+    EXPECT_EQ(field(info, "depth"), "0");
+    EXPECT_EQ(field(info, "score"), "1");
+    EXPECT_EQ(field(info, "nodes"), "0");
+    const std::string move = field(info, "pv");
+    EXPECT_TRUE(move == "h2e2" || move == "b2e2") << move;
+    EXPECT_EQ(info.back(), move) << "no expected line after a book move";
+    EXPECT_EQ(s.replies[3][1], "bestmove " + move);
+}
+
+// A game as long as the history holds: the search runs (its own moves go
+// past the end), but the game, and so the engine, takes no further move.
+TEST_F(EngineProcess, GameAtTheHistoryLimit) {
+    std::string shuffle;
+    for (int i = 0; i < 250; ++i) shuffle += " b0c2 b9c7 c2b0 c7b9";
+    const Session s = run({"position startpos moves" + shuffle, "go depth 5", "perft 2",
+                           "position startpos moves" + shuffle + " h2e2", "d"});
+    ASSERT_EQ(s.replies.size(), 5u);
+    EXPECT_TRUE(s.replies[0].empty());
+    ASSERT_EQ(s.replies[1].size(), 3u);
+    EXPECT_EQ(s.replies[1][0], "info string Can't Move");
+    EXPECT_TRUE(startsWith(s.replies[1][1], "info depth 5 "));
+    EXPECT_EQ(s.replies[1][2], "nobestmove");
+    EXPECT_EQ(s.replies[2].back(), "Nodes searched: 1920");
+    EXPECT_EQ(s.replies[3], (std::vector<std::string>{"info string illegal move h2e2"}));
+    EXPECT_NE(std::find(s.replies[4].begin(), s.replies[4].end(), std::string("FEN: ") + kStartFen),
+              s.replies[4].end());
 }
 
 // Positions the rules would never reach still get answers, not a crash.
