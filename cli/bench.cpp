@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,14 +55,6 @@ void resetProcessState() {
     puzzleMode = 0;
 }
 
-std::vector<std::string> words(const char* text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
-
 }  // namespace
 
 std::uint64_t runBench(int depth) {
@@ -77,7 +68,7 @@ std::uint64_t runBench(int depth) {
         resetProcessState();
         EngineSession fresh;
         reply("info string bench position %d: %s", k + 1, kBenchPositions[k]);
-        if (!fresh.setPosition(words(kBenchPositions[k]))) continue;
+        if (!fresh.setPosition(splitWords(kBenchPositions[k]))) continue;
         const auto t0 = std::chrono::steady_clock::now();
         nodes += fresh.go(depth);
         const auto t1 = std::chrono::steady_clock::now();

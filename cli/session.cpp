@@ -19,14 +19,6 @@ namespace {
 constexpr int kMaxGoDepth = kMaxIterationDepth;
 constexpr int kMaxPerftDepth = 12;
 
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) words.push_back(w);
-    return words;
-}
-
 // The line as it may be echoed back: printable bytes only, cut short.
 std::string printable(const std::string& text) {
     constexpr std::size_t kMaxEcho = 80;
@@ -93,6 +85,14 @@ MoveCode parseIccs(const std::string& text) {
         sq[k] = (row - '0') * 9 + (col - 'a');
     }
     return static_cast<MoveCode>(sq[0] * 256 + sq[1]);
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
 }
 
 bool parseNumber(const std::string& text, int low, int high, int& value) {

@@ -45,5 +45,8 @@ std::string iccsText(MoveCode m);
 // Move code of an ICCS text, 0 when malformed.
 MoveCode parseIccs(const std::string& text);
 
+// The words of a line, split at white space.
+std::vector<std::string> splitWords(const std::string& line);
+
 // Parses a whole decimal number in [low, high]; false otherwise.
 bool parseNumber(const std::string& text, int low, int high, int& value);
