@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include <FL/Fl.H>
+
 #include "gui/big5.h"
+#include "gui/message.h"
 #include "gui/xq_control.h"
 #include "records/learning_base.h"
 
@@ -24,8 +27,10 @@ protected:
         ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
         ASSERT_EQ(chdir(dir.c_str()), 0);
         w = std::make_unique<XQControl>();
+        main_window = w.get();
     }
     void TearDown() override {
+        main_window = nullptr;
         w.reset();
         ASSERT_EQ(chdir(oldDir), 0);
         std::system(("rm -rf " + dir).c_str());
@@ -226,6 +231,48 @@ TEST_F(Window, VerdictsAreStoredAndShown) {
     }
     w->handle_button("@<");  // the start position has no record
     EXPECT_EQ(w->stats_line.size(), 0);
+}
+
+// A mouse push on the board as the toolkit delivers it.
+int push(XQBoard& board, int x, int y, int button) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_keysym = FL_Button + button;
+    return board.handle(FL_PUSH);
+}
+
+TEST_F(Window, MousePushesOnTheBoard) {
+    XQBoard& b = w->board_view;
+    // H2's centre: the board sits at (2, 30), cells 42 x 41.5 after 6 pixels.
+    EXPECT_EQ(push(b, 322, 346, 3), 1);  // right button: only the frame moves
+    EXPECT_EQ(b.cursor_row, 2);
+    EXPECT_EQ(b.cursor_col, 7);
+    EXPECT_FALSE(b.selected);
+    EXPECT_EQ(push(b, 10, 462, 1), 1);   // bottom-left corner: red's rook A0
+    EXPECT_EQ(b.cursor_row, 0);
+    EXPECT_EQ(b.cursor_col, 0);
+    EXPECT_TRUE(b.selected);
+    // The controllers come from the two lists at every push.
+    w->red_choice->value(Parent);
+    push(b, 322, 346, 1);
+    EXPECT_EQ(b.controller[0], Parent);
+    EXPECT_EQ(b.sel_col, 0);  // red belongs to the parent: no new selection
+    w->red_choice->value(GUI);
+    push(b, 322, 346, 1);
+    push(b, 196, 346, 1);
+    EXPECT_EQ(w->game->historyLength, 1);
+    EXPECT_EQ(w->game->history[0].to, squareOf(2, 4));
+    EXPECT_EQ(b.handle(FL_RELEASE), 0);
+}
+
+TEST_F(Window, MessagesShowConvertedAndCut) {
+    show_message("%s %d\n", "\xac\xf5\xb3\xd3", 7);  // 紅勝
+    EXPECT_STREQ(w->message_pane.value(), "紅勝 7\n");
+    clear_messages();
+    EXPECT_STREQ(w->message_pane.value(), "");
+    std::string longText(300, 'x');
+    EXPECT_EQ(show_message("%s", longText.c_str()), 1);
+    EXPECT_EQ(std::string(w->message_pane.value()), std::string(127, 'x'));
 }
 
 }  // namespace
