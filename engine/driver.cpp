@@ -58,12 +58,18 @@ bool handSetWinning(const LearningStats& s) {
 }
 
 // Walks the main table from the position after the engine's move and fills
-// expectedLine; the walked moves are taken back again.
+// expectedLine; the walked moves are taken back again.  A mated side's node
+// stores one of its king-losing moves as its best; the line ends before such
+// a move rather than expecting it.
 void readExpectedLine(XQAI& e) {
     int found = 0;
     while (found < 7) {
         const HashEntry* entry = findLineEntry(e.sideKey());
         if (entry == nullptr || !makeGameMove(e, entry->move)) break;
+        if (canCaptureKing(e)) {
+            e.unmakeMove();
+            break;
+        }
         expectedLine[found++] = entry->move;
     }
     expectedLine[found] = 0;

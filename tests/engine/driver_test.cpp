@@ -96,6 +96,7 @@ void expectPlayableLine(const XQAI& e) {
     int n = 0;
     while (n < 8 && expectedLine[n] != 0) {
         EXPECT_TRUE(line.makeMove(fromOf(expectedLine[n]), toOf(expectedLine[n]), 1)) << "entry " << n;
+        EXPECT_FALSE(kingCapturable(line, 1 - (line.ply & 1))) << "entry " << n << " gives the king away";
         ++n;
     }
     EXPECT_LE(n, 7);
@@ -310,6 +311,19 @@ TEST_F(Driver, MatedOrStalematedSideMakesNoMove) {
         EXPECT_LT(score, -kDecisive) << fen;
         EXPECT_EQ(e.stopFlag.load(), 1);
     }
+}
+
+// After a mating move the opponent has no reply to expect.
+TEST_F(Driver, NoReplyIsExpectedAfterMate) {
+    XQAI e;
+    setUp(e, "3k5/R8/9/9/9/9/9/9/9/2R1K4 w - - 0 1");
+    const int score = think(e, 5, 0);
+    EXPECT_GT(score, kDecisive);
+    ASSERT_EQ(e.ply, 1);
+    e.rebuildOccupied();
+    MoveCode replies[kMaxMoves];
+    EXPECT_EQ(engineLegalMoves(e, replies), 0) << "the move played mates";
+    EXPECT_EQ(expectedLine[0], 0);
 }
 
 TEST_F(Driver, WithoutBookNoFileIsTouched) {
