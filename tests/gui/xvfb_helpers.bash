@@ -47,7 +47,7 @@ start_app() {
     cd "$WORK"
     "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt" </dev/null &
     APP_PID=$!
-    WID=$(xdotool search --sync --onlyvisible --name '^Tavrin$' | head -1)
+    WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tavrin$' | head -1)
     [ -n "$WID" ] || fail "the main window did not appear"
 }
 
@@ -85,7 +85,7 @@ wait_line() {
 count_lines() { grep -cx -- "$1" "$WORK/out.txt" || true; }
 
 wait_window() {  # title pattern
-    xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window '$1'"
+    timeout 30 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window '$1'"
     sleep 0.3  # let the dialog take the keyboard focus
 }
 
@@ -100,9 +100,9 @@ shot() {  # name
 # Number of pixels in a window-relative rectangle of the last screenshot
 # that are not white.
 non_white() {  # name x y w h
-    local ox oy
-    ox=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
-    oy=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')
+    local X Y
+    eval "$(xdotool getwindowgeometry --shell "$WID" | grep -E '^[XY]=')"
+    local ox=$X oy=$Y
     convert "$ARTIFACTS/$1.png" -crop "$4x$5+$((ox + $2))+$((oy + $3))" +repage \
         -fill black +opaque white -fill white -opaque white -negate \
         -format '%[fx:round(mean*w*h)]' info:
