@@ -29,6 +29,9 @@ click_square 2 4 1
 wait_line "B7-E7"
 settle
 shot turned
+# Red's move is drawn in red once black's line holds the highlight.
+[ "$(near_colour turned red 412 12 116 18)" -gt 20 ] || fail "red's move is not shown in red"
+[ "$(near_colour after_move red 412 12 116 18)" -eq 0 ] || fail "a highlighted line shows in red"
 click_button 8
 
 # Save with Alt+S through the file chooser, driven by the keyboard.

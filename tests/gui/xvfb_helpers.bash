@@ -108,6 +108,15 @@ non_white() {  # name x y w h
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Number of pixels close to a colour in a window-relative rectangle.
+near_colour() {  # name colour x y w h
+    local X Y
+    eval "$(xdotool getwindowgeometry --shell "$WID" | grep -E '^[XY]=')"
+    convert "$ARTIFACTS/$1.png" -crop "$5x$6+$((X + $3))+$((Y + $4))" +repage \
+        -fuzz 30% -transparent "$2" -alpha extract -negate \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
 # Types a file name into the file chooser's name field, after the directory
 # it shows: End leaves the selection, BackSpaces remove an earlier name.
 chooser_enter() {  # name [characters to remove]
