@@ -408,6 +408,94 @@ TEST_F(EngineProcess, GameAtTheHistoryLimit) {
               s.replies[4].end());
 }
 
+// The program as a parent process drives it: one line out, read the answer,
+// decide the next line.
+class Conversation {
+public:
+    explicit Conversation(const std::string& dir) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(toChild[0], 0);
+            dup2(fromChild[1], 1);
+            close(toChild[1]);
+            close(fromChild[0]);
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            execl(ZORVAK_BINARY_DIR "/zorvak-engine", "zorvak-engine", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        in = fdopen(toChild[1], "w");
+        out = fdopen(fromChild[0], "r");
+    }
+    ~Conversation() {
+        if (in) std::fclose(in);
+        if (out) std::fclose(out);
+        if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+    bool ready() const { return in != nullptr && out != nullptr; }
+    void send(const std::string& line) {
+        std::fprintf(in, "%s\n", line.c_str());
+        std::fflush(in);
+    }
+    // Lines up to and including the first that starts with one of the ends.
+    std::vector<std::string> readUntil(const std::vector<std::string>& ends) {
+        std::vector<std::string> lines;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, out)) {
+            std::string l(buf);
+            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+            lines.push_back(l);
+            for (const std::string& e : ends)
+                if (startsWith(l, e)) return lines;
+        }
+        return lines;
+    }
+
+private:
+    pid_t pid = -1;
+    std::FILE* in = nullptr;
+    std::FILE* out = nullptr;
+};
+
+// A game of the engine against itself: every move it names is legal, and it
+// names none only when there is none.
+TEST_F(EngineProcess, SelfPlayGivesOnlyLegalMoves) {
+    Conversation engine(dir);
+    ASSERT_TRUE(engine.ready());
+    XQ game;
+    std::string moves;
+    bool ended = false;
+    for (int ply = 0; ply < 60 && !ended; ++ply) {
+        engine.send("position startpos" + (moves.empty() ? std::string() : " moves" + moves));
+        engine.send("go depth 1");
+        const std::vector<std::string> answer = engine.readUntil({"bestmove", "nobestmove"});
+        ASSERT_FALSE(answer.empty());
+        MoveCode legal[kMaxLegalMoves];
+        const int n = generateLegalMoves(game, legal);
+        const std::vector<std::string> last = words(answer.back());
+        if (last[0] == "nobestmove") {
+            EXPECT_EQ(n, 0) << "after" << moves;
+            ended = true;
+            break;
+        }
+        ASSERT_GE(last.size(), 2u);
+        XQ check = game;
+        ASSERT_TRUE(play(check, last[1])) << last[1] << " after" << moves;
+        EXPECT_FALSE(kingCapturable(check, game.ply & 1)) << last[1] << " after" << moves;
+        if (last.size() == 4) {
+            EXPECT_TRUE(play(check, last[3])) << "ponder " << last[3];
+            EXPECT_FALSE(kingCapturable(check, 1 - (game.ply & 1))) << "ponder " << last[3];
+        }
+        ASSERT_TRUE(play(game, last[1]));
+        moves += " " + last[1];
+    }
+    engine.send("quit");
+    EXPECT_EQ(engine.readUntil({"bye"}).back(), "bye");
+}
+
 // Positions the rules would never reach still get answers, not a crash.
 TEST_F(EngineProcess, StrangePositionsAreSurvived) {
     const std::vector<std::string> fens = {
