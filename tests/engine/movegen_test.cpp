@@ -1,12 +1,15 @@
-// Move generation of the engine: the start position's moves in their
-// buckets, and the blocking test on hand-made boards.
+// Move generation of the engine: the moves of the start position in their
+// buckets, early return on a king capture, the blocking test on hand-made
+// boards, and the generators against the rules core's perft.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
-#include "engine/movegen.h"
-#include "position/fen.h"
+#include "engine_fixture.h"
+#include "position/legal.h"
 
 namespace {
 
@@ -14,15 +17,201 @@ std::vector<MoveCode> bucket(const MoveBuckets& b, int k) {
     return std::vector<MoveCode>(b.moves[k], b.moves[k] + b.count[k]);
 }
 
-constexpr MoveCode mv(int from, int to) { return static_cast<MoveCode>(from * 256 + to); }
+bool listed(const MoveBuckets& b, int k, MoveCode m) {
+    return std::count(b.moves[k], b.moves[k] + b.count[k], m) == 1;
+}
 
 TEST(StartPosition, RedMovesInBuckets) {
     XQAI e;
     MoveBuckets b;
     EXPECT_EQ(49, generateMoves(e, b));
     EXPECT_EQ(std::vector<MoveCode>{mv(4, 85)}, bucket(b, 0));
+    EXPECT_EQ(0, b.count[1]);
     EXPECT_EQ((std::vector<MoveCode>{mv(19, 82), mv(25, 88)}), bucket(b, 2));
-    EXPECT_EQ(46, b.count[5]);
+    EXPECT_EQ(0, b.count[3]);
+    EXPECT_EQ(0, b.count[4]);
+    ASSERT_EQ(46, b.count[5]);
+    // The first rook's rays: column 0 and column 8 blocked at once, then up
+    // the file to its own pawn; then the second rook the same way.
+    const std::vector<MoveCode> head(b.moves[5], b.moves[5] + 4);
+    EXPECT_EQ((std::vector<MoveCode>{mv(0, 9), mv(0, 18), mv(8, 17), mv(8, 26)}), head);
+    // The king's far-file pattern moves are listed and then refused.
+    EXPECT_TRUE(listed(b, 5, mv(4, 67)));
+    EXPECT_TRUE(listed(b, 5, mv(4, 76)));
+    EXPECT_EQ(0, canMove(e, 4, 85));
+    EXPECT_EQ(0, canMove(e, 4, 67));
+    EXPECT_EQ(0, canMove(e, 4, 76));
 }
+
+TEST(StartPosition, BlackMovesAreTheMirrorImage) {
+    XQAI red, black;
+    loadEngine(black, "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR b");
+    MoveBuckets rb, bb;
+    ASSERT_EQ(generateMoves(red, rb), generateMoves(black, bb));
+    for (int k = 0; k < kBucketCount; ++k) {
+        std::set<MoveCode> mirrored;
+        for (MoveCode m : bucket(rb, k)) mirrored.insert(mv(89 - (m >> 8), 89 - (m & 255)));
+        const std::vector<MoveCode> got = bucket(bb, k);
+        EXPECT_EQ(mirrored, std::set<MoveCode>(got.begin(), got.end())) << "bucket " << k;
+    }
+    EXPECT_EQ(std::vector<MoveCode>{mv(85, 4)}, bucket(bb, 0));
+    EXPECT_TRUE(listed(bb, 2, mv(64, 1)));
+    EXPECT_TRUE(listed(bb, 2, mv(70, 7)));
+}
+
+TEST(Generation, RookTakingTheKingEndsGeneration) {
+    XQAI e;
+    // Rook on square 13 below the black king's file; king and knight after it.
+    loadEngine(e, "4k4/9/9/9/9/9/9/9/4R4/3K1N3 w");
+    MoveBuckets b;
+    // Four squares each way along the row, seven up the file, then the king.
+    EXPECT_EQ(16, generateMoves(e, b));
+    EXPECT_EQ(std::vector<MoveCode>{mv(13, 85)}, bucket(b, 0));
+    for (int k = 0; k < kBucketCount; ++k)
+        for (MoveCode m : bucket(b, k)) EXPECT_EQ(13, m >> 8);
+    EXPECT_EQ(1, generateCaptures(e, b));
+    EXPECT_EQ(std::vector<MoveCode>{mv(13, 85)}, bucket(b, 0));
+}
+
+struct KingCaptureCase {
+    const char* fen;
+    MoveCode capture;
+};
+
+class ChainKingCapture : public testing::TestWithParam<KingCaptureCase> {};
+
+TEST_P(ChainKingCapture, IsListedFirstAndGenerationGoesOn) {
+    XQAI e;
+    loadEngine(e, GetParam().fen);
+    MoveBuckets b;
+    generateMoves(e, b);
+    EXPECT_EQ(std::vector<MoveCode>{GetParam().capture}, bucket(b, 0));
+    // The red king on square 3 comes later in generation order.
+    EXPECT_TRUE(listed(b, 5, mv(3, 12)));
+}
+
+INSTANTIATE_TEST_SUITE_P(KnightAndPawn, ChainKingCapture,
+                         testing::Values(KingCaptureCase{"4k4/9/3N5/9/9/9/9/9/9/3K5 w", mv(66, 85)},
+                                         KingCaptureCase{"4k4/4P4/9/9/9/9/9/9/9/3K5 w", mv(76, 85)}));
+
+TEST(Generation, CapturesOnlyListsCapturesInTheSameOrder) {
+    XQAI e;
+    loadEngine(e, "r1bakab1r/9/1cn4c1/p1p1p1p1p/9/2P6/P3P1P1P/1C2C1N2/9/RNBAKAB1R w");
+    MoveBuckets all, caps;
+    generateMoves(e, all);
+    const int n = generateCaptures(e, caps);
+    int listedCaptures = 0;
+    for (int k = 0; k < kQuietBucket; ++k) {
+        EXPECT_EQ(bucket(all, k), bucket(caps, k)) << "bucket " << k;
+        listedCaptures += caps.count[k];
+    }
+    EXPECT_EQ(n, listedCaptures);
+    EXPECT_EQ(0, caps.count[kQuietBucket]);
+    EXPECT_GT(n, 0);
+}
+
+struct CanMoveCase {
+    const char* name;
+    const char* fen;
+    int from, to;
+    int expected;
+};
+
+class CanMove : public testing::TestWithParam<CanMoveCase> {};
+
+TEST_P(CanMove, Blocking) {
+    XQAI e;
+    loadEngine(e, GetParam().fen);
+    EXPECT_EQ(GetParam().expected, canMove(e, GetParam().from, GetParam().to));
+}
+
+constexpr const char* kStart = kStartFen;
+// Cannon on square 19 with two pieces on its file before the enemy knight.
+constexpr const char* kTwoScreens =
+    "rnbakabnr/9/1c5c1/p1p1p1p1p/9/1P7/P3P1P1P/1C5C1/9/RNBAKABNR w";
+constexpr const char* kOpenFile = "4k4/9/9/9/9/9/9/9/9/4K4 w";
+constexpr const char* kBlockedFile = "4k4/9/9/9/4p4/9/9/9/9/4K4 w";
+// Red elephant on square 2 with its eye square 10 taken by a red advisor.
+constexpr const char* kElephantEye = "4k4/9/9/9/9/9/9/9/1A7/2B1K4 w";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CanMove,
+    testing::Values(CanMoveCase{"KnightLegFree", kStart, 1, 20, 1},
+                    CanMoveCase{"KnightLegBlocked", kStart, 1, 12, 0},
+                    CanMoveCase{"KnightLongLegFree", kStart, 1, 18, 1},
+                    CanMoveCase{"ElephantEyeFree", kStart, 2, 18, 1},
+                    CanMoveCase{"ElephantEyeBlocked", kElephantEye, 2, 18, 0},
+                    CanMoveCase{"CannonOneScreen", kStart, 19, 82, 1},
+                    CanMoveCase{"CannonTwoScreens", kTwoScreens, 19, 82, 0},
+                    CanMoveCase{"CannonNoScreen", kStart, 19, 64, 0},
+                    CanMoveCase{"CannonQuietBlocked", kStart, 19, 73, 0},
+                    CanMoveCase{"CannonQuietFree", kStart, 19, 55, 1},
+                    CanMoveCase{"RookFree", kStart, 0, 18, 1},
+                    CanMoveCase{"RookBlocked", kStart, 0, 36, 0},
+                    CanMoveCase{"RookOntoOwnPiece", kStart, 0, 27, 0},
+                    CanMoveCase{"RookOffLine", kStart, 0, 10, 0},
+                    CanMoveCase{"SameSquare", kStart, 0, 0, 0},
+                    CanMoveCase{"KingsFaceOnOpenFile", kOpenFile, 4, 85, 1},
+                    CanMoveCase{"KingsBlockedFile", kBlockedFile, 4, 85, 0},
+                    CanMoveCase{"KingFarEmptySquare", kOpenFile, 4, 76, 0},
+                    CanMoveCase{"KingInOwnHalf", kOpenFile, 4, 13, 1},
+                    CanMoveCase{"PawnAlways", kStart, 31, 40, 1}),
+    [](const testing::TestParamInfo<CanMoveCase>& info) { return info.param.name; });
+
+TEST(BetweenSet, OffLineHasEveryBitAndLinesHoldTheirSquares) {
+    XQAI e;
+    const SquareSet& off = betweenSet[0][10];
+    EXPECT_EQ(0xffffffffu, off.w[0] & off.w[1] & off.w[2]);
+    EXPECT_EQ(SquareSet{}, betweenSet[5][5]);
+    EXPECT_EQ(SquareSet{}, betweenSet[5][6]);
+    SquareSet column{};
+    for (int s = 13; s < 85; s += 9) column.add(s);
+    EXPECT_EQ(column, betweenSet[4][85]);
+    EXPECT_EQ(column, betweenSet[85][4]);
+}
+
+TEST(HasSingleSquare, OneBitInAnyWord) {
+    const std::pair<SquareSet, bool> cases[] = {
+        {SquareSet{{0, 0, 0}}, false},          {SquareSet{{1, 0, 0}}, true},
+        {SquareSet{{0, 1u << 31, 0}}, true},    {SquareSet{{0, 0, 4}}, true},
+        {SquareSet{{3, 0, 0}}, false},          {SquareSet{{1, 1, 0}}, false},
+        {SquareSet{{0, 1, 1}}, false},          {SquareSet{{1, 0, 1}}, false},
+        {SquareSet{{0, 0, 6}}, false},
+    };
+    for (const auto& [s, expected] : cases)
+        EXPECT_EQ(expected, hasSingleSquare(s)) << s.w[0] << ' ' << s.w[1] << ' ' << s.w[2];
+}
+
+struct PerftCase {
+    const char* fen;
+    int depth;
+};
+
+class GeneratorPerft : public testing::TestWithParam<PerftCase> {};
+
+TEST_P(GeneratorPerft, AgreesWithTheRulesCore) {
+    XQAI e;
+    loadEngine(e, GetParam().fen);
+    XQ g;
+    ASSERT_TRUE(loadFen(g, GetParam().fen));
+    const int plyBefore = e.ply;
+    EXPECT_EQ(perft(g, GetParam().depth), enginePerft(e, GetParam().depth));
+    EXPECT_EQ(plyBefore, e.ply);
+    XQAI fresh;
+    loadEngine(fresh, GetParam().fen);
+    EXPECT_TRUE(std::equal(e.board, e.board + 90, fresh.board));
+    EXPECT_EQ(fresh.occupied, e.occupied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, GeneratorPerft,
+    testing::Values(
+        PerftCase{kStartFen, 3},
+        PerftCase{"r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 w", 3},
+        PerftCase{"r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 b", 3},
+        // Facing kings, crossed pawns, pieces in odd places as an editor allows.
+        PerftCase{"3k5/4P4/3N5/3P5/9/c8/9/4B4/4A4/3AK4 w", 4},
+        PerftCase{"4k4/3Pa4/4b4/R8/2n6/9/6c2/9/3p5/4K4 b", 4},
+        PerftCase{"2b1ka3/4a4/4b4/9/9/2R6/9/9/4A4/3K1A3 w", 4}));
 
 }  // namespace
