@@ -1,0 +1,262 @@
+// The engine's incremental state: score and key updates against a full
+// recount, take-backs, passes, refused moves, the evaluation tables and the
+// end of the history array.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine_fixture.h"
+
+namespace {
+
+// Full recount of the evaluation and the key from the board.
+int boardScore(const XQAI& e) {
+    int sum = 0;
+    for (int q = 0; q < 90; ++q)
+        if (e.board[q]) sum += squareValue[e.board[q]][q];
+    return sum;
+}
+
+std::uint64_t boardKey(const XQAI& e) {
+    std::uint64_t key = 0;
+    for (int q = 0; q < 90; ++q)
+        if (const int c = e.board[q]) key ^= zobrist[pieceType(c)][c & 1][q];
+    return key;
+}
+
+SquareSet boardOccupied(const XQAI& e) {
+    SquareSet s{};
+    for (int q = 0; q < 90; ++q)
+        if (e.board[q]) s.add(q);
+    return s;
+}
+
+struct Snapshot {
+    PieceCode board[90];
+    unsigned char location[34];
+    SquareSet occupied;
+    int ply, historyLength;
+
+    explicit Snapshot(const XQAI& e) : occupied(e.occupied), ply(e.ply), historyLength(e.historyLength) {
+        std::memcpy(board, e.board, sizeof board);
+        std::memcpy(location, e.location, sizeof location);
+    }
+    void expectSame(const XQAI& e) const {
+        EXPECT_EQ(0, std::memcmp(board, e.board, sizeof board));
+        EXPECT_EQ(0, std::memcmp(location, e.location, sizeof location));
+        EXPECT_EQ(occupied, e.occupied);
+        EXPECT_EQ(ply, e.ply);
+    }
+};
+
+struct MoveCase {
+    const char* name;
+    const char* fen;
+    int from, to;
+};
+
+class Incremental : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(Incremental, MakeFollowsTheBoardAndTakeBackRestoresIt) {
+    XQAI e;
+    loadEngine(e, GetParam().fen);
+    const Snapshot before(e);
+    const int p = e.ply;
+    const int score = plyScore[p];
+    const std::uint64_t key = e.plyKey[p];
+    const int sumBefore = boardScore(e);
+    const std::uint64_t keyBefore = boardKey(e);
+
+    ASSERT_EQ(1, e.makeMove(static_cast<unsigned char>(GetParam().from),
+                            static_cast<unsigned char>(GetParam().to), XQAI::kUpdateKey));
+    EXPECT_EQ(boardScore(e) - sumBefore, plyScore[p + 1] - plyScore[p]);
+    EXPECT_EQ(boardKey(e) ^ keyBefore, e.plyKey[p + 1] ^ e.plyKey[p]);
+    EXPECT_EQ(boardOccupied(e), e.occupied);
+
+    ASSERT_EQ(1, e.unmakeMove());
+    before.expectSame(e);
+    EXPECT_EQ(score, plyScore[p]);
+    EXPECT_EQ(key, e.plyKey[p]);
+
+    // The taken-back move can be replayed, and its score and key still hold.
+    const int scoreAfter = plyScore[p + 1];
+    ASSERT_EQ(1, e.remakeMove());
+    EXPECT_EQ(GetParam().from, e.history[p].from);
+    EXPECT_EQ(boardOccupied(e), e.occupied);
+    EXPECT_EQ(scoreAfter, plyScore[p + 1]);
+    EXPECT_EQ(0, e.remakeMove());
+
+    // The capture-only make agrees on the score.
+    if (before.board[GetParam().to]) {
+        e.unmakeMove();
+        e.makeCapture(GetParam().from, GetParam().to);
+        EXPECT_EQ(boardScore(e) - sumBefore, plyScore[p + 1] - plyScore[p]);
+        EXPECT_EQ(boardOccupied(e), e.occupied);
+        e.unmakeMove();
+        before.expectSame(e);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, Incremental,
+    testing::Values(MoveCase{"CannonQuiet", kStartFen, 19, 22},
+                    MoveCase{"CannonCapture", kStartFen, 19, 82},
+                    MoveCase{"BlackKnight", "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR b",
+                             82, 65},
+                    MoveCase{"RookTakesRook", "4k4/9/9/9/9/r8/9/9/9/R3K4 w", 0, 36},
+                    MoveCase{"KingTakesKing", "4k4/9/9/9/9/9/9/9/9/4K4 w", 4, 85}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+TEST(Incremental, TwoMoveOrdersGiveOneKeyAndScore) {
+    const int orderA[4][2] = {{25, 22}, {82, 65}, {1, 20}, {88, 69}};
+    const int orderB[4][2] = {{1, 20}, {88, 69}, {25, 22}, {82, 65}};
+    XQAI a, b;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(1, a.makeMove(orderA[i][0], orderA[i][1], 3));
+        ASSERT_EQ(1, b.makeMove(orderB[i][0], orderB[i][1], 3));
+    }
+    EXPECT_EQ(a.plyKey[4], b.plyKey[4]);
+    EXPECT_NE(a.plyKey[3], b.plyKey[3]);
+    // plyScore is shared by every engine: b's line overwrote a's, so compare
+    // with a's line made again.
+    const int scoreB = plyScore[4];
+    for (int i = 0; i < 4; ++i) a.unmakeMove();
+    for (int i = 0; i < 4; ++i) a.makeMove(orderA[i][0], orderA[i][1], 3);
+    EXPECT_EQ(scoreB, plyScore[4]);
+    EXPECT_EQ(boardScore(a), plyScore[4]);
+}
+
+TEST(Incremental, PassCopiesScoreAndKey) {
+    XQAI e;
+    ASSERT_EQ(1, e.makeMove(19, 22, 3));
+    const Snapshot before(e);
+    ASSERT_EQ(1, e.passMove());
+    EXPECT_EQ(2, e.ply);
+    EXPECT_EQ(plyScore[1], plyScore[2]);
+    EXPECT_EQ(e.plyKey[1], e.plyKey[2]);
+    EXPECT_EQ(kNoSquare, e.history[1].from);
+    ASSERT_EQ(1, e.unmakeMove());
+    before.expectSame(e);
+}
+
+struct RefusalCase {
+    const char* name;
+    int from, to;
+};
+
+class Refused : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refused, ValidatedMakeChangesNothing) {
+    XQAI e;
+    ASSERT_EQ(1, e.makeMove(19, 22, 3));
+    ASSERT_EQ(1, e.makeMove(82, 65, 3));
+    e.unmakeMove();  // leaves a replayable entry that a refusal must keep
+    const Snapshot before(e);
+    const std::uint64_t key = e.plyKey[2];
+    const int score = plyScore[2];
+    EXPECT_EQ(0, e.makeMove(GetParam().from, GetParam().to, 3));
+    before.expectSame(e);
+    EXPECT_EQ(2, e.historyLength);
+    EXPECT_EQ(key, e.plyKey[2]);
+    EXPECT_EQ(score, plyScore[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, Refused,
+                         testing::Values(RefusalCase{"OntoOwnPiece", 81, 82},
+                                         RefusalCase{"RedPieceOnBlacksTurn", 0, 9},
+                                         RefusalCase{"EmptySquare", 40, 49},
+                                         RefusalCase{"AgainstTheRules", 82, 71},
+                                         RefusalCase{"OffTheBoard", 200, 9}),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST(Incremental, MakeMoveAtAlwaysValidatesAndKeys) {
+    XQAI e;
+    EXPECT_EQ(1, e.makeMoveAt(0, 1, 2, 2, 0));
+    EXPECT_EQ(1, e.history[0].from);
+    EXPECT_EQ(20, e.history[0].to);
+    EXPECT_EQ(boardKey(e), e.plyKey[1] ^ e.plyKey[0] ^ boardKey(XQAI{}));
+    // A red rook on black's turn is refused even with flags 0.
+    EXPECT_EQ(0, e.makeMoveAt(0, 0, 1, 0, 0));
+    EXPECT_EQ(1, e.ply);
+}
+
+TEST(Incremental, NothingIsMadePastTheHistoryArray) {
+    XQAI e;
+    e.makeMove(19, 22, 3);
+    while (e.passMove()) {
+    }
+    EXPECT_EQ(XQ::kHistoryCapacity, e.ply);
+    const Snapshot before(e);
+    EXPECT_EQ(0, e.makeMove(22, 82, XQAI::kUpdateKey));
+    EXPECT_EQ(0, e.makeMove(22, 23, 3));
+    EXPECT_EQ(0, e.passMove());
+    before.expectSame(e);
+    EXPECT_EQ(plyScore[1], plyScore[XQ::kHistoryCapacity]);
+}
+
+TEST(Evaluation, StartPositionIsBalanced) {
+    XQAI e;
+    EXPECT_EQ(0, plyScore[0]);
+    EXPECT_EQ(0u, e.plyKey[0]);
+    EXPECT_EQ(0, boardScore(e));
+    EXPECT_EQ(0, staticValue(e));
+}
+
+TEST(Evaluation, BlackValuesMirrorRed) {
+    XQAI e;
+    for (int p = 2; p <= 32; p += 2)
+        for (int q = 0; q < 90; ++q) ASSERT_EQ(-squareValue[p][q], squareValue[p + 1][89 - q]) << p << ' ' << q;
+}
+
+struct ValueCase {
+    int code, square, expected;
+};
+
+TEST(Evaluation, FifthsOfTheTableFigures) {
+    XQAI e;
+    const ValueCase cases[] = {
+        {30, 27, (90 - 20) / 5},   {24, 31, (90 + 60) / 5},      {16, 0, (2000 - 60) / 5},
+        {2, 4, (50000 + 50) / 5},  {21, 64, -(960 + 0) / 5},    {12, 13, (880 - 100) / 5},
+        {4, 13, (400 + 30) / 5},   {9, 89 - 18, -(400 - 20) / 5}, {28, 58, (90 + 420) / 5},
+        {32, 61, (90 + 270) / 5},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(c.expected, squareValue[c.code][c.square]) << c.code << '@' << c.square;
+}
+
+struct DeltaCase {
+    const char* fen;
+    int from, to, delta;
+};
+
+TEST(Evaluation, MoveChangesTheScoreByTheTableDifference) {
+    const DeltaCase cases[] = {
+        {kStartFen, 19, 22, (960 + 50) / 5 - (960 + 0) / 5},
+        {"rnbakabnr/9/1c5c1/p1p1p1p1p/9/4P4/P1P3P1P/1C5C1/9/RNBAKABNR w", 40, 49, 98 - 32},
+        // A capture also removes the victim's value.
+        {"4k4/9/9/9/9/r8/9/9/9/R3K4 w", 0, 36, (2000 + 80) / 5 - (2000 - 60) / 5 + (2000 + 80) / 5},
+    };
+    for (const DeltaCase& c : cases) {
+        XQAI e;
+        loadEngine(e, c.fen);
+        const int p = e.ply;
+        ASSERT_EQ(1, e.makeMove(c.from, c.to, 3)) << c.fen;
+        EXPECT_EQ(c.delta, plyScore[p + 1] - plyScore[p]) << c.fen;
+    }
+}
+
+TEST(Evaluation, MissingKingDecides) {
+    struct Case {
+        int removed, plies, expected;
+    };
+    // Black to move at ply 13 without the red king: won for black.
+    const Case cases[] = {{2, 13, 10000 - 13}, {2, 12, 12 - 10000}, {3, 13, 13 - 10000}, {3, 12, 10000 - 12}};
+    for (const Case& c : cases) {
+        XQAI e;
+        for (int i = 0; i < c.plies; ++i) e.passMove();
+        e.removePiece(c.removed);
+        EXPECT_EQ(c.expected, staticValue(e)) << c.removed << ' ' << c.plies;
+    }
+}
+
+}  // namespace
