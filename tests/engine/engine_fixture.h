@@ -37,3 +37,30 @@ inline std::uint64_t enginePerft(XQAI& e, int depth) {
     }
     return total;
 }
+
+// rootMoves as the driver fills it: every generated move that passes the
+// blocking test, in bucket order.
+inline void fillRootMoves(const XQAI& e) {
+    MoveBuckets b;
+    generateMoves(e, b);
+    rootMoveCount = 0;
+    for (int k = 0; k < kBucketCount; ++k)
+        for (int j = 0; j < b.count[k]; ++j) {
+            const MoveCode m = b.moves[k][j];
+            if (e.board[m >> 8] <= 15 && !canMove(e, m >> 8, m & 255)) continue;
+            rootMoves[rootMoveCount++] = RootMove{m, 0, 0};
+        }
+}
+
+// The search state of a fresh move decision at the engine's position: empty
+// tables, and the root settings of a full-window root search over no moves.
+inline void startDecision(XQAI& e) {
+    e.rebuildOccupied();
+    e.nullMovePly = 0;
+    clearTables();
+    e.stopFlag = 0;
+    const int saved = rootMoveCount;
+    rootMoveCount = 0;
+    startRootSearch(e, 3, -kInfinity, kInfinity);
+    rootMoveCount = saved;
+}
