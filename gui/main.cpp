@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/x11_window_system.h"
 #include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 
@@ -48,6 +49,7 @@ int main(int, char** argv) {
     XQControl* window = new XQControl();
     main_window = window;
     window->show(1, argv);  // only the program name: options are not read
+    client::installDesktopWindowSystem();  // the outside client's windows and mouse
     start_parent_protocol(window);
     create_engine(window);
     Fl::lock();  // the main thread holds it except while the loop waits

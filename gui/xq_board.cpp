@@ -96,6 +96,8 @@ namespace {
 
 constexpr char kKindLetters[] = "KAENRCP";
 
+}  // namespace
+
 // Board without its picture: the lines through the square centres, the
 // river gap and the palace diagonals.
 void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph) {
@@ -129,8 +131,6 @@ void draw_plain_piece(int code, int px, int py, int pw, int ph) {
     fl_font(FL_HELVETICA_BOLD, ph / 2);
     fl_draw(letter, px, py, pw, ph, FL_ALIGN_CENTER);
 }
-
-}  // namespace
 
 void XQBoard::draw() {
     fl_push_clip(x(), y(), w(), h());

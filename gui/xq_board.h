@@ -61,3 +61,8 @@ public:
     // built ("" when unknown).
     static std::string executable_dir;
 };
+
+// The board and a piece without their pictures (a grid, lettered discs),
+// for every widget that shows the shared pictures.
+void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph);
+void draw_plain_piece(int code, int px, int py, int pw, int ph);

@@ -1,0 +1,79 @@
+// The picture of the outside client and the window scan; see capture.h.
+#include "client/capture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "client/send_move.h"
+
+namespace client {
+
+namespace {
+
+class NoCapture final : public ScreenCapture {
+public:
+    bool captureClient(WindowId, const WindowRect&, std::vector<std::uint32_t>&) override {
+        return false;
+    }
+};
+
+NoCapture noCapture;
+ScreenCapture* currentCapture = &noCapture;
+
+}  // namespace
+
+ScreenCapture& screenCapture() { return *currentCapture; }
+void setScreenCapture(ScreenCapture* backend) {
+    currentCapture = backend ? backend : &noCapture;
+}
+
+ClientCapture& clientCapture() {
+    static ClientCapture capture;
+    return capture;
+}
+
+void storeCapture(int width, int height, const std::vector<std::uint32_t>& colours) {
+    ClientCapture& c = clientCapture();
+    c.width = std::max(width, 0);
+    c.height = std::max(height, 0);
+    const std::size_t count = static_cast<std::size_t>(c.width) * c.height;
+    c.pixels.assign(count * 3, 0);
+    for (std::size_t i = 0; i < count && i < colours.size(); ++i) {
+        const std::uint32_t colour = colours[i];
+        c.pixels[i * 3] = colour & 0xff;
+        c.pixels[i * 3 + 1] = (colour >> 8) & 0xff;
+        c.pixels[i * 3 + 2] = (colour >> 16) & 0xff;
+    }
+}
+
+int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds, std::FILE* out) {
+    WindowSystem& ws = windowSystem();
+    int captured = 0;
+    for (WindowId w : ws.topLevelWindows()) {
+        if (!ws.isVisible(w)) continue;
+        const std::string title = ws.title(w);
+        const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
+        if (client.bottom < 0) continue;  // minimised
+        titles.push_back(title);
+        if (title != clientSettings().targetTitle) continue;
+        ws.bringToFront(w);
+        if (waitSeconds) sleep(waitSeconds);
+        std::fprintf(out, "%d %d\n", frame.right - frame.left, frame.bottom - frame.top);
+        ws.bringToFront(w);
+        std::vector<std::uint32_t> colours;
+        if (!screenCapture().captureClient(w, client, colours)) {
+            std::fprintf(stderr, "zorvak: could not copy the picture of window \"%s\"; the "
+                         "previous picture stays\n", title.c_str());
+            continue;
+        }
+        // The offset belongs to the picture, so both change together.
+        clientCapture().offsetX = client.left - frame.left;
+        clientCapture().offsetY = client.top - frame.top;
+        storeCapture(client.right - client.left, client.bottom - client.top, colours);
+        ++captured;
+    }
+    return captured;
+}
+
+}  // namespace client

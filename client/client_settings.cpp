@@ -1,0 +1,85 @@
+// Reading and writing "client.sav"; see client_settings.h.
+#include "client/client_settings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "client/send_move.h"
+
+namespace client {
+
+namespace {
+
+// The whole first line, whatever its length, so that an over-long title
+// never spills into the number line.  False at end of file.
+bool readLine(std::FILE* f, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
+
+}  // namespace
+
+int loadClientSettings(const char* path, std::FILE* out) {
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return 0;
+    ClientSettings& s = clientSettings();
+    std::string title;
+    if (!readLine(f, title)) {
+        std::fclose(f);
+        std::fprintf(stderr, "zorvak: %s is empty; the outside client keeps its settings\n", path);
+        return 0;
+    }
+    while (!title.empty() && (title.back() == '\r' || title.back() == '\n')) title.pop_back();
+    if (title.size() > static_cast<std::size_t>(kMaxTitleBytes)) {
+        std::fprintf(stderr, "zorvak: %s: the window title is longer than %d bytes; only its "
+                     "first %d are used\n", path, kMaxTitleBytes, kMaxTitleBytes);
+        title.resize(kMaxTitleBytes);
+    }
+    s.targetTitle = title;
+    std::fprintf(out, "[%s]\n", s.targetTitle.c_str());
+    int* fields[] = {&s.corner1X, &s.corner1Y, &s.corner2X, &s.corner2Y, &s.dragMode};
+    int values[5];
+    const int read = std::fscanf(f, "%d %d %d %d %d\n", &values[0], &values[1], &values[2],
+                                 &values[3], &values[4]);
+    std::fclose(f);
+    const int count = read < 0 ? 0 : read;
+    for (int i = 0; i < count; ++i) *fields[i] = values[i];
+    std::fprintf(out, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y,
+                 s.dragMode);
+    if (count < 5) {
+        std::fprintf(stderr, "zorvak: %s: line 2 holds %d of the 5 numbers (corners and drag "
+                     "mode); the others keep their values\n", path, count);
+        return 0;
+    }
+    return 1;
+}
+
+int saveClientSettings(const char* path) {
+    const ClientSettings& s = clientSettings();
+    const std::string temp = std::string(path) + ".new";
+    std::FILE* f = std::fopen(temp.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "zorvak: cannot write %s (%s); the outside client's settings are "
+                     "kept for this run only\n", path, std::strerror(errno));
+        return 0;
+    }
+    std::fprintf(f, "%s\n", s.targetTitle.c_str());
+    std::fprintf(f, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y,
+                 s.dragMode);
+    const bool written = !std::ferror(f);
+    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path) != 0) {
+        std::fprintf(stderr, "zorvak: cannot write %s (%s); the outside client's settings are "
+                     "kept for this run only\n", path, std::strerror(errno));
+        std::remove(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace client

@@ -1,0 +1,25 @@
+// The outside client's settings file "client.sav": line 1 the target
+// window's title, line 2 the two board corners and the drag mode as five
+// decimal numbers.  Owned by the outside-client code (client/); the settings
+// themselves are the process-wide ClientSettings of send_move.h.
+#pragma once
+
+#include <cstdio>
+
+namespace client {
+
+constexpr const char* kClientSettingsFile = "client.sav";
+constexpr int kMaxTitleBytes = 255;
+
+// Reads the file into clientSettings().  A missing file keeps the current
+// values; a damaged one keeps every value it could not read and says so on
+// standard error.  The values read are echoed on `out` ("[title]" and the
+// number line).  Returns 1 when all six values were read, else 0.
+int loadClientSettings(const char* path = kClientSettingsFile, std::FILE* out = stdout);
+
+// Writes clientSettings() to the file, through a temporary file beside it so
+// that a failed write leaves the old file whole.  Returns 1 when the file was
+// written, 0 (with a message on standard error) when it could not be.
+int saveClientSettings(const char* path = kClientSettingsFile);
+
+}  // namespace client
