@@ -1,0 +1,140 @@
+// "client.sav": what loading makes of good, damaged and missing files, and
+// that saving writes what loading reads.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "client/client_settings.h"
+#include "client/send_move.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/zorvak-client-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string file(const char* name) const { return path + "/" + name; }
+};
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+client::ClientSettings settings(std::string title, int x1, int y1, int x2, int y2, int drag) {
+    client::ClientSettings s;
+    s.targetTitle = std::move(title);
+    s.corner1X = x1, s.corner1Y = y1, s.corner2X = x2, s.corner2Y = y2, s.dragMode = drag;
+    return s;
+}
+
+void expectSettings(const client::ClientSettings& want, const char* what) {
+    const client::ClientSettings& s = client::clientSettings();
+    EXPECT_EQ(s.targetTitle, want.targetTitle) << what;
+    EXPECT_EQ(s.corner1X, want.corner1X) << what;
+    EXPECT_EQ(s.corner1Y, want.corner1Y) << what;
+    EXPECT_EQ(s.corner2X, want.corner2X) << what;
+    EXPECT_EQ(s.corner2Y, want.corner2Y) << what;
+    EXPECT_EQ(s.dragMode, want.dragMode) << what;
+}
+
+struct SettingsTest : ::testing::Test {
+    TempDir dir;
+    void TearDown() override { client::clientSettings() = {}; }
+    // Loads `path` with the echo lines captured.
+    int load(const std::string& path, std::string* echo = nullptr) {
+        char* buf = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&buf, &size);
+        const int r = client::loadClientSettings(path.c_str(), out);
+        std::fclose(out);
+        if (echo) *echo = buf;
+        std::free(buf);
+        return r;
+    }
+};
+
+TEST_F(SettingsTest, LoadingKeepsWhatTheFileDoesNotSay) {
+    // Every case starts from the same settings, so a field the file does
+    // not give must come out unchanged.
+    const client::ClientSettings before = settings("Before", 1, 2, 3, 4, 0);
+    const std::string longTitle(300, 'a');
+    const struct {
+        const char* what;
+        std::string text;  // "" with exists false: no file at all
+        bool exists;
+        int result;
+        client::ClientSettings after;
+    } cases[] = {
+        {"whole file", "Board win\n10 20 30 40 1\n", true, 1, settings("Board win", 10, 20, 30, 40, 1)},
+        {"CR LF line ends", "Kestrany\r\n-5 6 7 8 0\r\n", true, 1, settings("Kestrany", -5, 6, 7, 8, 0)},
+        {"no last line end", "T\n9 8 7 6 1", true, 1, settings("T", 9, 8, 7, 6, 1)},
+        {"two numbers", "Two\n11 12\n", true, 0, settings("Two", 11, 12, 3, 4, 0)},
+        {"no number line", "Title only\n", true, 0, settings("Title only", 1, 2, 3, 4, 0)},
+        {"letters first", "X\nabc 1 2 3 4\n", true, 0, settings("X", 1, 2, 3, 4, 0)},
+        {"empty title line", "\n5 5 5 5 1\n", true, 1, settings("", 5, 5, 5, 5, 1)},
+        {"empty file", "", true, 0, before},
+        {"no file", "", false, 0, before},
+        {"over-long title", longTitle + "\n50 60 70 80 1\n", true, 1,
+         settings(std::string(255, 'a'), 50, 60, 70, 80, 1)},
+    };
+    for (const auto& c : cases) {
+        client::clientSettings() = before;
+        const std::string path = dir.file(c.exists ? "client.sav" : "missing.sav");
+        if (c.exists) write(path, c.text);
+        EXPECT_EQ(load(path), c.result) << c.what;
+        expectSettings(c.after, c.what);
+    }
+}
+
+TEST_F(SettingsTest, LoadingEchoesTitleAndNumbers) {
+    write(dir.file("client.sav"), "Kestrany\r\n1 2 3 4 1\n");
+    std::string echo;
+    load(dir.file("client.sav"), &echo);
+    EXPECT_EQ(echo, "[Kestrany]\n1 2 3 4 1\n");
+}
+
+TEST_F(SettingsTest, SavedFileHasTheTwoLinesAndLoadsBack) {
+    const client::ClientSettings s = settings("An outside board", -3, 40, 420, 490, 1);
+    client::clientSettings() = s;
+    const std::string path = dir.file("client.sav");
+    ASSERT_EQ(client::saveClientSettings(path.c_str()), 1);
+    EXPECT_EQ(read(path), "An outside board\n-3 40 420 490 1\n");
+    client::clientSettings() = {};
+    EXPECT_EQ(load(path), 1);
+    expectSettings(s, "round trip");
+}
+
+TEST_F(SettingsTest, FailedWriteReportsZeroAndKeepsTheOldFile) {
+    client::clientSettings() = settings("New", 5, 6, 7, 8, 1);
+    const std::string dirInTheWay = dir.file("adir");
+    ASSERT_EQ(mkdir(dirInTheWay.c_str(), 0755), 0);
+    EXPECT_EQ(client::saveClientSettings(dirInTheWay.c_str()), 0);
+    EXPECT_NE(access((dirInTheWay + ".new").c_str(), F_OK), 0) << "temporary file left behind";
+
+    // A directory where the temporary copy would go: even a privileged
+    // user cannot write there, and the old file must stay as it was.
+    const std::string path = dir.file("client.sav");
+    write(path, "Old\n1 2 3 4 0\n");
+    ASSERT_EQ(mkdir((path + ".new").c_str(), 0755), 0);
+    EXPECT_EQ(client::saveClientSettings(path.c_str()), 0);
+    EXPECT_EQ(read(path), "Old\n1 2 3 4 0\n");
+}
+
+}  // namespace
