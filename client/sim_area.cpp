@@ -56,6 +56,7 @@ int sim_area::handle(int event) {
         const client::ClientCapture& c = client::clientCapture();
         if (client::pickCorner(c.offsetX + Fl::event_x() - x(), c.offsetY + Fl::event_y()))
             dialog->set_box.value(0);
+        std::fflush(stdout);
         redraw();
         return 1;
     }
