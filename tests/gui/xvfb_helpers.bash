@@ -45,7 +45,11 @@ start_display() {
 # Starts zorvak in the scratch directory; WID is its main window.
 start_app() {
     cd "$WORK"
-    "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt" </dev/null &
+    # Standard input stays open (the end of input ends the program): a fifo
+    # held open for reading and writing by this shell.
+    mkfifo "$WORK/stdin"
+    exec 3<>"$WORK/stdin"
+    "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt" <&3 &
     APP_PID=$!
     WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tavrin$' | head -1)
     [ -n "$WID" ] || fail "the main window did not appear"
