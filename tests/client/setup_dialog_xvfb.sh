@@ -2,7 +2,8 @@
 # The outside client's setup dialog as a person uses it: another window
 # titled "Kestrany" is on the desktop; "CLI" lists the windows and shows its
 # picture; with "Set" on, two clicks on the picture mark the board corners
-# and write client.sav; "DnD" and choosing a list line rewrite it.
+# and write client.sav; "DnD" and choosing a list line rewrite it.  A second
+# run starts from a client.sav naming a window that is not there.
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -63,4 +64,27 @@ TITLE=$(head -1 client.sav)
 [ "$(sed -n 2p client.sav)" = "271 301 31 41 1" ] || fail "choosing a window changed the numbers"
 [ -n "$(xdotool search --onlyvisible --name "^$TITLE\$")" ] || fail "\"$TITLE\" is no window's title"
 shot setup-chosen
+
+# A second run: the saved target is absent, so no picture; choosing the
+# list's second line ("Kestrany", below our own main window) captures it.
+kill "${PIDS[-1]}"
+wait "${PIDS[-1]}" 2>/dev/null || true
+printf 'Nobody\n1 2 3 4 1\n' >client.sav
+run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
+MAIN=$(find_window Tavrin)
+click "$MAIN" 582 481
+wait_output "exit test"
+DIALOG=$(find_window "client board setup")
+tr '\n' '|' <out.txt | grep -qF 'test|[Nobody]|1 2 3 4 1|exit test' || fail "loading trace"
+[ "$(xdotool getwindowgeometry --shell "$DIALOG" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = \
+  "WIDTH=500 HEIGHT=300 " ] || fail "the dialog changed size without a picture"
+shot setup-no-target
+click "$DIALOG" 60 56
+wait_output "302 322"
+for _ in $(seq 100); do [ "$(head -1 client.sav)" = Kestrany ] && break; sleep 0.1; done
+[ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 1' ] || fail "client.sav after choosing: $(cat client.sav)"
+# The box showed the saved drag mode: one click turns it off.
+click "$DIALOG" 5 21
+for _ in $(seq 100); do grep -q ' 0$' client.sav && break; sleep 0.1; done
+[ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 0' ] || fail "client.sav after DnD: $(cat client.sav)"
 echo "setup dialog: chose \"$TITLE\"; screens in $BUILD/screens"
