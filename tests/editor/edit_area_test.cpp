@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <FL/Enumerations.H>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "editor/edit_area.h"
 #include "editor/edit_board_dialog.h"
+#include "gui/xq_control.h"
 
 namespace {
 
@@ -97,6 +102,60 @@ TEST(EditBoardDialog, ResetRestoresTheStartKeepingCursorAndSelection) {
     EXPECT_EQ(dialog.area.selected, 1);
     EXPECT_EQ(dialog.area.sel_row, 9);
     EXPECT_EQ(dialog.area.cursor_row, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window writes its learning files in the working directory.
+struct InScratchDirectory : ::testing::Test {
+    std::string dir, oldDir;
+    void SetUp() override {
+        char name[] = "/tmp/zorvak-editor-XXXXXX";
+        dir = mkdtemp(name);
+        char cwd[4096];
+        oldDir = getcwd(cwd, sizeof cwd);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        if (chdir(oldDir.c_str()) != 0) std::perror("chdir");
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+};
+
+TEST_F(InScratchDirectory, UpdateGivesTheMainGameThePositionWithoutMoves) {
+    // The main window measures its texts on a display; display_xvfb.sh
+    // runs this on one.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs a display";
+    XQControl window;
+    XQ* game = window.game;
+    ASSERT_EQ(game->makeMove(squareOf(2, 1), squareOf(2, 4), 1), 1);  // a cannon to the centre
+    ASSERT_EQ(game->makeMove(squareOf(9, 1), squareOf(7, 2), 1), 1);  // a knight out
+    game->stepBack();
+    window.refresh_game_view();
+    window.board_view.selected = true;
+    ASSERT_GT(window.move_list.size(), 0);
+
+    edit_board_dialog dialog(600, 433);
+    dialog.area.press(px(0), py(9), FL_LEFT_MOUSE);
+    dialog.area.press(px(4), py(5), FL_LEFT_MOUSE);  // a black rook across the river
+    dialog.area.press(px(4), py(0), FL_RIGHT_MOUSE);  // and no red king
+    dialog.update(&window);
+
+    EXPECT_EQ(game->ply, 0);
+    EXPECT_EQ(game->historyLength, 0);
+    EXPECT_EQ(game->sideToMove(), 0);
+    for (int s = 0; s < 90; ++s) EXPECT_EQ(game->board[s], dialog.position->board[s]) << s;
+    for (int code = 2; code <= 33; ++code) {
+        EXPECT_EQ(game->location[code], dialog.position->location[code]) << code;
+    }
+    EXPECT_EQ(game->board[squareOf(0, 4)], 0);
+    EXPECT_NE(game->board[squareOf(5, 4)], 0);
+    EXPECT_FALSE(window.board_view.selected);
+    EXPECT_EQ(window.move_list.size(), 0) << "the move list still shows the old game";
+    EXPECT_FALSE(dialog.shown());
 }
 
 }  // namespace
