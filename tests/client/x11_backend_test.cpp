@@ -37,12 +37,29 @@ class TestWindow {
 public:
     static constexpr int kLeft = 40, kTop = 30, kWidth = 440, kHeight = 500;
 
-    TestWindow(const char* title, int x, int y, int w, int h, const char* utf8Title = nullptr) {
+    // With a frame, the window sits at (frameLeft, frameTop) inside a
+    // parent window the way a window manager reparents it, and carries
+    // WM_STATE as a managed window does.
+    TestWindow(const char* title, int x, int y, int w, int h, const char* utf8Title = nullptr,
+               int frameLeft = -1, int frameTop = 0) {
         dpy_ = XOpenDisplay(nullptr);
         if (!dpy_) return;
         const int screen = DefaultScreen(dpy_);
-        win_ = XCreateSimpleWindow(dpy_, RootWindow(dpy_, screen), x, y, w, h, 0,
-                                   BlackPixel(dpy_, screen), WhitePixel(dpy_, screen));
+        Window parent = RootWindow(dpy_, screen);
+        if (frameLeft >= 0) {
+            parent = XCreateSimpleWindow(dpy_, parent, x, y, w + 2 * frameLeft, h + frameTop + frameLeft,
+                                         0, BlackPixel(dpy_, screen), BlackPixel(dpy_, screen));
+            XMapWindow(dpy_, parent);
+            x = frameLeft, y = frameTop;
+        }
+        win_ = XCreateSimpleWindow(dpy_, parent, x, y, w, h, 0, BlackPixel(dpy_, screen),
+                                   WhitePixel(dpy_, screen));
+        if (frameLeft >= 0) {
+            const Atom state = XInternAtom(dpy_, "WM_STATE", False);
+            const long normal[2] = {NormalState, None};
+            XChangeProperty(dpy_, win_, state, state, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(normal), 2);
+        }
         XStoreName(dpy_, win_, title);
         if (utf8Title) {
             XChangeProperty(dpy_, win_, XInternAtom(dpy_, "_NET_WM_NAME", False),
@@ -174,6 +191,60 @@ TEST(X11Backend, ListsCapturesAndClicksAMove) {
     client::setScreenCapture(nullptr);
     client::clientSettings() = {};
     client::clientCapture() = {};
+}
+
+TEST(X11Backend, AFramedWindowIsFoundInsideItsFrameAndClickedThere) {
+    if (!std::getenv("ZORVAK_X11_TEST")) GTEST_SKIP() << "needs the display of outside_client_xvfb.sh";
+    // Frame at (100, 60), 450 x 525; the window inside at (5, 20) of it.
+    TestWindow target("Framed", 100, 60, 440, 500, nullptr, 5, 20);
+    ASSERT_TRUE(target.ok());
+    auto backend = client::X11WindowSystem::open();
+    ASSERT_TRUE(backend);
+    client::setWindowSystem(backend.get());
+    client::setScreenCapture(backend.get());
+    client::ClientSettings& s = client::clientSettings();
+    s.targetTitle = "Framed";
+
+    static std::string trace;
+    static int captured;
+    trace = quiet([](std::FILE* out) {
+        std::vector<std::string> titles;
+        return captured = client::scanWindows(titles, 0, out);
+    });
+    EXPECT_EQ(captured, 1);
+    EXPECT_EQ(trace, "450 525\n");
+    const client::ClientCapture& c = client::clientCapture();
+    EXPECT_EQ(c.width, 440);
+    EXPECT_EQ(c.offsetX, 5);
+    EXPECT_EQ(c.offsetY, 20);
+    ASSERT_FALSE(c.pixels.empty());
+    EXPECT_EQ(c.pixels[0], 0xc0) << "the frame was captured, not the window";
+
+    // The corners are frame coordinates: square 1 and square 20 lie at
+    // (75, 510) and (125, 410) of the frame, (70, 490) and (120, 390) of
+    // the window.
+    s.corner1X = 25, s.corner1Y = 60, s.corner2X = 425, s.corner2Y = 510;
+    s.dragMode = 1;
+    trace = quiet([](std::FILE* out) { return client::sendMove(1, 20, 1, out); });
+    EXPECT_NE(trace.find("75 510 125 410\nb1 100 60\n"), std::string::npos) << trace;
+    const int P = ButtonPress, R = ButtonRelease;
+    EXPECT_EQ(target.clicks(2), (std::vector<Click>{{P, 70, 490}, {R, 120, 390}}));
+    client::setWindowSystem(nullptr);
+    client::setScreenCapture(nullptr);
+    client::clientSettings() = {};
+    client::clientCapture() = {};
+}
+
+TEST(AbsoluteUnits, EveryPixelComesBackFromItsUnits) {
+    for (int size : {1, 640, 768, 1000, 1366, 1920, 3840, 7680}) {
+        for (int p = 0; p < size; ++p) {
+            const int units = static_cast<int>(static_cast<long long>(p) * 65536 / size);
+            ASSERT_EQ(client::absoluteToPixel(units, size), p) << "screen " << size;
+        }
+    }
+    EXPECT_EQ(client::absoluteToPixel(65535, 1000), 999);
+    EXPECT_EQ(client::absoluteToPixel(70000, 1000), 999) << "beyond the screen";
+    EXPECT_EQ(client::absoluteToPixel(-5, 1000), 0);
 }
 
 }  // namespace
