@@ -27,8 +27,17 @@ bool readLine(std::FILE* f, std::string& line) {
 
 int loadClientSettings(const char* path, std::FILE* out) {
     std::FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
     ClientSettings& s = clientSettings();
+    if (!f) {
+        if (errno == ENOENT) {
+            std::fprintf(stderr, "zorvak: no %s yet; the outside client is the window titled "
+                         "\"%s\" until one is chosen\n", path, s.targetTitle.c_str());
+        } else {
+            std::fprintf(stderr, "zorvak: cannot read %s (%s); the outside client keeps its "
+                         "settings\n", path, std::strerror(errno));
+        }
+        return 0;
+    }
     std::string title;
     if (!readLine(f, title)) {
         std::fclose(f);

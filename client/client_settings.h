@@ -11,9 +11,9 @@ namespace client {
 constexpr const char* kClientSettingsFile = "client.sav";
 constexpr int kMaxTitleBytes = 255;
 
-// Reads the file into clientSettings().  A missing file keeps the current
-// values; a damaged one keeps every value it could not read and says so on
-// standard error.  The values read are echoed on `out` ("[title]" and the
+// Reads the file into clientSettings().  A missing or unreadable file keeps
+// the current values, a damaged one every value it could not read; either
+// is said on standard error.  The values read are echoed on `out` ("[title]" and the
 // number line).  Returns 1 when all six values were read, else 0.
 int loadClientSettings(const char* path = kClientSettingsFile, std::FILE* out = stdout);
 
