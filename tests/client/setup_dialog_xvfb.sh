@@ -31,7 +31,7 @@ shot setup-dialog
 # The dialog took the picture's size, and the picture is the other window.
 [ "$(xdotool getwindowgeometry --shell "$DIALOG" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = \
   "WIDTH=500 HEIGHT=320 " ] || fail "dialog not fitted to the 300x320 picture"
-import -window "$KESTRANY" "$WORK/kestrany.png"
+settled_picture "$KESTRANY" "$WORK/kestrany.png"
 convert "$BUILD/screens/setup-dialog.png" -crop "300x320+$((DX + 200))+$DY" +repage "$WORK/picture.png"
 DIFF=$(compare -metric AE "$WORK/kestrany.png" "$WORK/picture.png" null: 2>&1 | awk '{print int($1)}' || true)
 # Only the two corner marks may differ.

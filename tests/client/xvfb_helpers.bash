@@ -71,11 +71,26 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
 }
 
-# shot NAME: a picture of the whole screen, kept beside the build as
+# settled_picture WINDOW FILE: a picture of WINDOW ("root": the screen)
+# once the program has finished painting: two pictures in a row agree.
+settled_picture() {
+  local previous=$WORK/settle.png
+  import -window "$1" "$previous"
+  for _ in $(seq 50); do
+    sleep 0.1
+    import -window "$1" "$2"
+    [ "$(compare -metric AE "$previous" "$2" null: 2>&1 | awk '{print int($1)}' || true)" = 0 ] &&
+      return 0
+    cp "$2" "$previous"
+  done
+  fail "the picture of $1 did not settle"
+}
+
+# shot NAME: a settled picture of the whole screen, kept beside the build as
 # screens/NAME.png for a person to look at.
 shot() {
   mkdir -p "$BUILD/screens"
-  import -window root "$BUILD/screens/$1.png"
+  settled_picture root "$BUILD/screens/$1.png"
 }
 
 # differing_pixels A.png B.png GEOMETRY: pixels that differ in the region

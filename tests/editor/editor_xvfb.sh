@@ -34,10 +34,8 @@ main_cell() {  # the 40x40 cell of square (row, column) on the screen picture
 edit_click 0 0      # pick up the red rook on a1
 edit_click 4 0      # and put it on the empty square four rows up
 edit_click 7 1 3    # right button: the black cannon goes
-xdotool sync 2>/dev/null || true
-sleep 0.3
 shot editor-edited
-import -window "$EDITOR" "$WORK/editor-1.png"
+settled_picture "$EDITOR" "$WORK/editor-1.png"
 
 click "$EDITOR" 40 13  # "update"
 wait_output "update"
@@ -47,7 +45,6 @@ for _ in $(seq 100); do
 done
 [ -z "$(xdotool search --onlyvisible --name '^client board setup$' 2>/dev/null)" ] ||
   fail "the editor is still shown after update"
-sleep 0.3
 shot editor-updated
 tr '\n' '|' <out.txt | grep -qF 'Edit|exit editupdate|' || fail "trace lines are not Edit, exit edit, update"
 
@@ -64,9 +61,8 @@ done
 click "$MAIN" 622 481
 for _ in $(seq 300); do [ "$(grep -o 'exit edit' out.txt | wc -l)" -ge 2 ] && break; sleep 0.1; done
 EDITOR=$(find_window "client board setup")
-sleep 0.3
 shot editor-again
-import -window "$EDITOR" "$WORK/editor-2.png"
+settled_picture "$EDITOR" "$WORK/editor-2.png"
 [ "$(differing_pixels "$WORK/editor-1.png" "$WORK/editor-2.png" 600x433+0+0)" = 0 ] ||
   fail "the second Edit does not show the edited position"
 echo "editor: screens in $BUILD/screens"
