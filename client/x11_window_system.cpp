@@ -310,9 +310,11 @@ bool X11WindowSystem::captureClient(WindowId, const WindowRect& client,
 }
 
 int installDesktopWindowSystem() {
-    static std::unique_ptr<X11WindowSystem> backend;
+    // Kept to the very end of the process (never destroyed): a search
+    // thread may still play a move while the program exits.
+    static X11WindowSystem* backend = nullptr;
     if (backend) return 1;
-    backend = X11WindowSystem::open();
+    backend = X11WindowSystem::open().release();
     if (!backend) {
         std::fprintf(stderr, "zorvak: cannot open the X display for the outside client; moves "
                      "are not played on another window\n");
@@ -322,8 +324,8 @@ int installDesktopWindowSystem() {
         std::fprintf(stderr, "zorvak: the X server has no XTest extension; moves cannot be "
                      "clicked on the outside client\n");
     }
-    setWindowSystem(backend.get());
-    setScreenCapture(backend.get());
+    setWindowSystem(backend);
+    setScreenCapture(backend);
     return 1;
 }
 
