@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/driver.h"
 #include "engine/search.h"
 #include "position/fen.h"
 
@@ -17,25 +18,6 @@ constexpr MoveCode mv(int from, int to) { return static_cast<MoveCode>(from * 25
 inline void loadEngine(XQAI& e, const char* fen) {
     ASSERT_TRUE(loadFen(e, fen)) << fen;
     e.rebuildOccupied();
-}
-
-// Legal move sequences counted with the engine's own generator, blocking test
-// and king-capture test.
-inline std::uint64_t enginePerft(XQAI& e, int depth) {
-    if (depth == 0) return 1;
-    MoveBuckets b;
-    generateMoves(e, b);
-    std::uint64_t total = 0;
-    for (int k = 0; k < kBucketCount; ++k) {
-        for (int j = 0; j < b.count[k]; ++j) {
-            const int from = b.moves[k][j] >> 8, to = b.moves[k][j] & 255;
-            if (e.board[from] <= 15 && !canMove(e, from, to)) continue;
-            e.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 2);
-            if (!canCaptureKing(e)) total += enginePerft(e, depth - 1);
-            e.unmakeMove();
-        }
-    }
-    return total;
 }
 
 // rootMoves as the driver fills it: every generated move that passes the

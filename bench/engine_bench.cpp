@@ -1,0 +1,93 @@
+// Engine speed at the level of single operations: generating all moves and
+// captures, making and taking back a move, and the blocking test, over a few
+// positions from opening to endgame.  The search as a whole is measured by
+// the bench command of zorvak-engine.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/movegen.h"
+#include "position/fen.h"
+
+namespace {
+
+const char* const kPositions[] = {
+    "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w",
+    "r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 w",
+    "2bak4/4a4/4b1n2/p3p1C1p/2p3p2/9/P1P1P3P/4B4/4A4/2BAK4 b",
+    "3k5/4P4/3N5/3P5/9/c8/9/4B4/4A4/3AK4 w",
+};
+
+struct Engines {
+    std::vector<XQAI*> all;
+    Engines() {
+        for (const char* fen : kPositions) {
+            XQAI* e = new XQAI;
+            loadFen(*e, fen);
+            e->rebuildOccupied();
+            all.push_back(e);
+        }
+    }
+};
+
+Engines& engines() {
+    static Engines e;
+    return e;
+}
+
+void BM_GenerateMoves(benchmark::State& state) {
+    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
+    MoveBuckets b;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(generateMoves(e, b));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GenerateMoves)->DenseRange(0, 3);
+
+void BM_GenerateCaptures(benchmark::State& state) {
+    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
+    MoveBuckets b;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(generateCaptures(e, b));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GenerateCaptures)->DenseRange(0, 3);
+
+// Every generated move of the position made with the key update and taken
+// back; items are single make/take-back pairs.
+void BM_MakeTakeBack(benchmark::State& state) {
+    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
+    MoveBuckets b;
+    generateMoves(e, b);
+    std::vector<MoveCode> moves;
+    for (int k = 0; k < kBucketCount; ++k) moves.insert(moves.end(), b.moves[k], b.moves[k] + b.count[k]);
+    for (auto _ : state) {
+        for (MoveCode m : moves) {
+            e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), XQAI::kUpdateKey);
+            e.unmakeMove();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(moves.size()));
+}
+BENCHMARK(BM_MakeTakeBack)->DenseRange(0, 3);
+
+// canMove over every generated move; items are single tests.
+void BM_CanMove(benchmark::State& state) {
+    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
+    MoveBuckets b;
+    generateMoves(e, b);
+    std::vector<MoveCode> moves;
+    for (int k = 0; k < kBucketCount; ++k) moves.insert(moves.end(), b.moves[k], b.moves[k] + b.count[k]);
+    for (auto _ : state) {
+        int allowed = 0;
+        for (MoveCode m : moves) allowed += canMove(e, m >> 8, m & 255);
+        benchmark::DoNotOptimize(allowed);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(moves.size()));
+}
+BENCHMARK(BM_CanMove)->DenseRange(0, 3);
+
+}  // namespace
