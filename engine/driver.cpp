@@ -249,6 +249,7 @@ std::uint64_t enginePerft(XQAI& e, int depth) {
 bool loadGameIntoEngine(XQAI& e, const XQ& game) {
     e.copyFrom(game);
     e.gotoStart();
+    e.rebuildOccupied();  // the replay below keeps it current from here
     for (int i = 0; i < game.ply; ++i) {
         const MoveEntry& m = game.history[i];
         // The validated make refuses a pass; the engine replays it as one.

@@ -54,6 +54,47 @@ inline int push(MoveBuckets& out, int bucket, int from, int to) {
     return 1;
 }
 
+// One ray of a rook or cannon: the row or column bits give its first pieces;
+// the quiet squares are the ones before the first piece, nearest first.
+// True when it took the king (generation ends there).
+template <bool Quiet, bool Cannon, int Dir>
+inline bool sliderRay(const XQAI& e, MoveBuckets& out, int& total, int sq, int side) {
+    constexpr bool alongRow = Dir < 2;
+    constexpr bool down = Dir == 0 || Dir == 3;  // toward lower rows or columns
+    constexpr int step = alongRow ? (down ? -1 : 1) : (down ? -9 : 9);
+    const int row = squareRow[sq], col = squareCol[sq];
+    const int pos = alongRow ? col : row;
+    const unsigned line = alongRow ? e.rowBits[row] : e.colBits[col];
+    unsigned bits = down ? line & ((1u << pos) - 1) : line & ~((2u << pos) - 1);
+    const int first = bits == 0 ? -1 : down ? 31 - __builtin_clz(bits) : __builtin_ctz(bits);
+    if (Quiet) {
+        const int end = first >= 0 ? first : (down ? -1 : (alongRow ? 9 : 10));
+        const int count = down ? pos - end - 1 : end - pos - 1;
+        for (int i = 0, q = sq + step; i < count; ++i, q += step) total += push(out, kQuietBucket, sq, q);
+    }
+    if (first < 0) return false;
+    int hit = first;
+    if (Cannon) {
+        bits &= ~(1u << first);
+        if (bits == 0) return false;
+        hit = down ? 31 - __builtin_clz(bits) : __builtin_ctz(bits);
+    }
+    const int q = alongRow ? row * 9 + hit : hit * 9 + col;
+    const int target = e.board[q];
+    if ((target & 1) == side) return false;
+    const int bucket = captureBucket[Cannon ? 5 : 4][pieceType(target)];
+    total += push(out, bucket, sq, q);
+    return bucket == 0;
+}
+
+template <bool Quiet, bool Cannon>
+inline bool sliderRays(const XQAI& e, MoveBuckets& out, int& total, int sq, int side) {
+    return sliderRay<Quiet, Cannon, 0>(e, out, total, sq, side) ||
+           sliderRay<Quiet, Cannon, 1>(e, out, total, sq, side) ||
+           sliderRay<Quiet, Cannon, 2>(e, out, total, sq, side) ||
+           sliderRay<Quiet, Cannon, 3>(e, out, total, sq, side);
+}
+
 // Shared body of both generators; Quiet says whether quiet moves are listed.
 template <bool Quiet>
 int generate(const XQAI& e, MoveBuckets& out) {
@@ -62,41 +103,14 @@ int generate(const XQAI& e, MoveBuckets& out) {
     const int side = e.ply & 1;
     const PieceCode* board = e.board;
 
-    // Rooks and cannons scan the board along their four rays.
+    // Rooks and cannons, rays toward column 0, column 8, row 9, row 0.
     for (int k = 0; k < 4; ++k) {
         const int code = generationOrder[k] + side;
         const int sq = e.location[code];
         if (sq == kNoSquare) continue;
-        const bool cannon = k >= 2;
-        const int* bucketRow = captureBucket[cannon ? 5 : 4];
-        const int rowStart = sq - sq % 9;
-        const int steps[4] = {-1, 1, 9, -9};
-        for (int r = 0; r < 4; ++r) {
-            const int step = steps[r];
-            bool screened = false;
-            for (int q = sq + step;; q += step) {
-                if (r == 0 && q < rowStart) break;
-                if (r == 1 && q > rowStart + 8) break;
-                if (q < 0 || q > 89) break;
-                const int target = board[q];
-                if (target == 0) {
-                    if (Quiet && !screened) {
-                        total += push(out, kQuietBucket, sq, q);
-                    }
-                    continue;
-                }
-                if (cannon && !screened) {
-                    screened = true;
-                    continue;
-                }
-                if ((target & 1) != side) {
-                    const int bucket = bucketRow[pieceType(target)];
-                    total += push(out, bucket, sq, q);
-                    if (bucket == 0) return total;
-                }
-                break;
-            }
-        }
+        const bool king = k < 2 ? sliderRays<Quiet, false>(e, out, total, sq, side)
+                                : sliderRays<Quiet, true>(e, out, total, sq, side);
+        if (king) return total;
     }
 
     // Every other piece walks its precomputed chain.

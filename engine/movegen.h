@@ -53,6 +53,9 @@ inline bool hasSingleSquare(const SquareSet& s) {
 int canMove(const XQAI& e, int from, int to);
 
 // All pattern moves / captures of the side to move into out; the number
-// listed.  A rook or cannon capture of the king returns at once.
+// listed.  A rook or cannon capture of the king returns at once.  Rooks and
+// cannons find their first pieces through the engine's row and column bits,
+// so the occupancy must be current (rebuildOccupied after the base class's
+// copy or stepping operations).
 int generateMoves(const XQAI& e, MoveBuckets& out);
 int generateCaptures(const XQAI& e, MoveBuckets& out);

@@ -2,6 +2,7 @@
 // the evaluation tables.
 #include "engine/xqai.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/movegen.h"
@@ -139,14 +140,26 @@ XQAI::XQAI() {
     plyKey[0] = 0;
 }
 
+const unsigned char squareRow[90] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3,
+    3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6,
+    6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+};
+const unsigned char squareCol[90] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2,
+    3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5,
+    6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+};
+
 void XQAI::rebuildOccupied() {
     occupied = SquareSet{};
+    std::fill(rowBits, rowBits + 10, 0);
+    std::fill(colBits, colBits + 9, 0);
     for (int s = 0; s < 90; ++s)
-        if (board[s]) occupied.add(s);
+        if (board[s]) occupy(s);
 }
 
-int XQAI::makeMove(unsigned char from, unsigned char to, int flags) {
-    // Every make writes history[ply]; past the array's end nothing is made.
+int XQAI::makeSlow(unsigned char from, unsigned char to, int flags) {
     if (ply >= kHistoryCapacity) return 0;
     if (flags & kValidate) {
         if (from > 89 || to > 89) return 0;
@@ -158,14 +171,15 @@ int XQAI::makeMove(unsigned char from, unsigned char to, int flags) {
     history[ply] = MoveEntry{from, to, static_cast<unsigned char>(c)};
     board[to] = static_cast<PieceCode>(m);
     board[from] = 0;
-    location[m] = to;
     historyLength = ++ply;
     if (c) {
         location[c] = kNoSquare;
-    } else {
-        occupied.add(to);
     }
-    occupied.remove(from);
+    if (m) {
+        location[m] = to;
+        if (!c) occupy(to);
+    }
+    vacate(from);
     const int n = ply;
     plyScore[n] = plyScore[n - 1] - valueOf(m, from) + valueOf(m, to) - valueOf(c, to);
     if (flags & kUpdateKey) plyKey[n] = plyKey[n - 1] ^ keyOf(m, from) ^ keyOf(m, to) ^ keyOf(c, to);
@@ -186,38 +200,6 @@ int XQAI::passMove() {
     return 1;
 }
 
-int XQAI::makeCapture(int from, int to) {
-    const int m = board[from];
-    const int c = board[to];
-    history[ply] = MoveEntry{static_cast<unsigned char>(from), static_cast<unsigned char>(to),
-                             static_cast<unsigned char>(c)};
-    board[to] = static_cast<PieceCode>(m);
-    board[from] = 0;
-    location[m] = static_cast<unsigned char>(to);
-    location[c] = kNoSquare;
-    historyLength = ++ply;
-    occupied.remove(from);
-    plyScore[ply] = plyScore[ply - 1] + squareValue[m][to] - squareValue[m][from] - squareValue[c][to];
-    return 1;
-}
-
-int XQAI::unmakeMove() {
-    if (ply == 0) return 0;
-    const MoveEntry e = history[--ply];
-    if (e.to == kNoSquare) return 1;
-    occupied.add(e.from);
-    const int m = board[e.to];
-    board[e.from] = static_cast<PieceCode>(m);
-    location[m] = e.from;
-    board[e.to] = e.captured;
-    if (e.captured) {
-        location[e.captured] = e.to;
-    } else {
-        occupied.remove(e.to);
-    }
-    return 1;
-}
-
 int XQAI::remakeMove() {
     if (ply >= historyLength) return 0;
     const MoveEntry e = history[ply];
@@ -228,25 +210,13 @@ int XQAI::remakeMove() {
     if (e.captured) {
         location[e.captured] = kNoSquare;
     } else {
-        occupied.add(e.to);
+        occupy(e.to);
     }
     const int m = board[e.from];
     board[e.to] = static_cast<PieceCode>(m);
     location[m] = e.to;
     board[e.from] = 0;
-    occupied.remove(e.from);
+    vacate(e.from);
     ++ply;
     return 1;
-}
-
-int staticValue(const XQAI& e) {
-    int v;
-    if (e.location[2] == kNoSquare) {
-        v = e.ply - kMateScore;
-    } else if (e.location[3] == kNoSquare) {
-        v = kMateScore - e.ply;
-    } else {
-        v = plyScore[e.ply];
-    }
-    return (e.ply & 1) ? -v : v;
 }

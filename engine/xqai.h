@@ -19,7 +19,9 @@
 // Kind index used by every engine table: 0 king, 1 advisor, 2 elephant,
 // 3 knight, 4 rook, 5 cannon, 6 pawn.
 using PieceType = int;
-constexpr PieceType pieceType(int code) { return code < 24 ? code / 4 : 6; }
+inline constexpr unsigned char kPieceTypeOf[34] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4,
+                                                   4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+constexpr PieceType pieceType(int code) { return kPieceTypeOf[code]; }
 
 // Squares as three 32-bit words; square s is bit s % 32 of word s / 32.
 struct SquareSet {
@@ -70,8 +72,9 @@ public:
     int unmakeMove();
     int remakeMove();
 
-    // occupied from the board; the base class's copy and stepping operations
-    // do not maintain it, so the driver calls this before every search.
+    // occupied (and the row and column bits) from the board; the base class's
+    // copy and stepping operations do not maintain it, so the driver calls
+    // this before every search.
     void rebuildOccupied();
 
     // Key halves of the current position with the side to move folded in
@@ -82,6 +85,10 @@ public:
     }
 
     SquareSet occupied{};
+    // The same squares by row (bit = column) and by column (bit = row), so
+    // that rook and cannon rays find their first pieces without a walk.
+    std::uint16_t rowBits[10] = {};
+    std::uint16_t colBits[9] = {};
     int elapsedSeconds = 0;
     MoveCode plyBestMove[kPlyCapacity] = {};
     std::uint64_t plyKey[kPlyCapacity] = {};  // low half = bits 0..31
@@ -90,6 +97,12 @@ public:
     std::atomic<int> rootDepth{0};
     // 0 while a search runs; other threads store 1 to stop it.
     std::atomic<int> stopFlag{1};
+
+private:
+    // The general make: validation, or a move from an empty square.
+    int makeSlow(unsigned char from, unsigned char to, int flags);
+    void occupy(int s);
+    void vacate(int s);
 };
 
 // ---- process-wide engine state ----
@@ -113,9 +126,99 @@ void buildZobrist();       // once per process; later calls do nothing
 
 // Value of the current position for the side to move, without the tempo bonus
 // of the quiescence search.  A missing king gives ±(10000 - ply).
-int staticValue(const XQAI& e);
+inline int staticValue(const XQAI& e);
 
 // The match setting read by the search: while set, black to move and not in
 // check is worth 8000 to black (the search only looks for mates by checks).
 // The driver's settings write it; it lives with the search.
 extern int puzzleMode;
+
+// ---- the hot operations, inline for the search ----
+
+// Row and column of each square.
+extern const unsigned char squareRow[90];
+extern const unsigned char squareCol[90];
+
+inline void XQAI::occupy(int s) {
+    occupied.add(s);
+    rowBits[squareRow[s]] |= static_cast<std::uint16_t>(1u << squareCol[s]);
+    colBits[squareCol[s]] |= static_cast<std::uint16_t>(1u << squareRow[s]);
+}
+
+inline void XQAI::vacate(int s) {
+    occupied.remove(s);
+    rowBits[squareRow[s]] &= static_cast<std::uint16_t>(~(1u << squareCol[s]));
+    colBits[squareCol[s]] &= static_cast<std::uint16_t>(~(1u << squareRow[s]));
+}
+
+inline int XQAI::makeMove(unsigned char from, unsigned char to, int flags) {
+    if ((flags & kValidate) || board[from] == 0) return makeSlow(from, to, flags);
+    // Every make writes history[ply]; past the array's end nothing is made.
+    if (ply >= kHistoryCapacity) return 0;
+    const int m = board[from];
+    const int c = board[to];
+    history[ply] = MoveEntry{from, to, static_cast<unsigned char>(c)};
+    board[to] = static_cast<PieceCode>(m);
+    board[from] = 0;
+    location[m] = to;
+    historyLength = ++ply;
+    // A piece moves; an empty destination adds no value or key term.
+    int score = plyScore[ply - 1] - squareValue[m][from] + squareValue[m][to];
+    std::uint64_t key = plyKey[ply - 1] ^ zobrist[pieceType(m)][m & 1][from] ^
+                        zobrist[pieceType(m)][m & 1][to];
+    if (c) {
+        location[c] = kNoSquare;
+        score -= squareValue[c][to];
+        key ^= zobrist[pieceType(c)][c & 1][to];
+    } else {
+        occupy(to);
+    }
+    vacate(from);
+    plyScore[ply] = score;
+    if (flags & kUpdateKey) plyKey[ply] = key;
+    return 1;
+}
+
+inline int XQAI::makeCapture(int from, int to) {
+    const int m = board[from];
+    const int c = board[to];
+    history[ply] = MoveEntry{static_cast<unsigned char>(from), static_cast<unsigned char>(to),
+                             static_cast<unsigned char>(c)};
+    board[to] = static_cast<PieceCode>(m);
+    board[from] = 0;
+    location[m] = static_cast<unsigned char>(to);
+    location[c] = kNoSquare;
+    historyLength = ++ply;
+    vacate(from);
+    plyScore[ply] = plyScore[ply - 1] + squareValue[m][to] - squareValue[m][from] - squareValue[c][to];
+    return 1;
+}
+
+inline int XQAI::unmakeMove() {
+    if (ply == 0) return 0;
+    const MoveEntry e = history[--ply];
+    if (e.to == kNoSquare) return 1;
+    occupy(e.from);
+    const int m = board[e.to];
+    board[e.from] = static_cast<PieceCode>(m);
+    location[m] = e.from;
+    board[e.to] = e.captured;
+    if (e.captured) {
+        location[e.captured] = e.to;
+    } else {
+        vacate(e.to);
+    }
+    return 1;
+}
+
+inline int staticValue(const XQAI& e) {
+    int v;
+    if (e.location[2] == kNoSquare) {
+        v = e.ply - kMateScore;
+    } else if (e.location[3] == kNoSquare) {
+        v = kMateScore - e.ply;
+    } else {
+        v = plyScore[e.ply];
+    }
+    return (e.ply & 1) ? -v : v;
+}

@@ -32,6 +32,16 @@ SquareSet boardOccupied(const XQAI& e) {
     return s;
 }
 
+// The occupancy the generators and canMove read, against the board.
+void expectOccupancyOfBoard(const XQAI& e) {
+    EXPECT_EQ(boardOccupied(e), e.occupied);
+    for (int q = 0; q < 90; ++q) {
+        const bool full = e.board[q] != 0;
+        EXPECT_EQ(full, ((e.rowBits[q / 9] >> (q % 9)) & 1) != 0) << q;
+        EXPECT_EQ(full, ((e.colBits[q % 9] >> (q / 9)) & 1) != 0) << q;
+    }
+}
+
 struct Snapshot {
     PieceCode board[90];
     unsigned char location[34];
@@ -72,10 +82,11 @@ TEST_P(Incremental, MakeFollowsTheBoardAndTakeBackRestoresIt) {
                             static_cast<unsigned char>(GetParam().to), XQAI::kUpdateKey));
     EXPECT_EQ(boardScore(e) - sumBefore, plyScore[p + 1] - plyScore[p]);
     EXPECT_EQ(boardKey(e) ^ keyBefore, e.plyKey[p + 1] ^ e.plyKey[p]);
-    EXPECT_EQ(boardOccupied(e), e.occupied);
+    expectOccupancyOfBoard(e);
 
     ASSERT_EQ(1, e.unmakeMove());
     before.expectSame(e);
+    expectOccupancyOfBoard(e);
     EXPECT_EQ(score, plyScore[p]);
     EXPECT_EQ(key, e.plyKey[p]);
 
@@ -83,7 +94,7 @@ TEST_P(Incremental, MakeFollowsTheBoardAndTakeBackRestoresIt) {
     const int scoreAfter = plyScore[p + 1];
     ASSERT_EQ(1, e.remakeMove());
     EXPECT_EQ(GetParam().from, e.history[p].from);
-    EXPECT_EQ(boardOccupied(e), e.occupied);
+    expectOccupancyOfBoard(e);
     EXPECT_EQ(scoreAfter, plyScore[p + 1]);
     EXPECT_EQ(0, e.remakeMove());
 
@@ -92,9 +103,10 @@ TEST_P(Incremental, MakeFollowsTheBoardAndTakeBackRestoresIt) {
         e.unmakeMove();
         e.makeCapture(GetParam().from, GetParam().to);
         EXPECT_EQ(boardScore(e) - sumBefore, plyScore[p + 1] - plyScore[p]);
-        EXPECT_EQ(boardOccupied(e), e.occupied);
+        expectOccupancyOfBoard(e);
         e.unmakeMove();
         before.expectSame(e);
+        expectOccupancyOfBoard(e);
     }
 }
 
