@@ -22,6 +22,11 @@ const int generationOrder[16] = {16, 18, 20, 22, 12, 14, 24, 26, 28, 30, 32, 2, 
 
 namespace {
 
+// Each chain of moveChain laid out as a list ended by 255, in chain order,
+// so that the generators read it without following links.  No pattern other
+// than the sliders' has more than 8 destinations.
+unsigned char chainList[7][2][90][10];
+
 bool inRedPalace(int row, int col) { return row <= 2 && col >= 3 && col <= 5; }
 
 // The movement pattern of a red piece of type t from (a, b) to (c, d).
@@ -119,9 +124,9 @@ int generate(const XQAI& e, MoveBuckets& out) {
         const int sq = e.location[code];
         if (sq == kNoSquare) continue;
         const int t = pieceType(code);
-        const unsigned char* chain = moveChain[t][side][sq];
         const int* bucketRow = captureBucket[t];
-        for (int q = chain[sq]; q != 255; q = chain[q]) {
+        for (const unsigned char* d = chainList[t][side][sq]; *d != 255; ++d) {
+            const int q = *d;
             const int target = board[q];
             if (target == 0) {
                 if (Quiet) {
@@ -161,6 +166,15 @@ void buildMoveTables() {
             black[89 - previous] = 255;
         }
     }
+    for (int t = 0; t < 7; ++t)
+        for (int side = 0; side < 2; ++side)
+            for (int f = 0; f < 90; ++f) {
+                int n = 0;
+                const unsigned char* chain = moveChain[t][side][f];
+                for (int q = chain[f]; q != 255 && n < 9; q = chain[q])
+                    chainList[t][side][f][n++] = static_cast<unsigned char>(q);
+                chainList[t][side][f][n] = 255;
+            }
     for (int a = 0; a < 90; ++a) {
         for (int b = 0; b < 90; ++b) {
             SquareSet s{};
@@ -174,44 +188,6 @@ void buildMoveTables() {
                 s.w[0] = s.w[1] = s.w[2] = 0xffffffffu;
             }
             betweenSet[a][b] = s;
-        }
-    }
-}
-
-int canMove(const XQAI& e, int from, int to) {
-    if (from == to) return 0;
-    const int m = e.board[from];
-    const int c = e.board[to];
-    if (c != 0 && (c & 1) == (m & 1)) return 0;
-    const SquareSet& occ = e.occupied;
-    auto clear = [&](const SquareSet& s) {
-        return ((s.w[0] & occ.w[0]) | (s.w[1] & occ.w[1]) | (s.w[2] & occ.w[2])) == 0;
-    };
-    switch (pieceType(m)) {
-        case 0:
-            if (c == 2 || c == 3) return clear(betweenSet[from][to]);
-            return (m & 1) ? to > 44 : to <= 44;
-        case 1:
-        case 6:
-            return 1;
-        case 2:
-            return e.board[(from + to) / 2] == 0;
-        case 3: {
-            int leg;
-            if (to > from) {
-                leg = to > from + 11 ? from + 9 : (to < from + 9 ? from - 1 : from + 1);
-            } else {
-                leg = from > to + 11 ? from - 9 : (from <= to + 9 ? from + 1 : from - 1);
-            }
-            return e.board[leg] == 0;
-        }
-        case 4:
-            return clear(betweenSet[from][to]);
-        default: {
-            const SquareSet& b = betweenSet[from][to];
-            if (c == 0) return clear(b);
-            const SquareSet s{{b.w[0] & occ.w[0], b.w[1] & occ.w[1], b.w[2] & occ.w[2]}};
-            return hasSingleSquare(s);
         }
     }
 }

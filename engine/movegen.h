@@ -50,7 +50,7 @@ inline bool hasSingleSquare(const SquareSet& s) {
 
 // 1 when the piece on from may go to to given the blockers (occupied must be
 // current).  Does not test the movement pattern itself.
-int canMove(const XQAI& e, int from, int to);
+inline int canMove(const XQAI& e, int from, int to);
 
 // All pattern moves / captures of the side to move into out; the number
 // listed.  A rook or cannon capture of the king returns at once.  Rooks and
@@ -59,3 +59,41 @@ int canMove(const XQAI& e, int from, int to);
 // copy or stepping operations).
 int generateMoves(const XQAI& e, MoveBuckets& out);
 int generateCaptures(const XQAI& e, MoveBuckets& out);
+
+inline int canMove(const XQAI& e, int from, int to) {
+    if (from == to) return 0;
+    const int m = e.board[from];
+    const int c = e.board[to];
+    if (c != 0 && (c & 1) == (m & 1)) return 0;
+    const SquareSet& occ = e.occupied;
+    auto clear = [&](const SquareSet& s) {
+        return ((s.w[0] & occ.w[0]) | (s.w[1] & occ.w[1]) | (s.w[2] & occ.w[2])) == 0;
+    };
+    switch (pieceType(m)) {
+        case 0:
+            if (c == 2 || c == 3) return clear(betweenSet[from][to]);
+            return (m & 1) ? to > 44 : to <= 44;
+        case 1:
+        case 6:
+            return 1;
+        case 2:
+            return e.board[(from + to) / 2] == 0;
+        case 3: {
+            int leg;
+            if (to > from) {
+                leg = to > from + 11 ? from + 9 : (to < from + 9 ? from - 1 : from + 1);
+            } else {
+                leg = from > to + 11 ? from - 9 : (from <= to + 9 ? from + 1 : from - 1);
+            }
+            return e.board[leg] == 0;
+        }
+        case 4:
+            return clear(betweenSet[from][to]);
+        default: {
+            const SquareSet& b = betweenSet[from][to];
+            if (c == 0) return clear(b);
+            const SquareSet s{{b.w[0] & occ.w[0], b.w[1] & occ.w[1], b.w[2] & occ.w[2]}};
+            return hasSingleSquare(s);
+        }
+    }
+}

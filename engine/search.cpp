@@ -153,6 +153,11 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
     ++searchNodeCount;
     const int p = e.ply;
     const int s = p & 1;
+    // The table entries are read after the king and check tests; start
+    // loading them now.
+    const int tableSlot = tableIndex(e.sideKey());
+    __builtin_prefetch(&mainTable[tableSlot]);
+    __builtin_prefetch(&spillTable[tableSlot]);
     const int S = staticValue(e);
     if (std::abs(S) > kDecisive || stopRequested(e)) return S;
     if (atPlyLimit(e)) return S;
