@@ -156,6 +156,43 @@ INSTANTIATE_TEST_SUITE_P(
         PerpetualCase{"Checking", "R8/4k4/9/9/9/9/9/9/9/3K5 w", {{81, 72}, {76, 85}, {72, 81}, {85, 76}}, -10006}),
     [](const testing::TestParamInfo<PerpetualCase>& info) { return info.param.name; });
 
+int filledEntries() {
+    int n = 0;
+    for (int i = 0; i < kTableSize; ++i) n += (mainTable[i].side != kEmptySide) + (spillTable[i].side != kEmptySide);
+    return n;
+}
+
+TEST(NullMoveSubtree, NeitherReadsNorWritesTheTables) {
+    XQAI e;
+    // Black to move: the node is at ply 1, after the pass of the text.
+    loadEngine(e, "r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 b");
+    startDecision(e);
+    ASSERT_EQ(1, e.ply);
+    e.nullMovePly = e.ply;  // as if the pass were the null move
+    searchNode(e, 4, -kInfinity, kInfinity);
+    EXPECT_EQ(0, filledEntries());
+    e.nullMovePly = 0;
+    searchNode(e, 4, -kInfinity, kInfinity);
+    EXPECT_GT(filledEntries(), 0);
+}
+
+// A red rook can take a black pawn; nothing else can be taken.
+TEST(Quiesce, PawnCaptureSkippedOnlyMoreThan90BelowAlpha) {
+    XQAI e;
+    loadEngine(e, "3k5/9/9/9/9/p8/9/9/9/R3K4 w");
+    startDecision(e);
+    const int S = staticValue(e) + 5;
+    struct Case {
+        int alphaAbove;  // alpha = S + this
+        bool searched;
+    };
+    for (const Case c : {Case{89, true}, Case{90, true}, Case{91, false}}) {
+        searchNodeCount = 0;
+        quiesce(e, 0, S + c.alphaAbove, S + c.alphaAbove + 1);
+        EXPECT_EQ(c.searched, searchNodeCount > 1) << c.alphaAbove;
+    }
+}
+
 TEST(RootSearch, EmptyListReturnsAlphaAndKeepsTheBestMove) {
     XQAI e;
     startDecision(e);
