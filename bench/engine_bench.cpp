@@ -35,34 +35,33 @@ Engines& engines() {
     return e;
 }
 
-void BM_GenerateMoves(benchmark::State& state) {
-    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
+XQAI& engineAt(const benchmark::State& state) { return *engines().all[static_cast<size_t>(state.range(0))]; }
+
+template <int (*Generate)(const XQAI&, MoveBuckets&)>
+void BM_Generate(benchmark::State& state) {
+    XQAI& e = engineAt(state);
     MoveBuckets b;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(generateMoves(e, b));
+        benchmark::DoNotOptimize(Generate(e, b));
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_GenerateMoves)->DenseRange(0, 3);
+BENCHMARK(BM_Generate<generateMoves>)->Name("BM_GenerateMoves")->DenseRange(0, 3);
+BENCHMARK(BM_Generate<generateCaptures>)->Name("BM_GenerateCaptures")->DenseRange(0, 3);
 
-void BM_GenerateCaptures(benchmark::State& state) {
-    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
-    MoveBuckets b;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(generateCaptures(e, b));
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_GenerateCaptures)->DenseRange(0, 3);
-
-// Every generated move of the position made with the key update and taken
-// back; items are single make/take-back pairs.
-void BM_MakeTakeBack(benchmark::State& state) {
-    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
+std::vector<MoveCode> allMoves(const XQAI& e) {
     MoveBuckets b;
     generateMoves(e, b);
     std::vector<MoveCode> moves;
     for (int k = 0; k < kBucketCount; ++k) moves.insert(moves.end(), b.moves[k], b.moves[k] + b.count[k]);
+    return moves;
+}
+
+// Every generated move of the position made with the key update and taken
+// back; items are single make/take-back pairs.
+void BM_MakeTakeBack(benchmark::State& state) {
+    XQAI& e = engineAt(state);
+    const std::vector<MoveCode> moves = allMoves(e);
     for (auto _ : state) {
         for (MoveCode m : moves) {
             e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), XQAI::kUpdateKey);
@@ -76,11 +75,8 @@ BENCHMARK(BM_MakeTakeBack)->DenseRange(0, 3);
 
 // canMove over every generated move; items are single tests.
 void BM_CanMove(benchmark::State& state) {
-    XQAI& e = *engines().all[static_cast<size_t>(state.range(0))];
-    MoveBuckets b;
-    generateMoves(e, b);
-    std::vector<MoveCode> moves;
-    for (int k = 0; k < kBucketCount; ++k) moves.insert(moves.end(), b.moves[k], b.moves[k] + b.count[k]);
+    XQAI& e = engineAt(state);
+    const std::vector<MoveCode> moves = allMoves(e);
     for (auto _ : state) {
         int allowed = 0;
         for (MoveCode m : moves) allowed += canMove(e, m >> 8, m & 255);

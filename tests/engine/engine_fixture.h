@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/driver.h"
 #include "engine/search.h"
@@ -46,3 +47,23 @@ inline void startDecision(XQAI& e) {
     startRootSearch(e, 3, -kInfinity, kInfinity);
     rootMoveCount = saved;
 }
+
+// The position part of an engine, to show that an operation leaves it as it
+// found it (history length aside: take-backs keep the moves recorded).
+struct Snapshot {
+    PieceCode board[90];
+    unsigned char location[34];
+    SquareSet occupied;
+    int ply, historyLength;
+
+    explicit Snapshot(const XQAI& e) : occupied(e.occupied), ply(e.ply), historyLength(e.historyLength) {
+        std::memcpy(board, e.board, sizeof board);
+        std::memcpy(location, e.location, sizeof location);
+    }
+    void expectSame(const XQAI& e) const {
+        EXPECT_EQ(0, std::memcmp(board, e.board, sizeof board));
+        EXPECT_EQ(0, std::memcmp(location, e.location, sizeof location));
+        EXPECT_EQ(occupied, e.occupied);
+        EXPECT_EQ(ply, e.ply);
+    }
+};

@@ -11,22 +11,6 @@
 
 namespace {
 
-struct Restore {
-    PieceCode board[90];
-    unsigned char location[34];
-    SquareSet occupied;
-    int ply;
-    explicit Restore(const XQAI& e) : occupied(e.occupied), ply(e.ply) {
-        std::memcpy(board, e.board, sizeof board);
-        std::memcpy(location, e.location, sizeof location);
-    }
-    void expectSame(const XQAI& e) const {
-        EXPECT_EQ(0, std::memcmp(board, e.board, sizeof board));
-        EXPECT_EQ(0, std::memcmp(location, e.location, sizeof location));
-        EXPECT_EQ(occupied, e.occupied);
-        EXPECT_EQ(ply, e.ply);
-    }
-};
 
 TEST(SearchNode, KingCaptureScoresAtOnceAndStoresNothing) {
     XQAI e;
@@ -210,7 +194,7 @@ TEST(RootSearch, FindsTheMateAndLeavesThePosition) {
     loadEngine(e, "3k5/R8/9/9/9/9/9/9/9/4K3R w");
     startDecision(e);
     fillRootMoves(e);
-    const Restore before(e);
+    const Snapshot before(e);
     const int v = startRootSearch(e, 3, -kInfinity, kInfinity);
     before.expectSame(e);
     EXPECT_GT(v, kDecisive);
@@ -230,7 +214,7 @@ TEST(RootSearch, MiddleGameSearchRestoresThePosition) {
     loadEngine(e, "r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 w");
     startDecision(e);
     fillRootMoves(e);
-    const Restore before(e);
+    const Snapshot before(e);
     searchNodeCount = 0;
     const int v = startRootSearch(e, 6, -kInfinity, kInfinity);
     before.expectSame(e);
@@ -244,7 +228,7 @@ TEST(RootSearch, StopRequestEndsWithTheBestSoFar) {
     startDecision(e);
     fillRootMoves(e);
     e.stopFlag = 1;
-    const Restore before(e);
+    const Snapshot before(e);
     // The first root move comes back with its static value; nothing is kept.
     EXPECT_EQ(-kInfinity, startRootSearch(e, 5, -kInfinity, kInfinity));
     before.expectSame(e);
@@ -294,7 +278,7 @@ TEST(PlyLimit, SearchNearTheEndOfTheHistoryStaysInside) {
     while (e.ply < XQ::kHistoryCapacity - 4) e.passMove();
     startDecision(e);
     fillRootMoves(e);
-    const Restore before(e);
+    const Snapshot before(e);
     const int v = startRootSearch(e, 5, -kInfinity, kInfinity);
     before.expectSame(e);
     EXPECT_LE(std::abs(v), kInfinity);
@@ -316,7 +300,7 @@ TEST(CheckTests, InCheckLooksBackAndRestores) {
     EXPECT_EQ(0, isInCheck(e, 0));
     // Without the memo the engine steps back to look, then returns.
     std::fill(checkMemo, checkMemo + kPlyCapacity, 0);
-    const Restore before(e);
+    const Snapshot before(e);
     EXPECT_EQ(1, isInCheck(e, 1));  // black, before its king move
     before.expectSame(e);
     EXPECT_EQ(0, isInCheck(e, 2));  // red, before the pass of the loaded text

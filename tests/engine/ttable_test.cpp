@@ -127,6 +127,12 @@ protected:
     }
     HashEntry& mainEntry() { return mainTable[index]; }
     HashEntry& spillEntry() { return spillTable[index]; }
+    // A depth-6 main entry with a move and bounds that do not cut: it stays.
+    void keepDeeperMainEntry() {
+        storeEntry(mainEntry(), e, -100, 100, 6, 0, kMove);
+        mainEntry().upper = 100;
+        mainEntry().lower = -100;
+    }
 
     XQAI e;
     int index = 0;
@@ -151,9 +157,7 @@ TEST_F(Step, EmptyTablesStoreIntoMainAndPushTheOldEntryToSpill) {
 }
 
 TEST_F(Step, DeeperEntryStaysAndTheNodeStoresIntoSpill) {
-    storeEntry(mainEntry(), e, -100, 100, 6, 0, kMove);
-    mainEntry().upper = 100;
-    mainEntry().lower = -100;  // bounds that do not cut
+    keepDeeperMainEntry();
     EXPECT_FALSE(transpositionStep(e, alpha, beta, 3, hashMove, place, value));
     EXPECT_EQ(kMove, hashMove);
     EXPECT_FALSE(place.main);
@@ -165,18 +169,14 @@ TEST_F(Step, DeeperEntryStaysAndTheNodeStoresIntoSpill) {
 }
 
 TEST_F(Step, SpillBoundEndsTheNode) {
-    storeEntry(mainEntry(), e, -100, 100, 6, 0, kMove);
-    mainEntry().upper = 100;
-    mainEntry().lower = -100;
+    keepDeeperMainEntry();
     storeEntry(spillEntry(), e, -50, 50, 3, 70, mv(1, 20));  // lower bound 70 at depth 3
     EXPECT_TRUE(transpositionStep(e, alpha, beta, 3, hashMove, place, value));
     EXPECT_EQ(70, value);
 }
 
 TEST_F(Step, SpillNarrowingDropsTheMainMove) {
-    storeEntry(mainEntry(), e, -100, 100, 6, 0, kMove);
-    mainEntry().upper = 100;
-    mainEntry().lower = -100;
+    keepDeeperMainEntry();
     HashEntry& s = spillEntry();
     storeEntry(s, e, -50, 50, 3, 0, 0);
     s.upper = 30;

@@ -42,23 +42,6 @@ void expectOccupancyOfBoard(const XQAI& e) {
     }
 }
 
-struct Snapshot {
-    PieceCode board[90];
-    unsigned char location[34];
-    SquareSet occupied;
-    int ply, historyLength;
-
-    explicit Snapshot(const XQAI& e) : occupied(e.occupied), ply(e.ply), historyLength(e.historyLength) {
-        std::memcpy(board, e.board, sizeof board);
-        std::memcpy(location, e.location, sizeof location);
-    }
-    void expectSame(const XQAI& e) const {
-        EXPECT_EQ(0, std::memcmp(board, e.board, sizeof board));
-        EXPECT_EQ(0, std::memcmp(location, e.location, sizeof location));
-        EXPECT_EQ(occupied, e.occupied);
-        EXPECT_EQ(ply, e.ply);
-    }
-};
 
 struct MoveCase {
     const char* name;
