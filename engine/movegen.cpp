@@ -124,6 +124,13 @@ int generate(const XQAI& e, MoveBuckets& out) {
         const int sq = e.location[code];
         if (sq == kNoSquare) continue;
         const int t = pieceType(code);
+        if (!Quiet) {
+            // Nothing of the enemy within the pattern: no walk.
+            const SquareSet& reach = reachSet[t][side][sq];
+            const SquareSet& enemy = e.sideSquares[side ^ 1];
+            if (((reach.w[0] & enemy.w[0]) | (reach.w[1] & enemy.w[1]) | (reach.w[2] & enemy.w[2])) == 0)
+                continue;
+        }
         const int* bucketRow = captureBucket[t];
         for (const unsigned char* d = chainList[t][side][sq]; *d != 255; ++d) {
             const int q = *d;

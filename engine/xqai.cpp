@@ -155,8 +155,13 @@ void XQAI::rebuildOccupied() {
     occupied = SquareSet{};
     std::fill(rowBits, rowBits + 10, 0);
     std::fill(colBits, colBits + 9, 0);
-    for (int s = 0; s < 90; ++s)
-        if (board[s]) occupy(s);
+    sideSquares[0] = sideSquares[1] = SquareSet{};
+    for (int s = 0; s < 90; ++s) {
+        if (board[s]) {
+            occupy(s);
+            sideSquares[board[s] & 1].add(s);
+        }
+    }
 }
 
 int XQAI::makeSlow(unsigned char from, unsigned char to, int flags) {
@@ -174,10 +179,13 @@ int XQAI::makeSlow(unsigned char from, unsigned char to, int flags) {
     historyLength = ++ply;
     if (c) {
         location[c] = kNoSquare;
+        sideSquares[c & 1].remove(to);
     }
     if (m) {
         location[m] = to;
         if (!c) occupy(to);
+        sideSquares[m & 1].remove(from);
+        sideSquares[m & 1].add(to);
     }
     vacate(from);
     const int n = ply;
@@ -209,6 +217,7 @@ int XQAI::remakeMove() {
     }
     if (e.captured) {
         location[e.captured] = kNoSquare;
+        sideSquares[e.captured & 1].remove(e.to);
     } else {
         occupy(e.to);
     }
@@ -217,6 +226,8 @@ int XQAI::remakeMove() {
     location[m] = e.to;
     board[e.from] = 0;
     vacate(e.from);
+    sideSquares[m & 1].remove(e.from);
+    sideSquares[m & 1].add(e.to);
     ++ply;
     return 1;
 }

@@ -89,6 +89,8 @@ public:
     // that rook and cannon rays find their first pieces without a walk.
     std::uint16_t rowBits[10] = {};
     std::uint16_t colBits[9] = {};
+    // The squares of each side's pieces.
+    SquareSet sideSquares[2] = {};
     int elapsedSeconds = 0;
     MoveCode plyBestMove[kPlyCapacity] = {};
     std::uint64_t plyKey[kPlyCapacity] = {};  // low half = bits 0..31
@@ -170,10 +172,13 @@ inline int XQAI::makeMove(unsigned char from, unsigned char to, int flags) {
         location[c] = kNoSquare;
         score -= squareValue[c][to];
         key ^= zobrist[pieceType(c)][c & 1][to];
+        sideSquares[c & 1].remove(to);
     } else {
         occupy(to);
     }
     vacate(from);
+    sideSquares[m & 1].remove(from);
+    sideSquares[m & 1].add(to);
     plyScore[ply] = score;
     if (flags & kUpdateKey) plyKey[ply] = key;
     return 1;
@@ -190,6 +195,9 @@ inline int XQAI::makeCapture(int from, int to) {
     location[c] = kNoSquare;
     historyLength = ++ply;
     vacate(from);
+    sideSquares[m & 1].remove(from);
+    sideSquares[m & 1].add(to);
+    sideSquares[c & 1].remove(to);
     plyScore[ply] = plyScore[ply - 1] + squareValue[m][to] - squareValue[m][from] - squareValue[c][to];
     return 1;
 }
@@ -203,8 +211,11 @@ inline int XQAI::unmakeMove() {
     board[e.from] = static_cast<PieceCode>(m);
     location[m] = e.from;
     board[e.to] = e.captured;
+    sideSquares[m & 1].remove(e.to);
+    sideSquares[m & 1].add(e.from);
     if (e.captured) {
         location[e.captured] = e.to;
+        sideSquares[e.captured & 1].add(e.to);
     } else {
         vacate(e.to);
     }

@@ -39,6 +39,8 @@ void expectOccupancyOfBoard(const XQAI& e) {
         const bool full = e.board[q] != 0;
         EXPECT_EQ(full, ((e.rowBits[q / 9] >> (q % 9)) & 1) != 0) << q;
         EXPECT_EQ(full, ((e.colBits[q % 9] >> (q / 9)) & 1) != 0) << q;
+        EXPECT_EQ(full && (e.board[q] & 1) == 0, e.sideSquares[0].has(q)) << q;
+        EXPECT_EQ(full && (e.board[q] & 1) == 1, e.sideSquares[1].has(q)) << q;
     }
 }
 
