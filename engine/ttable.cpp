@@ -2,14 +2,20 @@
 // node and its store.
 #include "engine/ttable.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
 // Static storage: the 32 MiB are reserved with the program and cannot fail
-// to be had at run time.
-HashEntry mainStorage[kTableSize];
-HashEntry spillStorage[kTableSize];
+// to be had at run time.  Aligned to 2 MiB so that the system can back them
+// with large pages: every probe lands on a random entry, and with small pages
+// nearly every one would also miss the address cache.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+alignas(kLargePage) HashEntry mainStorage[kTableSize];
+alignas(kLargePage) HashEntry spillStorage[kTableSize];
 
 void emptyEntry(HashEntry& h) {
     h.side = kEmptySide;
@@ -19,7 +25,12 @@ void emptyEntry(HashEntry& h) {
 
 // Empties both tables before the program proper runs.
 struct TableStartup {
-    TableStartup() { allocateTables(); }
+    TableStartup() {
+        // Only a hint: without large pages the tables work the same.
+        madvise(mainStorage, sizeof mainStorage, MADV_HUGEPAGE);
+        madvise(spillStorage, sizeof spillStorage, MADV_HUGEPAGE);
+        allocateTables();
+    }
 } tableStartup;
 
 inline bool sameKey(const HashEntry& h, std::uint64_t key) {
