@@ -290,6 +290,40 @@ TEST(PlyLimit, SearchNearTheEndOfTheHistoryStaysInside) {
     EXPECT_EQ(-77, startRootSearch(e, 5, -77, 77));
 }
 
+struct OddCase {
+    const char* name;
+    const char* fen;
+};
+
+class OddPosition : public testing::TestWithParam<OddCase> {};
+
+// Positions an editor can set up: the search runs, stays inside its arrays
+// and comes back to the position.
+TEST_P(OddPosition, SearchRunsAndRestores) {
+    XQAI e;
+    loadEngine(e, GetParam().fen);
+    startDecision(e);
+    fillRootMoves(e);
+    const Snapshot before(e);
+    const int v = startRootSearch(e, 4, -kInfinity, kInfinity);
+    before.expectSame(e);
+    EXPECT_LE(std::abs(v), kInfinity);
+    if (rootMoveCount > 0) {
+        EXPECT_NE(0, e.plyBestMove[e.ply]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, OddPosition,
+    testing::Values(OddCase{"NoBlackKing", "9/9/9/9/9/9/9/9/9/4K4 w"},
+                    OddCase{"NoRedKing", "4k4/9/9/9/9/9/9/9/9/9 b"},
+                    OddCase{"KingsOutsideTheirPalaces", "9/9/9/1K7/9/9/7k1/9/9/9 w"},
+                    OddCase{"KingsFaceAtTheStart", "4k4/9/9/9/9/9/9/9/9/4K4 w"},
+                    OddCase{"MostMoves", "5k3/2P1P1P2/3C5/2P1P1N2/1R7/4N4/8R/B3B4/4AK3/7C1 w"},
+                    OddCase{"PawnsOnTheLastRanks", "PPPPk4/9/9/9/9/9/9/9/9/ppppK4 w"},
+                    OddCase{"AllPiecesCrowded", "rnbakabnr/2ppppp2/9/9/9/9/9/9/2PPPPP2/RNBAKABNR w"}),
+    [](const testing::TestParamInfo<OddCase>& info) { return info.param.name; });
+
 TEST(CheckTests, InCheckLooksBackAndRestores) {
     XQAI e;
     loadEngine(e, "9/R3k4/9/9/9/9/9/9/9/3K5 b");  // black in check from the rook
