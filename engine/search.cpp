@@ -38,6 +38,10 @@ inline int child(XQAI& e, int nd, int alpha, int beta) {
     return nd == 0 ? quiesce(e, 0, alpha, beta) : searchNode(e, nd, alpha, beta);
 }
 
+// A rook or cannon off the king's row and column cannot reach it (canMove
+// would refuse it too: the squares between are then all squares).
+inline bool onOneLine(int a, int b) { return squareRow[a] == squareRow[b] || squareCol[a] == squareCol[b]; }
+
 inline int moveFrom(MoveCode m) { return m >> 8; }
 inline int moveTo(MoveCode m) { return m & 255; }
 
@@ -52,7 +56,7 @@ bool canCaptureKing(const XQAI& e) {
         const int sq = e.location[code];
         if (sq == kNoSquare) continue;
         if (k < 4) {
-            if (canMove(e, sq, king)) return true;
+            if (onOneLine(sq, king) && canMove(e, sq, king)) return true;
         } else if (reachSet[pieceType(code)][side][sq].has(king) && canMove(e, sq, king)) {
             return true;
         }
@@ -74,7 +78,7 @@ int isInCheck(XQAI& e, int n) {
             const int sq = e.location[code];
             if (sq == kNoSquare) continue;
             if (code >= 16 && code <= 23) {
-                check = canMove(e, sq, king);
+                check = onOneLine(sq, king) && canMove(e, sq, king);
             } else if (reachSet[pieceType(code)][enemy][sq].has(king)) {
                 check = canMove(e, sq, king);
             }
