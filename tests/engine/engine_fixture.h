@@ -54,9 +54,9 @@ struct Snapshot {
     PieceCode board[90];
     unsigned char location[34];
     SquareSet occupied;
-    int ply, historyLength;
+    int ply;
 
-    explicit Snapshot(const XQAI& e) : occupied(e.occupied), ply(e.ply), historyLength(e.historyLength) {
+    explicit Snapshot(const XQAI& e) : occupied(e.occupied), ply(e.ply) {
         std::memcpy(board, e.board, sizeof board);
         std::memcpy(location, e.location, sizeof location);
     }
