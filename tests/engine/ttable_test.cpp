@@ -127,12 +127,14 @@ protected:
     }
     HashEntry& mainEntry() { return mainTable[index]; }
     HashEntry& spillEntry() { return spillTable[index]; }
-    // A depth-6 main entry with a move and bounds that do not cut: it stays.
-    void keepDeeperMainEntry() {
-        storeEntry(mainEntry(), e, -100, 100, 6, 0, kMove);
-        mainEntry().upper = 100;
-        mainEntry().lower = -100;
+    // An entry of this position with the given depth, bounds and move.
+    void setEntry(HashEntry& h, int depth, int upper, int lower, MoveCode move) {
+        storeEntry(h, e, -kInfinity, kInfinity, depth, 0, move);
+        h.upper = static_cast<std::int16_t>(upper);
+        h.lower = static_cast<std::int16_t>(lower);
     }
+    // A depth-6 main entry with a move and bounds that do not cut: it stays.
+    void keepDeeperMainEntry() { setEntry(mainEntry(), 6, 100, -100, kMove); }
 
     XQAI e;
     int index = 0;
@@ -177,10 +179,7 @@ TEST_F(Step, SpillBoundEndsTheNode) {
 
 TEST_F(Step, SpillNarrowingDropsTheMainMove) {
     keepDeeperMainEntry();
-    HashEntry& s = spillEntry();
-    storeEntry(s, e, -50, 50, 3, 0, 0);
-    s.upper = 30;
-    s.lower = -20;
+    setEntry(spillEntry(), 3, 30, -20, 0);
     EXPECT_FALSE(transpositionStep(e, alpha, beta, 3, hashMove, place, value));
     EXPECT_EQ(-20, alpha);
     EXPECT_EQ(30, beta);
@@ -189,10 +188,7 @@ TEST_F(Step, SpillNarrowingDropsTheMainMove) {
 }
 
 TEST_F(Step, MainNarrowsTheWindow) {
-    HashEntry& m = mainEntry();
-    storeEntry(m, e, -50, 50, 3, 0, 0);
-    m.upper = 40;
-    m.lower = -10;
+    setEntry(mainEntry(), 3, 40, -10, 0);
     EXPECT_FALSE(transpositionStep(e, alpha, beta, 3, hashMove, place, value));
     EXPECT_EQ(-10, alpha);
     EXPECT_EQ(40, beta);
