@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming
   xvfb xdotool x11-apps imagemagick
+  python3
 )
 
 missing=()

@@ -1,0 +1,161 @@
+"""The engine playing in the real program: a game against it, background
+thinking with the expected reply, and stopping it."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from zorvak_driver import (BGTHINK, COORD, DEPTH_DOWN, DEPTH_UP, SQUARE_BUTTON,  # noqa: E402
+                           TIME_DOWN, Display, Failure, Tracker, Zorvak, check, run_tests)
+
+BUILD = sys.argv[1]
+ARTIFACTS = os.path.join(BUILD, "artifacts")
+
+# Red moves tried in turn: the first the program accepts is played.
+RED_MOVES = ["H2-E2", "B0-C2", "H0-G2", "I0-H0", "A0-B0", "C3-C4", "G3-G4", "A3-A4",
+             "I3-I4", "B2-B1", "H2-H1", "E3-E4", "C0-E2", "G0-E2", "D0-E1", "F0-E1"]
+
+
+class Session:
+    def __init__(self, bgthink=True):
+        self.bgthink = bgthink
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="zorvak-play-")
+        self.display = Display()
+        self.z = z = Zorvak(BUILD, self.dir, self.display)
+        # The smallest settings: depth 5, time 0 (the search completes depth
+        # 5 and stops).
+        z.click(DEPTH_DOWN, 3)
+        z.click(TIME_DOWN, 3)
+        if not self.bgthink:
+            z.click(BGTHINK)
+        z.settle()
+        return z
+
+    def __exit__(self, *exc):
+        self.z.close()
+        self.display.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def engine_move(z, board):
+    """Waits for the engine's move: the outside client is told ("send move"
+    with the board's turn), then the move list announces the move."""
+    z.wait_for(r"^send move 1$", skip_check=lambda l: check(
+        not COORD.search(l), "a move %r before the engine's" % l))
+    check(z.next_line() == "exit send move", "the send-move trace is not closed")
+    board.play(z.next_line())
+    return board.moves[-1]
+
+
+def play_red(z, board, only=None):
+    for move in ([only] if only else RED_MOVES):
+        _, reply = z.command(move)
+        if reply == "OK moved":
+            check(z.next_line() == move, "no coordinate line for %s" % move)
+            board.play(move)
+            return move
+        check(reply.startswith("Error Move"), "%s answered %r" % (move, reply))
+        z.next_line(), z.next_line()
+    raise Failure("no red move accepted")
+
+
+def saved_moves(z):
+    with open(os.path.join(z.workdir, "temp.icc"), encoding="latin-1") as f:
+        text = f.read()
+    check("START{" in text and text.endswith("}\n"), "temp.icc is not a whole game")
+    return re.findall(r"[A-I][0-9]-[A-I][0-9]", text)
+
+
+def game_test(bgthink):
+    def test():
+        with Session(bgthink) as z:
+            board = Tracker()
+            z.key("alt+b")
+            for _ in range(4):
+                play_red(z, board)
+                engine_move(z, board)
+                check(saved_moves(z) == board.moves, "temp.icc %r, played %r"
+                      % (saved_moves(z), board.moves))
+            os.makedirs(ARTIFACTS, exist_ok=True)
+            z.screenshot(os.path.join(ARTIFACTS, "play-game-%s.png" % ("bg" if bgthink else "plain")))
+    return test
+
+
+def oracle(moves, depth=5):
+    """What a fresh engine plays after moves at the given depth, and the reply
+    it expects: the same search the window's engine makes for its first
+    move."""
+    text = "position startpos moves %s\ngo depth %d\nquit\n" % (
+        " ".join(m.replace("-", "").lower() for m in moves), depth)
+    out = subprocess.run([os.path.join(BUILD, "zorvak-engine")], input=text, text=True,
+                         capture_output=True, check=True).stdout
+    m = re.search(r"^bestmove (\w+) ponder (\w+)$", out, re.M)
+    check(m, "the engine expects no reply: %r" % out)
+    up = lambda s: (s[:2] + "-" + s[2:]).upper()
+    return up(m.group(1)), up(m.group(2))
+
+
+def test_ponder_hit():
+    with Session() as z:
+        board = Tracker()
+        z.key("alt+b")
+        play_red(z, board, "H2-E2")
+        answer = engine_move(z, board)
+        best, guess = oracle(["H2-E2"])
+        check(answer == best, "the first search is not the one the oracle made: %s, %s"
+              % (answer, best))
+        # The engine now thinks on the reply it expects; play it.
+        play_red(z, board, guess)
+        engine_move(z, board)
+        check(saved_moves(z) == board.moves, "temp.icc after the ponder hit")
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        z.screenshot(os.path.join(ARTIFACTS, "play-ponder-hit.png"))
+
+
+def test_stop_while_pondering():
+    with Session() as z:
+        board = Tracker()
+        z.key("alt+b")
+        play_red(z, board, "H2-E2")
+        engine_move(z, board)
+        _, guess = oracle(["H2-E2"])
+        z.settle()
+        z.click(SQUARE_BUTTON)
+        z.settle()
+        # No prepared answer may be used: the engine searches afresh.
+        play_red(z, board, guess)
+        engine_move(z, board)
+        check(not any(l == "send move case 1" for l in z.log), "a prepared answer was used")
+        play_red(z, board)
+        engine_move(z, board)
+
+
+def test_square_during_a_search():
+    with Session() as z:
+        board = Tracker()
+        z.click(DEPTH_UP, 10)  # depth 15: far longer than any test
+        z.key("alt+r")
+        time.sleep(1)
+        check(not any(COORD.search(l) for l in z.drain()), "moved at depth 15 at once")
+        z.click(SQUARE_BUTTON)
+        engine_move(z, board)
+        # and again for its next move, whether or not it pondered on the reply
+        play_red(z, board, "H7-E7")
+        z.settle()
+        z.click(SQUARE_BUTTON)
+        engine_move(z, board)
+
+tests = [
+    ("a game against the engine playing black", game_test(False)),
+    ("a game with background thinking", game_test(True)),
+    ("ponder hit: the expected reply", test_ponder_hit),
+    ("@square while pondering", test_stop_while_pondering),
+    ("@square during a search plays at once", test_square_during_a_search),
+]
+sys.exit(run_tests(tests))

@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Drives the real zorvak on a private virtual display through its standard
+# input and output (see protocol_tests.py).  Arguments: build dir, source dir.
+set -euo pipefail
+exec python3 "$(dirname "$0")/protocol_tests.py" "$1"
