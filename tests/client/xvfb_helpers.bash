@@ -27,9 +27,14 @@ cleanup() {
   [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"
 }
 
-# run_bg COMMAND...: starts a program that the cleanup ends.
+# run_bg COMMAND...: starts a program that the cleanup ends.  Its standard
+# input is a fifo this shell holds open, since the end of input ends zorvak.
 run_bg() {
-  "$@" &
+  if [ ! -p "$WORK/stdin.fifo" ]; then
+    mkfifo "$WORK/stdin.fifo"
+    exec 7<>"$WORK/stdin.fifo"
+  fi
+  "$@" <&7 &
   PIDS+=("$!")
 }
 
