@@ -18,6 +18,7 @@
 
 #include "client/send_move.h"
 #include "engine/driver.h"
+#include "engine/movegen.h"
 #include "engine/xqai.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
@@ -64,6 +65,25 @@ bool bring_engine_to_game(XQAI& e, const XQ& g, int state) {
     return true;
 }
 
+// A stop that came before the first iterations ended leaves the engine
+// without a move although it has legal ones.  That is not the end of the
+// engine's play: its own search then plays the best move known so far (the
+// root's best, else the first legal move); a ponder just ends unanswered.
+// Returns true when such a move was made.
+bool stopped_without_result(XQAI& e, bool own) {
+    if (!stop_pending) return false;
+    e.rebuildOccupied();
+    MoveCode moves[kMaxMoves];
+    const int n = engineLegalMoves(e, moves);
+    if (n == 0) return false;
+    if (!own) return true;
+    MoveCode pick = moves[0];
+    for (int i = 0; i < n; ++i)
+        if (moves[i] == e.plyBestMove[e.ply]) pick = moves[i];
+    expectedLine[0] = 0;
+    return e.makeMove(pick >> 8, pick & 0xff, XQAI::kValidate | XQAI::kUpdateKey) != 0;
+}
+
 void* search_body(XQBoard* board) {
     XQAI& e = *engine;
     XQ& g = *board->game;
@@ -95,6 +115,11 @@ void* search_body(XQBoard* board) {
     }
     // A ponder hit may have turned the search into the normal one meanwhile.
     const bool own = think_state == Thinking;
+    if (e.ply == plyBefore && stopped_without_result(e, own) && !own) {
+        next_guess = 0;  // an unanswered ponder; for its own move it goes on
+        leave(true, board);
+        return nullptr;
+    }
     if (e.ply == plyBefore) {
         engine_side = -1;
         show_message("no zorvak\n");

@@ -137,7 +137,9 @@ def test_stop_while_pondering():
 
 
 def test_square_during_a_search():
-    with Session() as z:
+    # Without background thinking, so the stop after the reply meets the
+    # engine's own search and not a ponder.
+    with Session(bgthink=False) as z:
         board = Tracker()
         z.click(DEPTH_UP, 10)  # depth 15: far longer than any test
         z.key("alt+r")
@@ -145,7 +147,7 @@ def test_square_during_a_search():
         check(not any(COORD.search(l) for l in z.drain()), "moved at depth 15 at once")
         z.click(SQUARE_BUTTON)
         engine_move(z, board)
-        # and again for its next move, whether or not it pondered on the reply
+        # and again for its next move, however early the stop comes
         play_red(z, board, "H7-E7")
         z.settle()
         z.click(SQUARE_BUTTON)
