@@ -102,6 +102,9 @@ void* search_body(XQBoard* board) {
     const int limit = startState == Pondering ? 9999 : main_window->time_setting();
     puzzleMode = main_window->puzzle_setting();
     const int plyBefore = e.ply;
+    // A book move leaves the expected line as the last search left it; that
+    // line belongs to another position and must not become the next guess.
+    expectedLine[0] = 0;
     Fl::unlock();
 
     const int score = think(e, depth, limit);

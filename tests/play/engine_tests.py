@@ -2,15 +2,16 @@
 thinking with the expected reply, and stopping it."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorvak_driver import (BGTHINK, COORD, DEPTH_DOWN, DEPTH_UP, SQUARE_BUTTON,  # noqa: E402
-                           TIME_DOWN, Display, Failure, Tracker, Zorvak, check, run_tests)
+import zorvak_driver  # noqa: E402
+from zorvak_driver import (BGTHINK, COORD, DEPTH_DOWN, DEPTH_UP, GOOD_BUTTON,  # noqa: E402
+                           NEW_BUTTON, SQUARE_BUTTON, TIME_DOWN, Failure, Tracker, check,
+                           run_tests)
 
 BUILD = sys.argv[1]
 ARTIFACTS = os.path.join(BUILD, "artifacts")
@@ -20,27 +21,16 @@ RED_MOVES = ["H2-E2", "B0-C2", "H0-G2", "I0-H0", "A0-B0", "C3-C4", "G3-G4", "A3-
              "I3-I4", "B2-B1", "H2-H1", "E3-E4", "C0-E2", "G0-E2", "D0-E1", "F0-E1"]
 
 
-class Session:
-    def __init__(self, bgthink=True):
-        self.bgthink = bgthink
-
-    def __enter__(self):
-        self.dir = tempfile.mkdtemp(prefix="zorvak-play-")
-        self.display = Display()
-        self.z = z = Zorvak(BUILD, self.dir, self.display)
-        # The smallest settings: depth 5, time 0 (the search completes depth
-        # 5 and stops).
+def Session(bgthink=True):
+    """The smallest settings: depth 5, time 0 (the search completes depth 5
+    and stops); background thinking as asked."""
+    def setup(z):
         z.click(DEPTH_DOWN, 3)
         z.click(TIME_DOWN, 3)
-        if not self.bgthink:
+        if not bgthink:
             z.click(BGTHINK)
         z.settle()
-        return z
-
-    def __exit__(self, *exc):
-        self.z.close()
-        self.display.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
+    return zorvak_driver.Session(BUILD, setup)
 
 
 def engine_move(z, board):
@@ -93,8 +83,9 @@ def oracle(moves, depth=5):
     move."""
     text = "position startpos moves %s\ngo depth %d\nquit\n" % (
         " ".join(m.replace("-", "").lower() for m in moves), depth)
-    out = subprocess.run([os.path.join(BUILD, "zorvak-engine")], input=text, text=True,
-                         capture_output=True, check=True).stdout
+    with tempfile.TemporaryDirectory() as empty:  # no learning files: no book
+        out = subprocess.run([os.path.join(BUILD, "zorvak-engine")], input=text, text=True,
+                             capture_output=True, check=True, cwd=empty).stdout
     m = re.search(r"^bestmove (\w+) ponder (\w+)$", out, re.M)
     check(m, "the engine expects no reply: %r" % out)
     up = lambda s: (s[:2] + "-" + s[2:]).upper()
@@ -116,6 +107,34 @@ def test_ponder_hit():
         check(saved_moves(z) == board.moves, "temp.icc after the ponder hit")
         os.makedirs(ARTIFACTS, exist_ok=True)
         z.screenshot(os.path.join(ARTIFACTS, "play-ponder-hit.png"))
+
+
+def test_prepared_answer():
+    """The expected reply after the ponder has ended: the prepared answer is
+    played at once.  A hand-set "good" verdict makes the ponder a book move,
+    so it ends at once."""
+    with Session() as z:
+        best, guess = oracle(["H2-E2"])
+        answer, _ = oracle(["H2-E2", best, guess])
+        # Mark the black move `answer` after H2-E2, best, guess as good.
+        for move in ("H2-E2", best, guess, answer):
+            check(z.command(move)[1] == "OK moved", "setting up: %s" % move)
+        z.click(GOOD_BUTTON)
+        z.click(NEW_BUTTON)
+        z.settle()
+        board = Tracker()
+        z.key("alt+b")
+        play_red(z, board, "H2-E2")
+        check(engine_move(z, board) == best, "the first search is not the oracle's")
+        time.sleep(2)  # the ponder's book move is found at once; let it end
+        z.settle()
+        bells = z.bells
+        play_red(z, board, guess)
+        z.wait_for(r"^send move case 1$")
+        check(engine_move(z, board) == answer, "the prepared answer is not the book's")
+        z.settle()
+        check(z.bells > bells, "no bell after the prepared answer")
+        check(saved_moves(z) == board.moves, "temp.icc after the prepared answer")
 
 
 def test_stop_while_pondering():
@@ -157,6 +176,7 @@ tests = [
     ("a game against the engine playing black", game_test(False)),
     ("a game with background thinking", game_test(True)),
     ("ponder hit: the expected reply", test_ponder_hit),
+    ("the prepared answer to the expected reply", test_prepared_answer),
     ("@square while pondering", test_stop_while_pondering),
     ("@square during a search plays at once", test_square_during_a_search),
 ]

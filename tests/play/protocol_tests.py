@@ -1,13 +1,11 @@
 """The parent protocol and the ways the program ends, on the real program."""
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorvak_driver import (BLACK_CHOICE, DEPTH_UP, RED_CHOICE, Display, Failure,  # noqa: E402
-                           Zorvak, check, run_tests)
+import zorvak_driver  # noqa: E402
+from zorvak_driver import BLACK_CHOICE, DEPTH_UP, RED_CHOICE, check, run_tests  # noqa: E402
 
 BUILD = sys.argv[1]
 ARTIFACTS = os.path.join(BUILD, "artifacts")
@@ -54,17 +52,8 @@ SEQUENCES = [
 ]
 
 
-class Session:
-    def __enter__(self):
-        self.dir = tempfile.mkdtemp(prefix="zorvak-play-")
-        self.display = Display()
-        self.z = Zorvak(BUILD, self.dir, self.display)
-        return self.z
-
-    def __exit__(self, *exc):
-        self.z.close()
-        self.display.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
+def Session():
+    return zorvak_driver.Session(BUILD)
 
 
 def set_controllers(z, red, black):

@@ -9,8 +9,10 @@ suite; nothing here measures how fast the program is.
 import os
 import queue
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -34,7 +36,7 @@ def button(index):
 
 SQUARE_BUTTON = button(9)
 NEW_BUTTON = button(13)
-BACK_BUTTON = button(5)
+GOOD_BUTTON = button(10)
 
 
 class Failure(Exception):
@@ -206,6 +208,27 @@ class Zorvak:
         the protocol (an unknown command changes nothing) proves the event
         loop has run past earlier input."""
         self.command("?")
+
+
+class Session:
+    """A fresh program in a scratch working directory on a display of its
+    own; setup(z), when given, runs before the test gets the program."""
+
+    def __init__(self, build, setup=None):
+        self.build, self.setup = build, setup
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="zorvak-play-")
+        self.display = Display()
+        self.z = Zorvak(self.build, self.dir, self.display)
+        if self.setup:
+            self.setup(self.z)
+        return self.z
+
+    def __exit__(self, *exc):
+        self.z.close()
+        self.display.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 # ---- a light board tracker: whose pieces stand where --------------------
