@@ -77,6 +77,35 @@ def game_test(bgthink):
     return test
 
 
+def test_mouse_moves_against_the_engine():
+    """A person's moves with the mouse; while the engine thinks the board
+    takes none of the engine's pieces.  Without background thinking, so the
+    deep search below is the engine's own and not a ponder turned into it."""
+    with Session(bgthink=False) as z:
+        board = Tracker()
+        z.key("alt+b")
+        for a, b in (("H2", "E2"), ("B0", "C2")):
+            z.click_square(a)
+            z.click_square(b)
+            m = z.wait_for(COORD.pattern)
+            board.play(m.string)
+            check(board.moves[-1] == a + "-" + b, "the mouse move was %s" % m.string)
+            engine_move(z, board)
+        z.click(DEPTH_UP, 10)
+        z.click_square("H0")
+        z.click_square("G2")
+        board.play(z.wait_for(COORD.pattern).string)
+        # black's cannon with the mouse while the engine thinks for black
+        z.click_square("B7")
+        z.click_square("B4")
+        z.settle()
+        check(not any(COORD.search(l) for l in z.drain()), "the board took a move from the mouse")
+        z.click(SQUARE_BUTTON)
+        engine_move(z, board)
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        z.screenshot(os.path.join(ARTIFACTS, "play-mouse.png"))
+
+
 def oracle(moves, depth=5):
     """What a fresh engine plays after moves at the given depth, and the reply
     it expects: the same search the window's engine makes for its first
@@ -175,6 +204,7 @@ def test_square_during_a_search():
 tests = [
     ("a game against the engine playing black", game_test(False)),
     ("a game with background thinking", game_test(True)),
+    ("mouse moves against the engine", test_mouse_moves_against_the_engine),
     ("ponder hit: the expected reply", test_ponder_hit),
     ("the prepared answer to the expected reply", test_prepared_answer),
     ("@square while pondering", test_stop_while_pondering),

@@ -188,6 +188,11 @@ class Zorvak:
         self.xdotool("mousemove", "--window", self.window, str(pos[0]), str(pos[1]),
                      "click", "--repeat", str(times), "--delay", "80", "1")
 
+    def click_square(self, name):
+        """Clicks the board square named like H2, red at the bottom."""
+        col, row = ord(name[0]) - ord("A"), int(name[1])
+        self.click((2 + 6 + 42 * col + 20, 30 + 6 + (83 * (9 - row)) // 2 + 20))
+
     def key(self, keys):
         self.xdotool("windowfocus", "--sync", self.window)
         self.xdotool("key", keys)
