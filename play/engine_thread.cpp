@@ -141,10 +141,13 @@ void* search_body(XQBoard* board) {
                      static_cast<int>(std::time(nullptr) - think_start), e.rootDepth.load());
         guess_reply = expectedLine[0];
         g.gotoEnd();
-        g.makeMove(m.from, m.to, 1);
+        // The game may have changed meanwhile ("New", a parent's move); a move
+        // it refuses is not made, and then not played on the outside client
+        // either, which would lose step with our board.
+        const int made = g.makeMove(m.from, m.to, 1);
         save_temp_game(g);
         if (std::time(nullptr) - think_start < 2) usleep(600);
-        client::sendMove(m.from, m.to, board->flip);
+        if (made) client::sendMove(m.from, m.to, board->flip);
     } else {
         next_guess = expectedLine[0];
         ponder_reply = static_cast<MoveCode>(m.from * 256 + m.to);
@@ -191,6 +194,9 @@ void reapply_stop() {
 }
 
 void shutdown_search() {
+    // Only the main thread can wait for the search; the search thread itself
+    // (should anything end the process from there) just lets it end.
+    if (thread_started && pthread_equal(pthread_self(), search_thread)) return;
     quitting = true;
     request_stop();
     if (running) {
