@@ -96,14 +96,37 @@ def test_mouse_moves_against_the_engine():
         z.click_square("G2")
         board.play(z.wait_for(COORD.pattern).string)
         # black's cannon with the mouse while the engine thinks for black
+        mark = len(z.log)
         z.click_square("B7")
         z.click_square("B4")
         z.settle()
-        check(not any(COORD.search(l) for l in z.drain()), "the board took a move from the mouse")
+        check(not any(COORD.search(l) for l in z.log[mark:]), "the board took a mouse move")
         z.click(SQUARE_BUTTON)
         engine_move(z, board)
         os.makedirs(ARTIFACTS, exist_ok=True)
         z.screenshot(os.path.join(ARTIFACTS, "play-mouse.png"))
+
+
+def test_new_game_during_a_search():
+    """"New" while the engine thinks: the move it then finds belongs to the
+    old game, is not made and not sent; the new game goes on normally."""
+    with Session(bgthink=False) as z:
+        z.key("alt+b")
+        z.click(DEPTH_UP, 10)
+        play_red(z, Tracker(), "H2-E2")
+        mark = len(z.log)
+        z.click(NEW_BUTTON)
+        z.click(DEPTH_DOWN, 10)
+        z.click(SQUARE_BUTTON)
+        z.settle()
+        time.sleep(1)  # the stopped search puts its move on the board, or not
+        z.settle()
+        check(not any(l.startswith("send move") or COORD.search(l) for l in z.log[mark:]),
+              "the old game's move was played: %r" % z.log[mark:])
+        board = Tracker()
+        play_red(z, board, "H2-E2")
+        engine_move(z, board)
+        check(saved_moves(z) == board.moves, "temp.icc holds the new game")
 
 
 def oracle(moves, depth=5):
@@ -209,5 +232,6 @@ tests = [
     ("the prepared answer to the expected reply", test_prepared_answer),
     ("@square while pondering", test_stop_while_pondering),
     ("@square during a search plays at once", test_square_during_a_search),
+    ("New during a search", test_new_game_during_a_search),
 ]
 sys.exit(run_tests(tests))
