@@ -218,6 +218,7 @@ def test_square_during_a_search():
         check(not any(COORD.search(l) for l in z.drain()), "moved at depth 15 at once")
         z.click(SQUARE_BUTTON)
         engine_move(z, board)
+        check(saved_moves(z) == board.moves, "temp.icc does not hold the one-move game")
         # and again for its next move, however early the stop comes
         play_red(z, board, "H7-E7")
         z.settle()
