@@ -107,6 +107,18 @@ def test_mouse_moves_against_the_engine():
         z.screenshot(os.path.join(ARTIFACTS, "play-mouse.png"))
 
 
+def test_black_again_stops_the_search():
+    """Choosing black for the engine while it already thinks for black makes
+    it play its best move so far."""
+    with Session(bgthink=False) as z:
+        board = Tracker()
+        z.key("alt+b")
+        z.click(DEPTH_UP, 10)
+        play_red(z, board, "H2-E2")
+        z.key("alt+b")
+        engine_move(z, board)
+
+
 def test_new_game_during_a_search():
     """"New" while the engine thinks: the move it then finds belongs to the
     old game, is not made and not sent; the new game goes on normally."""
@@ -233,6 +245,7 @@ tests = [
     ("the prepared answer to the expected reply", test_prepared_answer),
     ("@square while pondering", test_stop_while_pondering),
     ("@square during a search plays at once", test_square_during_a_search),
+    ("the engine's own side chosen again stops its search", test_black_again_stops_the_search),
     ("New during a search", test_new_game_during_a_search),
 ]
 sys.exit(run_tests(tests))
