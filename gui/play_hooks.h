@@ -1,9 +1,6 @@
 // What the window asks of the play folder (engine thread, coordination and
-// the parent protocol), and of the client and editor folders.  Those folders
-// define these functions; until they do, gui/play_defaults.cpp supplies weak
-// do-nothing versions, so the window works as a board for two people.
-// zorvak_app is an object library, so a definition elsewhere always
-// replaces the weak one at link time.
+// the parent protocol), and of the client and editor folders, which define
+// these functions; the window only declares what it needs.
 // Declared by the gui folder, defined by play/, client/ and editor/.
 #pragma once
 
