@@ -61,7 +61,8 @@ client_board_dialog::client_board_dialog()
     window_list.callback(client::list_cb);
     dnd_box.callback(client::dnd_cb);
     client::loadClientSettings();
-    dnd_box.value(client::clientSettings().dragMode == 1);
+    // The box shows any nonzero drag mode as on; moves are dragged only at 1.
+    dnd_box.value(client::clientSettings().dragMode != 0);
 }
 
 client_board_dialog::~client_board_dialog() {

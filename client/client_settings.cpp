@@ -38,19 +38,21 @@ int loadClientSettings(const char* path, std::FILE* out) {
         }
         return 0;
     }
+    // An empty file keeps every value, but the echo lines still follow so
+    // that whoever watches the console sees what is in force.
     std::string title;
-    if (!readLine(f, title)) {
-        std::fclose(f);
+    const bool hasTitle = readLine(f, title);
+    if (!hasTitle) {
         std::fprintf(stderr, "zorvak: %s is empty; the outside client keeps its settings\n", path);
-        return 0;
+    } else {
+        while (!title.empty() && (title.back() == '\r' || title.back() == '\n')) title.pop_back();
+        if (title.size() > static_cast<std::size_t>(kMaxTitleBytes)) {
+            std::fprintf(stderr, "zorvak: %s: the window title is longer than %d bytes; only its "
+                         "first %d are used\n", path, kMaxTitleBytes, kMaxTitleBytes);
+            title.resize(kMaxTitleBytes);
+        }
+        s.targetTitle = title;
     }
-    while (!title.empty() && (title.back() == '\r' || title.back() == '\n')) title.pop_back();
-    if (title.size() > static_cast<std::size_t>(kMaxTitleBytes)) {
-        std::fprintf(stderr, "zorvak: %s: the window title is longer than %d bytes; only its "
-                     "first %d are used\n", path, kMaxTitleBytes, kMaxTitleBytes);
-        title.resize(kMaxTitleBytes);
-    }
-    s.targetTitle = title;
     std::fprintf(out, "[%s]\n", s.targetTitle.c_str());
     int* fields[] = {&s.corner1X, &s.corner1Y, &s.corner2X, &s.corner2Y, &s.dragMode};
     int values[5];
@@ -62,8 +64,10 @@ int loadClientSettings(const char* path, std::FILE* out) {
     std::fprintf(out, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y,
                  s.dragMode);
     if (count < 5) {
-        std::fprintf(stderr, "zorvak: %s: line 2 holds %d of the 5 numbers (corners and drag "
-                     "mode); the others keep their values\n", path, count);
+        if (hasTitle) {
+            std::fprintf(stderr, "zorvak: %s: line 2 holds %d of the 5 numbers (corners and "
+                         "drag mode); the others keep their values\n", path, count);
+        }
         return 0;
     }
     return 1;

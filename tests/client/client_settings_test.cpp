@@ -103,11 +103,27 @@ TEST_F(SettingsTest, LoadingKeepsWhatTheFileDoesNotSay) {
     }
 }
 
-TEST_F(SettingsTest, LoadingEchoesTitleAndNumbers) {
-    write(dir.file("client.sav"), "Kestrany\r\n1 2 3 4 1\n");
-    std::string echo;
-    load(dir.file("client.sav"), &echo);
-    EXPECT_EQ(echo, "[Kestrany]\n1 2 3 4 1\n");
+TEST_F(SettingsTest, LoadingEchoesTitleAndNumbersInForce) {
+    // Whatever the file holds, the two echo lines show the values in force
+    // afterwards; only a missing file says nothing on the console.
+    const struct {
+        const char* what;
+        const char* text;  // nullptr: no file
+        const char* echo;
+    } cases[] = {
+        {"whole file", "Kestrany\r\n1 2 3 4 1\n", "[Kestrany]\n1 2 3 4 1\n"},
+        {"two numbers", "Two\n11 12\n", "[Two]\n11 12 3 4 0\n"},
+        {"empty file", "", "[Before]\n1 2 3 4 0\n"},
+        {"no file", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        client::clientSettings() = settings("Before", 1, 2, 3, 4, 0);
+        const std::string path = dir.file(c.text ? "client.sav" : "missing.sav");
+        if (c.text) write(path, c.text);
+        std::string echo;
+        load(path, &echo);
+        EXPECT_EQ(echo, c.echo) << c.what;
+    }
 }
 
 TEST_F(SettingsTest, SavedFileHasTheTwoLinesAndLoadsBack) {

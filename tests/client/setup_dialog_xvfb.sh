@@ -67,22 +67,23 @@ shot setup-chosen
 
 # A second run: the saved target is absent, so no picture; choosing the
 # list's second line ("Kestrany", below our own main window) captures it.
+# The saved drag mode is 2, which the "DnD" box shows as on.
 kill "${PIDS[-1]}"
 wait "${PIDS[-1]}" 2>/dev/null || true
-printf 'Nobody\n1 2 3 4 1\n' >client.sav
+printf 'Nobody\n1 2 3 4 2\n' >client.sav
 run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
 MAIN=$(find_window Tavrin)
 click "$MAIN" 582 481
 wait_output "exit test"
 DIALOG=$(find_window "client board setup")
-tr '\n' '|' <out.txt | grep -qF 'test|[Nobody]|1 2 3 4 1|exit test' || fail "loading trace"
+tr '\n' '|' <out.txt | grep -qF 'test|[Nobody]|1 2 3 4 2|exit test' || fail "loading trace"
 [ "$(xdotool getwindowgeometry --shell "$DIALOG" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" = \
   "WIDTH=500 HEIGHT=300 " ] || fail "the dialog changed size without a picture"
 shot setup-no-target
 click "$DIALOG" 60 56
 wait_output "302 322"
 for _ in $(seq 100); do [ "$(head -1 client.sav)" = Kestrany ] && break; sleep 0.1; done
-[ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 1' ] || fail "client.sav after choosing: $(cat client.sav)"
+[ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 2' ] || fail "client.sav after choosing: $(cat client.sav)"
 # The box showed the saved drag mode: one click turns it off.
 click "$DIALOG" 5 21
 for _ in $(seq 100); do grep -q ' 0$' client.sav && break; sleep 0.1; done
