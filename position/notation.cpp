@@ -185,6 +185,8 @@ int XQ::makeMoveText(const char* text) {
     else
         piece = selectPiece(kind, d, m);
     if (piece == 0 || location[piece] == kNoSquare) return 0;
+    // A number that is no digit 1..9 counts no steps: '/' would be -1 and
+    // turn a forward text into a step backward.
     if (n < '1' || n > '9') return 0;
     const int steps = n - '0';
     int s;

@@ -69,6 +69,7 @@ TEST_P(MoveTextInput, MakesTheMeantMove) {
 constexpr const char* kBlackToMove =
     "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C4C2/9/RNBAKABNR b";
 constexpr const char* kStackedRooks = "3k5/9/9/9/9/9/9/4R4/9/3KR4 w";
+constexpr const char* kLoneRook = "4k4/9/9/9/9/9/R8/9/9/4K4 w";
 constexpr const char* kStackedPawns = "3k5/9/4P4/9/4P4/9/9/9/9/3K5 w";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FrontRookOfColumn", kStackedRooks, "r++1", false, 1, 22, 31},
         TextCase{"FrontPawnOfColumn", kStackedPawns, "p++1", false, 1, 67, 76},
         TextCase{"RearPawnOfColumn", kStackedPawns, "p-=4", false, 1, 49, 50},
-        TextCase{"StepsOffTheBoard", nullptr, "r9+9", false, 0, 0, 0}),
+        TextCase{"StepsOffTheBoard", nullptr, "r9+9", false, 0, 0, 0},
+        // '/' is one below '0': as a count it would be a step backward.
+        TextCase{"NoDigitCountsNoSteps", kLoneRook, "r9+/", false, 0, 0, 0}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 // Chinese notation of the last move, compared in UTF-8 for readability.
