@@ -182,6 +182,188 @@ TEST(HasSingleSquare, OneBitInAnyWord) {
         EXPECT_EQ(expected, hasSingleSquare(s)) << s.w[0] << ' ' << s.w[1] << ' ' << s.w[2];
 }
 
+// The generators as first written: rook and cannon rays walked square by
+// square on the board, every other piece following moveChain's links.  The
+// fast generators (row and column bits, flat chains, per-side squares) must
+// give exactly this, bucket by bucket and in order.
+int referenceGenerate(const XQAI& e, MoveBuckets& out, bool quiet) {
+    for (int k = 0; k < kBucketCount; ++k) out.count[k] = 0;
+    int total = 0;
+    const int side = e.ply & 1;
+    auto add = [&](int k, int from, int to) {
+        out.moves[k][out.count[k]++] = mv(from, to);
+        ++total;
+    };
+    // Next square of a ray: toward column 0, column 8, row 9, row 0.
+    auto next = [](int q, int dir) {
+        switch (dir) {
+            case 0: return q % 9 == 0 ? -1 : q - 1;
+            case 1: return q % 9 == 8 ? -1 : q + 1;
+            case 2: return q + 9 > 89 ? -1 : q + 9;
+            default: return q - 9 < 0 ? -1 : q - 9;
+        }
+    };
+    for (int k = 0; k < 4; ++k) {
+        const int sq = e.location[generationOrder[k] + side];
+        if (sq == kNoSquare) continue;
+        const bool cannon = k >= 2;
+        for (int dir = 0; dir < 4; ++dir) {
+            int q = next(sq, dir);
+            for (; q >= 0 && e.board[q] == 0; q = next(q, dir))
+                if (quiet) add(kQuietBucket, sq, q);
+            if (q >= 0 && cannon)
+                for (q = next(q, dir); q >= 0 && e.board[q] == 0; q = next(q, dir)) {
+                }
+            if (q < 0 || (e.board[q] & 1) == side) continue;
+            const int b = captureBucket[cannon ? 5 : 4][pieceType(e.board[q])];
+            add(b, sq, q);
+            if (b == 0) return total;
+        }
+    }
+    for (int k = 4; k < 16; ++k) {
+        const int code = generationOrder[k] + side;
+        const int sq = e.location[code];
+        if (sq == kNoSquare) continue;
+        const unsigned char(&chain)[90] = moveChain[pieceType(code)][side][sq];
+        for (int q = chain[sq]; q != 255; q = chain[q]) {
+            const int target = e.board[q];
+            if (target == 0) {
+                if (quiet) add(kQuietBucket, sq, q);
+            } else if ((target & 1) != side && captureBucket[pieceType(code)][pieceType(target)] != 6) {
+                add(captureBucket[pieceType(code)][pieceType(target)], sq, q);
+            }
+        }
+    }
+    return total;
+}
+
+// A king capture the side to move could make, as the generators list them;
+// withKing = false leaves out the king's own (the check test ignores it).
+bool kingCaptureListed(const XQAI& e, bool withKing) {
+    MoveBuckets b;
+    referenceGenerate(e, b, false);
+    for (int j = 0; j < b.count[0]; ++j) {
+        const int from = b.moves[0][j] >> 8;
+        if (!withKing && pieceType(e.board[from]) == 0) continue;
+        if (canMove(e, from, b.moves[0][j] & 255)) return true;
+    }
+    return false;
+}
+
+// What the incremental state must hold in the engine's current position:
+// the generators' output, occupancy by square, row, column and side, the
+// running score and key against a sum over the board (both relative to the
+// walk's first position), and the king-capture and check tests.
+void expectConsistent(XQAI& e, int baseScore, std::uint64_t baseKey, bool keyed) {
+    MoveBuckets fast, slow;
+    for (bool quiet : {true, false}) {
+        const int n = quiet ? generateMoves(e, fast) : generateCaptures(e, fast);
+        ASSERT_EQ(referenceGenerate(e, slow, quiet), n) << "ply " << e.ply << " quiet " << quiet;
+        for (int k = 0; k < kBucketCount; ++k)
+            ASSERT_EQ(bucket(slow, k), bucket(fast, k)) << "ply " << e.ply << " bucket " << k;
+    }
+    int score = 0;
+    std::uint64_t key = 0;
+    for (int q = 0; q < 90; ++q) {
+        const int c = e.board[q];
+        if (!c) continue;
+        score += squareValue[c][q];
+        key ^= zobrist[pieceType(c)][c & 1][q];
+    }
+    EXPECT_EQ(score - baseScore, plyScore[e.ply]) << "ply " << e.ply;
+    if (keyed) {
+        EXPECT_EQ(key ^ baseKey, e.plyKey[e.ply]) << "ply " << e.ply;
+    }
+    EXPECT_EQ(kingCaptureListed(e, true), canCaptureKing(e)) << "ply " << e.ply;
+
+    const SquareSet occupied = e.occupied, white = e.sideSquares[0], black = e.sideSquares[1];
+    std::uint16_t rows[10], cols[9];
+    std::copy(e.rowBits, e.rowBits + 10, rows);
+    std::copy(e.colBits, e.colBits + 9, cols);
+    e.rebuildOccupied();
+    ASSERT_EQ(e.occupied, occupied) << "ply " << e.ply;
+    ASSERT_EQ(e.sideSquares[0], white) << "ply " << e.ply;
+    ASSERT_EQ(e.sideSquares[1], black) << "ply " << e.ply;
+    ASSERT_TRUE(std::equal(rows, rows + 10, e.rowBits)) << "ply " << e.ply;
+    ASSERT_TRUE(std::equal(cols, cols + 9, e.colBits)) << "ply " << e.ply;
+
+    if (e.ply + 1 < XQ::kHistoryCapacity && e.passMove()) {
+        const bool attacked = kingCaptureListed(e, false);
+        e.unmakeMove();
+        EXPECT_EQ(attacked, isInCheck(e, 0) == 1) << "ply " << e.ply;
+    }
+}
+
+struct WalkCase {
+    const char* fen;
+    unsigned seed;
+};
+
+class RandomWalk : public testing::TestWithParam<WalkCase> {};
+
+// Games of random legal moves, with take-backs, replays, passes and the
+// quiescence search's capture make mixed in, checked at every position.
+TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
+    XQAI e;
+    loadEngine(e, GetParam().fen);
+    int baseScore = 0;
+    std::uint64_t baseKey = 0;
+    for (int q = 0; q < 90; ++q) {
+        if (const int c = e.board[q]) {
+            baseScore += squareValue[c][q];
+            baseKey ^= zobrist[pieceType(c)][c & 1][q];
+        }
+    }
+    baseScore -= plyScore[e.ply];
+    baseKey ^= e.plyKey[e.ply];
+    unsigned rng = GetParam().seed;
+    auto random = [&rng](int n) {
+        rng = rng * 1103515245u + 12345u;
+        return static_cast<int>((rng >> 16) % static_cast<unsigned>(n));
+    };
+    const int startPly = e.ply;
+    for (int step = 0; step < 300 && !HasFatalFailure(); ++step) {
+        expectConsistent(e, baseScore, baseKey, true);
+        const int pick = random(16);
+        if (pick == 0 && e.ply > startPly) {
+            e.unmakeMove();
+            continue;
+        }
+        if (pick == 1 && e.remakeMove()) continue;
+        if (pick == 2) {
+            e.passMove();
+            continue;
+        }
+        std::vector<MoveCode> legal;
+        MoveBuckets b;
+        generateMoves(e, b);
+        for (int k = 0; k < kBucketCount; ++k)
+            for (MoveCode m : bucket(b, k)) {
+                if (!canMove(e, m >> 8, m & 255)) continue;
+                e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 2);
+                if (!canCaptureKing(e)) legal.push_back(m);
+                e.unmakeMove();
+            }
+        if (legal.empty()) break;
+        const MoveCode m = legal[random(static_cast<int>(legal.size()))];
+        const int from = m >> 8, to = m & 255;
+        if (e.board[to] != 0 && pick == 3) {
+            // The capture make of the quiescence search keeps no key.
+            e.makeCapture(from, to);
+            expectConsistent(e, baseScore, baseKey, false);
+            e.unmakeMove();
+        }
+        e.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, RandomWalk,
+    testing::Values(WalkCase{kStartFen, 1}, WalkCase{kStartFen, 7},
+                    WalkCase{"r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 b", 3},
+                    WalkCase{"4k4/3Pa4/4b4/R8/2n6/9/6c2/9/3p5/4K4 b", 5},
+                    WalkCase{"2b1ka3/4a4/4b4/9/9/2R6/9/9/4A4/3K1A3 w", 11}));
+
 struct PerftCase {
     const char* fen;
     int depth;
