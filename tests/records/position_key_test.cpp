@@ -84,6 +84,9 @@ TEST(PositionKey, SubCodes) {
         {keycode::advisors, 3, 5, 6, "advisors at the start"},
         {keycode::advisors, 21, 23, 11, "advisors 21 23"},
         {keycode::advisors, 13, kOff, 5, "one advisor in the centre"},
+        // Sorted by square, the centre advisor's code 4 can come first.
+        {keycode::advisors, 13, 21, 14, "advisors 13 21"},
+        {keycode::advisors, 5, 13, 13, "advisors 5 13"},
         {keycode::advisors, kOff, kOff, 0, "no advisors"},
         {keycode::pair, kOff, kOff, 0, "no rooks"},
         {keycode::pair, 0, kOff, 1, "one rook on 0"},
