@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine_fixture.h"
@@ -254,6 +255,20 @@ TEST(Evaluation, MissingKingDecides) {
         e.removePiece(c.removed);
         EXPECT_EQ(c.expected, staticValue(e)) << c.removed << ' ' << c.plies;
     }
+}
+
+// The key numbers are the C library's unseeded sequence (the same as seed 1),
+// five draws per entry in table order, folded at shifts 0, 15, 30, 45, 60.
+TEST(Zobrist, DrawnFromTheDefaultSequenceInTableOrder) {
+    XQAI e;
+    std::srand(1);
+    for (int t = 0; t < 7; ++t)
+        for (int s = 0; s < 2; ++s)
+            for (int q = 0; q < 90; ++q) {
+                std::uint64_t expected = 0;
+                for (int k = 0; k < 5; ++k) expected ^= static_cast<std::uint64_t>(std::rand()) << (15 * k);
+                ASSERT_EQ(expected, zobrist[t][s][q]) << t << ' ' << s << ' ' << q;
+            }
 }
 
 }  // namespace
