@@ -9,9 +9,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import zorvak_driver  # noqa: E402
-from zorvak_driver import (BGTHINK, COORD, DEPTH_DOWN, DEPTH_UP, GOOD_BUTTON,  # noqa: E402
-                           NEW_BUTTON, SQUARE_BUTTON, TIME_DOWN, Failure, Tracker, check,
-                           run_tests)
+from zorvak_driver import (BGTHINK, COORD, DEPTH_DOWN, DEPTH_UP, END_BUTTON,  # noqa: E402
+                           GOOD_BUTTON, NEW_BUTTON, SQUARE_BUTTON, START_BUTTON, TIME_DOWN,
+                           Failure, Tracker, check, run_tests)
 
 BUILD = sys.argv[1]
 ARTIFACTS = os.path.join(BUILD, "artifacts")
@@ -237,6 +237,32 @@ def test_square_during_a_search():
         z.click(SQUARE_BUTTON)
         engine_move(z, board)
 
+
+def test_earlier_position_shown():
+    """The board shows an earlier position, in which the other side is to
+    move: the engine does not search there ("kcolorError!!!" on the console,
+    which is not flushed at once) and tries again at each step; shown the end
+    of the game, it plays its move."""
+    with Session(bgthink=False) as z:
+        board = Tracker()
+        play_red(z, board, "H2-E2")
+        z.click(START_BUTTON)
+        z.settle()
+        mark = len(z.log)
+        z.key("alt+b")
+        for _ in range(zorvak_driver.LIMIT):
+            z.settle()  # its reply flushes what the search thread wrote
+            if z.log[mark:].count("kcolorError!!!") >= 2:
+                break
+            time.sleep(1)
+        check(z.log[mark:].count("kcolorError!!!") >= 2, "no repeated turn error: %r" % z.log[mark:])
+        check(not any(COORD.search(l) or l.startswith("send move") for l in z.log[mark:]),
+              "the engine played from the earlier position: %r" % z.log[mark:])
+        z.click(END_BUTTON)
+        engine_move(z, board)
+        check(saved_moves(z) == board.moves, "temp.icc %r, played %r" % (saved_moves(z), board.moves))
+
+
 tests = [
     ("a game against the engine playing black", game_test(False)),
     ("a game with background thinking", game_test(True)),
@@ -247,5 +273,6 @@ tests = [
     ("@square during a search plays at once", test_square_during_a_search),
     ("the engine's own side chosen again stops its search", test_black_again_stops_the_search),
     ("New during a search", test_new_game_during_a_search),
+    ("an earlier position shown: no search until the end is shown", test_earlier_position_shown),
 ]
 sys.exit(run_tests(tests))

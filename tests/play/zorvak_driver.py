@@ -34,6 +34,8 @@ def button(index):
     return (40 * index + 2 + 20, 465 + 16)
 
 
+START_BUTTON = button(4)
+END_BUTTON = button(7)
 SQUARE_BUTTON = button(9)
 NEW_BUTTON = button(13)
 GOOD_BUTTON = button(10)
