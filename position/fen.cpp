@@ -120,6 +120,7 @@ std::string toFen(const XQ& g) {
         if (empty) out += static_cast<char>('0' + empty);
         if (row) out += '/';
     }
-    out += (g.ply & 1) ? " b - - 0 1" : " w - - 0 1";
+    out += (g.ply & 1) ? " b - - 0 " : " w - - 0 ";
+    out += std::to_string(g.ply / 2 + 1);  // the move number: one per red move
     return out;
 }

@@ -404,7 +404,10 @@ TEST_F(EngineProcess, GameAtTheHistoryLimit) {
     EXPECT_EQ(s.replies[1][2], "nobestmove");
     EXPECT_EQ(s.replies[2].back(), "Nodes searched: 1920");
     EXPECT_EQ(s.replies[3], (std::vector<std::string>{"info string illegal move h2e2"}));
-    EXPECT_NE(std::find(s.replies[4].begin(), s.replies[4].end(), std::string("FEN: ") + kStartFen),
+    // The start position again, after 500 moves of each side.
+    const std::string startBoard = std::string(kStartFen).substr(0, std::string(kStartFen).find(' '));
+    EXPECT_NE(std::find(s.replies[4].begin(), s.replies[4].end(),
+                        "FEN: " + startBoard + " w - - 0 501"),
               s.replies[4].end());
 }
 

@@ -39,6 +39,14 @@ TEST(Fen, RoundTripsPositions) {
     }
 }
 
+TEST(Fen, MoveNumberCountsRedMoves) {
+    XQ g;
+    ASSERT_TRUE(g.makeMoveText("H2-E2"));
+    EXPECT_EQ("rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C4/9/RNBAKABNR b - - 0 1", toFen(g));
+    ASSERT_TRUE(g.makeMoveText("H9-G7"));
+    EXPECT_EQ("rnbakab1r/9/1c4nc1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C4/9/RNBAKABNR w - - 0 2", toFen(g));
+}
+
 TEST(Fen, PairsByColumnAndPawnsByColumnOrder) {
     XQ g;
     // Two red rooks in one column (ties by row from red's back rank), red
