@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_work_dir.h"
 #include "position/fen.h"
 #include "position/legal.h"
 #include "records/learning_base.h"
@@ -28,12 +29,6 @@ struct Session {
 
 class EngineProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvak-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs the program on the given lines (each followed by "isready" unless
     // raw) in the scratch directory.
@@ -64,7 +59,8 @@ protected:
         return s;
     }
 
-    std::string dir;
+    TempWorkDir scratch{"cli", TempWorkDir::kStayHere};
+    const std::string dir = scratch.path();
 };
 
 std::vector<std::string> words(const std::string& line) {

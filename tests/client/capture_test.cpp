@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_work_dir.h"
 #include "client/capture.h"
 #include "client/send_move.h"
 #include "client/sim_area.h"
@@ -143,18 +144,9 @@ TEST(StoreCapture, ShortOrMissingColoursGiveBlackNotGarbage) {
 // Corner picking writes "client.sav" in the working directory; each test
 // runs in a fresh one.
 struct CornerTest : ::testing::Test {
-    std::string dir, oldDir;
-    void SetUp() override {
-        char name[] = "/tmp/zorvak-corner-XXXXXX";
-        dir = mkdtemp(name);
-        char cwd[4096];
-        oldDir = getcwd(cwd, sizeof cwd);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        client::nextCornerIsFirst() = 0;
-    }
+    TempWorkDir scratch{"corner"};
+    void SetUp() override { client::nextCornerIsFirst() = 0; }
     void TearDown() override {
-        if (chdir(oldDir.c_str()) != 0) std::perror("chdir");
-        std::system(("rm -rf '" + dir + "'").c_str());
         client::clientSettings() = {};
         client::nextCornerIsFirst() = 0;
     }

@@ -11,20 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_work_dir.h"
 #include "client/client_settings.h"
 #include "client/send_move.h"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/zorvak-client-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string file(const char* name) const { return path + "/" + name; }
-};
 
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -55,7 +47,7 @@ void expectSettings(const client::ClientSettings& want, const char* what) {
 }
 
 struct SettingsTest : ::testing::Test {
-    TempDir dir;
+    TempWorkDir dir{"client", TempWorkDir::kStayHere};
     void TearDown() override { client::clientSettings() = {}; }
     // Loads `path` with the echo lines captured.
     int load(const std::string& path, std::string* echo = nullptr) {

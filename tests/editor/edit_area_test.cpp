@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_work_dir.h"
 #include "editor/edit_area.h"
 #include "editor/edit_board_dialog.h"
 #include "gui/xq_control.h"
@@ -110,18 +111,7 @@ namespace {
 
 // The main window writes its learning files in the working directory.
 struct InScratchDirectory : ::testing::Test {
-    std::string dir, oldDir;
-    void SetUp() override {
-        char name[] = "/tmp/zorvak-editor-XXXXXX";
-        dir = mkdtemp(name);
-        char cwd[4096];
-        oldDir = getcwd(cwd, sizeof cwd);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        if (chdir(oldDir.c_str()) != 0) std::perror("chdir");
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    TempWorkDir scratch{"editor"};
 };
 
 TEST_F(InScratchDirectory, UpdateGivesTheMainGameThePositionWithoutMoves) {

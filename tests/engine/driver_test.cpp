@@ -1,6 +1,7 @@
 // The search driver: when think stops deepening, what it leaves behind, the
 // book's candidates and weights over a learning base built in a scratch
 // directory, hand-set losing moves, the game bring-in and the engine's perft.
+#include "tests/support/temp_work_dir.h"
 #include "engine/driver.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,6 @@ void setUp(XQAI& e, const char* fen) {
 class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zorvak-driver-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         bookBaseName = "open";
         firstDepth = 5;
         depthStep = 1;
@@ -56,8 +52,6 @@ protected:
     void TearDown() override {
         depthStep = 1;
         deadline = 0;
-        ASSERT_EQ(chdir(oldDir), 0);
-        std::filesystem::remove_all(dir);
     }
 
     // Writes counters for the position after move m of e's position.
@@ -84,8 +78,7 @@ protected:
         return moves;
     }
 
-    std::string dir;
-    char oldDir[4096];
+    TempWorkDir scratch{"driver"};
 };
 
 // The moves of expectedLine, played one after the other from the position

@@ -11,6 +11,7 @@
 
 #include <FL/Fl.H>
 
+#include "tests/support/temp_work_dir.h"
 #include "gui/big5.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
@@ -21,19 +22,12 @@ namespace {
 class Window : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zorvak-gui-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(getcwd(oldDir, sizeof oldDir), oldDir);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         w = std::make_unique<XQControl>();
         main_window = w.get();
     }
     void TearDown() override {
         main_window = nullptr;
         w.reset();
-        ASSERT_EQ(chdir(oldDir), 0);
-        std::system(("rm -rf " + dir).c_str());
     }
 
     // Plays coordinate moves on the game and refreshes once, as the board's
@@ -53,8 +47,8 @@ protected:
         clicked_output += testing::internal::GetCapturedStdout();
     }
 
-    std::string dir;
-    char oldDir[4096];
+    TempWorkDir scratch{"gui"};
+    const std::string dir = scratch.path();
     std::unique_ptr<XQControl> w;
     std::string clicked_output;
 };
