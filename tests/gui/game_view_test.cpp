@@ -3,26 +3,14 @@
 #include "gui/game_view.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
+#include "tests/support/encoding.h"
 
 namespace {
-
-std::string utf8_to_big5(const std::string& utf8) {
-    iconv_t cd = iconv_open("BIG5", "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size(), outLeft = out.size();
-    char* dst = out.data();
-    iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 TEST(Big5Texts, TableMatchesIconv) {
     const std::pair<const char*, const char*> cases[] = {
@@ -36,7 +24,7 @@ TEST(Big5Texts, TableMatchesIconv) {
         {gui_big5::kSaveFailed, "Save檔案%s時發生Error"},
     };
     for (const auto& [big5, utf8] : cases) {
-        EXPECT_EQ(std::string(big5), utf8_to_big5(utf8)) << utf8;
+        EXPECT_EQ(std::string(big5), utf8ToBig5(utf8)) << utf8;
         EXPECT_EQ(big5_to_utf8(big5), utf8);
     }
 }

@@ -1,41 +1,27 @@
 // Move texts in, Chinese notation out.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <string>
 
 #include "position/big5.h"
+#include "tests/support/encoding.h"
 #include "position/fen.h"
 
 namespace {
-
-std::string toBig5(const std::string& utf8) {
-    iconv_t cd = iconv_open("BIG5", "UTF-8");
-    EXPECT_NE(reinterpret_cast<iconv_t>(-1), cd);
-    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    size_t il = in.size(), ol = out.size();
-    EXPECT_NE(static_cast<size_t>(-1), iconv(cd, &ip, &il, &op, &ol)) << utf8;
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-}
 
 TEST(Big5, LiteralsMatchIconv) {
     const char* red[7] = {"帥", "仕", "相", "傌", "車", "炮", "兵"};
     const char* black[7] = {"將", "士", "象", "馬", "車", "包", "卒"};
     for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(toBig5(red[k]), big5::kRedPieceName[k]) << k;
-        EXPECT_EQ(toBig5(black[k]), big5::kBlackPieceName[k]) << k;
+        EXPECT_EQ(utf8ToBig5(red[k]), big5::kRedPieceName[k]) << k;
+        EXPECT_EQ(utf8ToBig5(black[k]), big5::kBlackPieceName[k]) << k;
     }
-    EXPECT_EQ(toBig5("一二三四五六七八九"),
+    EXPECT_EQ(utf8ToBig5("一二三四五六七八九"),
               std::string(big5::kRedNumeral[0]) + big5::kRedNumeral[1] + big5::kRedNumeral[2] +
                   big5::kRedNumeral[3] + big5::kRedNumeral[4] + big5::kRedNumeral[5] +
                   big5::kRedNumeral[6] + big5::kRedNumeral[7] + big5::kRedNumeral[8]);
-    EXPECT_EQ(toBig5("放棄著手"), big5::kPass);
-    EXPECT_EQ(toBig5("將士象車馬包卒帥仕相硨傌炮砲兵前後進退平一二三四五六七八九") +
+    EXPECT_EQ(utf8ToBig5("放棄著手"), big5::kPass);
+    EXPECT_EQ(utf8ToBig5("將士象車馬包卒帥仕相硨傌炮砲兵前後進退平一二三四五六七八九") +
                   "1 2 3 4 5 6 7 8 9  1 2 3 4 5 6 7 8 9",
               std::string(big5::kInputItems));
 }
@@ -56,7 +42,7 @@ TEST_P(MoveTextInput, MakesTheMeantMove) {
     XQ g;
     if (c.fen) ASSERT_TRUE(loadFen(g, c.fen));
     const int plyBefore = g.ply;
-    const std::string text = c.chinese ? toBig5(c.text) : c.text;
+    const std::string text = c.chinese ? utf8ToBig5(c.text) : c.text;
     ASSERT_EQ(c.made, g.makeMoveText(text.c_str()));
     if (c.made) {
         EXPECT_EQ(c.from, g.history[plyBefore].from);
@@ -110,17 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 // Chinese notation of the last move, compared in UTF-8 for readability.
-std::string lastText(XQ& g) {
-    iconv_t cd = iconv_open("UTF-8", "BIG5");
-    std::string in = g.moveText(-1), out(64, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    size_t il = in.size(), ol = out.size();
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-}
+std::string lastText(XQ& g) { return big5ToUtf8(g.moveText(-1)); }
 
 TEST(MoveText, ExamplesOfBothSides) {
     XQ g;
@@ -160,7 +136,7 @@ TEST(MoveText, PassAndMissingPliesKeepThePly) {
     EXPECT_STREQ("ErrorPly", g.moveText(-2));
     EXPECT_EQ(3, g.ply);
     g.gotoPly(1);
-    EXPECT_EQ(toBig5("炮五進四"), g.moveText(2));
+    EXPECT_EQ(utf8ToBig5("炮五進四"), g.moveText(2));
     EXPECT_EQ(1, g.ply);
 }
 
