@@ -9,6 +9,7 @@
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
 #include "tests/support/encoding.h"
+#include "tests/support/learning_stats.h"
 
 namespace {
 
@@ -53,15 +54,6 @@ TEST(MoveList, CoordinateLines) {
         {{squareOf(9, 8), squareOf(0, 0), 0}, "I9-A0\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(coordinate_line(c.move), c.line);
-}
-
-LearningStats stats(int wins, int losses, int draws) {
-    LearningStats s;
-    s.wins = wins;
-    s.losses = losses;
-    s.draws = draws;
-    s.total = wins + losses + draws;
-    return s;
 }
 
 TEST(StatsLine, Text) {

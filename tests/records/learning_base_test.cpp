@@ -8,6 +8,7 @@
 #include "records/big5_texts.h"
 #include "records/learning_base.h"
 #include "records_test_util.h"
+#include "tests/support/learning_stats.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
 constexpr int kStartBucket = 4090;
-
-LearningStats stats(int w, int l, int d) {
-    LearningStats s;
-    s.wins = w;
-    s.losses = l;
-    s.draws = d;
-    s.total = w + l + d;
-    return s;
-}
 
 ::testing::AssertionResult sameStats(const LearningStats& a, const LearningStats& b) {
     if (a.wins == b.wins && a.losses == b.losses && a.draws == b.draws && a.total == b.total)

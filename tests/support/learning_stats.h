@@ -1,0 +1,9 @@
+// Counters of the learning base as the base itself fills them: total is the
+// sum of the three stored counters, the -1 of a hand-set verdict included.
+#pragma once
+
+#include "records/learning_base.h"
+
+inline LearningStats stats(int wins, int losses, int draws) {
+    return LearningStats{wins, losses, draws, wins + losses + draws};
+}
