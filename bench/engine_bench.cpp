@@ -35,7 +35,9 @@ Engines& engines() {
     return e;
 }
 
-XQAI& engineAt(const benchmark::State& state) { return *engines().all[static_cast<size_t>(state.range(0))]; }
+XQAI& engineAt(const benchmark::State& state) {
+    return *engines().all[static_cast<size_t>(state.range(0))];
+}
 
 template <int (*Generate)(const XQAI&, MoveBuckets&)>
 void BM_Generate(benchmark::State& state) {
@@ -53,7 +55,8 @@ std::vector<MoveCode> allMoves(const XQAI& e) {
     MoveBuckets b;
     generateMoves(e, b);
     std::vector<MoveCode> moves;
-    for (int k = 0; k < kBucketCount; ++k) moves.insert(moves.end(), b.moves[k], b.moves[k] + b.count[k]);
+    for (int k = 0; k < kBucketCount; ++k)
+        moves.insert(moves.end(), b.moves[k], b.moves[k] + b.count[k]);
     return moves;
 }
 
@@ -64,12 +67,14 @@ void BM_MakeTakeBack(benchmark::State& state) {
     const std::vector<MoveCode> moves = allMoves(e);
     for (auto _ : state) {
         for (MoveCode m : moves) {
-            e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), XQAI::kUpdateKey);
+            e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255),
+                       XQAI::kUpdateKey);
             e.unmakeMove();
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(moves.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(moves.size()));
 }
 BENCHMARK(BM_MakeTakeBack)->DenseRange(0, 3);
 
@@ -82,7 +87,8 @@ void BM_CanMove(benchmark::State& state) {
         for (MoveCode m : moves) allowed += canMove(e, m >> 8, m & 255);
         benchmark::DoNotOptimize(allowed);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(moves.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(moves.size()));
 }
 BENCHMARK(BM_CanMove)->DenseRange(0, 3);
 

@@ -18,7 +18,8 @@
 namespace {
 
 void putInt(unsigned char* p, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
 }
 
 std::vector<XQ> positionsOfRandomGames(int count, unsigned seed) {
@@ -39,9 +40,9 @@ std::vector<XQ> positionsOfRandomGames(int count, unsigned seed) {
 }
 
 struct BenchBase {
-    std::string name;            // base name, files name.hash and name.data
-    std::vector<XQ> stored;      // positions with a record
-    std::vector<XQ> missing;     // positions without one
+    std::string name;         // base name, files name.hash and name.data
+    std::vector<XQ> stored;   // positions with a record
+    std::vector<XQ> missing;  // positions without one
 };
 
 std::string scratchDirectory() {
@@ -66,7 +67,8 @@ const BenchBase& baseOf(int records) {
     b.missing = positionsOfRandomGames(1000, 2);
     const int bulk = records - static_cast<int>(b.stored.size());
 
-    std::vector<std::int32_t> head(LearningBase::kBucketCount, -1), tail(LearningBase::kBucketCount, -1);
+    std::vector<std::int32_t> head(LearningBase::kBucketCount, -1),
+        tail(LearningBase::kBucketCount, -1);
     std::vector<unsigned char> data(static_cast<std::size_t>(bulk) * LearningBase::kRecordSize);
     std::mt19937_64 rng(42);
     for (int i = 0; i < bulk; ++i) {
@@ -91,7 +93,8 @@ const BenchBase& baseOf(int records) {
     }
     std::vector<unsigned char> hash(4 * LearningBase::kBucketCount);
     for (int h = 0; h < LearningBase::kBucketCount; ++h) putInt(&hash[4 * h], head[h]);
-    for (const auto& [suffix, bytes] : {std::make_pair(".hash", &hash), std::make_pair(".data", &data)}) {
+    for (const auto& [suffix, bytes] :
+         {std::make_pair(".hash", &hash), std::make_pair(".data", &data)}) {
         std::FILE* f = std::fopen((b.name + suffix).c_str(), "wb");
         if (!f || std::fwrite(bytes->data(), 1, bytes->size(), f) != bytes->size()) std::abort();
         std::fclose(f);
@@ -114,7 +117,8 @@ void BM_LookupFound(benchmark::State& state) {
         LearningStats s;
         found += static_cast<std::size_t>(lb.lookup(b.stored[i++ % b.stored.size()], s));
     }
-    if (static_cast<benchmark::IterationCount>(found) != state.iterations()) state.SkipWithError("a stored position was not found");
+    if (static_cast<benchmark::IterationCount>(found) != state.iterations())
+        state.SkipWithError("a stored position was not found");
 }
 
 void BM_LookupMissing(benchmark::State& state) {

@@ -79,6 +79,7 @@ std::uint64_t runBench(int depth) {
     puzzleMode = savedPuzzle;
     reply("Total nodes: %llu", static_cast<unsigned long long>(nodes));
     reply("Time (ms): %lld", ms);
-    reply("Nodes/second: %llu", static_cast<unsigned long long>(nodes * 1000ULL / (ms > 0 ? ms : 1)));
+    reply("Nodes/second: %llu",
+          static_cast<unsigned long long>(nodes * 1000ULL / (ms > 0 ? ms : 1)));
     return nodes;
 }

@@ -151,7 +151,8 @@ bool EngineSession::setPosition(const std::vector<std::string>& words) {
         ++i;
     } else if (i < words.size() && words[i] == "fen") {
         std::string fen;
-        for (++i; i < words.size() && words[i] != "moves"; ++i) fen += (fen.empty() ? "" : " ") + words[i];
+        for (++i; i < words.size() && words[i] != "moves"; ++i)
+            fen += (fen.empty() ? "" : " ") + words[i];
         std::string error;
         if (!loadFen(next, fen, &error)) {
             reply("info string bad fen: %s", printable(error).c_str());
@@ -197,7 +198,8 @@ std::uint64_t EngineSession::go(int depth) {
     const auto t1 = std::chrono::steady_clock::now();
     const std::uint64_t nodes = searchNodeCount;
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
-    const unsigned long long nps = nodes * 1000ULL / static_cast<unsigned long long>(ms > 0 ? ms : 1);
+    const unsigned long long nps =
+        nodes * 1000ULL / static_cast<unsigned long long>(ms > 0 ? ms : 1);
 
     std::string info = "info depth " + std::to_string(e.rootDepth.load(std::memory_order_relaxed)) +
                        " score " + std::to_string(score) + " nodes " + std::to_string(nodes) +
@@ -243,7 +245,8 @@ void EngineSession::perftCommand(const std::vector<std::string>& words) {
     const int n = engineLegalMoves(e, moves);
     std::uint64_t total = 0;
     for (int i = 0; i < n; ++i) {
-        e.makeMove(static_cast<unsigned char>(moves[i] >> 8), static_cast<unsigned char>(moves[i] & 255), 0);
+        e.makeMove(static_cast<unsigned char>(moves[i] >> 8),
+                   static_cast<unsigned char>(moves[i] & 255), 0);
         const std::uint64_t count = enginePerft(e, depth - 1);
         e.unmakeMove();
         total += count;

@@ -24,9 +24,7 @@ ScreenCapture* currentCapture = &noCapture;
 }  // namespace
 
 ScreenCapture& screenCapture() { return *currentCapture; }
-void setScreenCapture(ScreenCapture* backend) {
-    currentCapture = backend ? backend : &noCapture;
-}
+void setScreenCapture(ScreenCapture* backend) { currentCapture = backend ? backend : &noCapture; }
 
 ClientCapture& clientCapture() {
     static ClientCapture capture;
@@ -63,8 +61,10 @@ int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds, std::FIL
         ws.bringToFront(w);
         std::vector<std::uint32_t> colours;
         if (!screenCapture().captureClient(w, client, colours)) {
-            std::fprintf(stderr, "zorvak: could not copy the picture of window \"%s\"; the "
-                         "previous picture stays\n", title.c_str());
+            std::fprintf(stderr,
+                         "zorvak: could not copy the picture of window \"%s\"; the "
+                         "previous picture stays\n",
+                         title.c_str());
             continue;
         }
         // The offset belongs to the picture, so both change together.

@@ -67,8 +67,8 @@ client_board_dialog::client_board_dialog()
 
 client_board_dialog::~client_board_dialog() {
     // The members die with this object; keep the group from deleting them.
-    for (Fl_Widget* w : std::initializer_list<Fl_Widget*>{&picture, &window_list, &set_box,
-                                                          &dnd_box}) {
+    for (Fl_Widget* w :
+         std::initializer_list<Fl_Widget*>{&picture, &window_list, &set_box, &dnd_box}) {
         remove(w);
     }
 }

@@ -30,11 +30,15 @@ int loadClientSettings(const char* path, std::FILE* out) {
     ClientSettings& s = clientSettings();
     if (!f) {
         if (errno == ENOENT) {
-            std::fprintf(stderr, "zorvak: no %s yet; the outside client is the window titled "
-                         "\"%s\" until one is chosen\n", path, s.targetTitle.c_str());
+            std::fprintf(stderr,
+                         "zorvak: no %s yet; the outside client is the window titled "
+                         "\"%s\" until one is chosen\n",
+                         path, s.targetTitle.c_str());
         } else {
-            std::fprintf(stderr, "zorvak: cannot read %s (%s); the outside client keeps its "
-                         "settings\n", path, std::strerror(errno));
+            std::fprintf(stderr,
+                         "zorvak: cannot read %s (%s); the outside client keeps its "
+                         "settings\n",
+                         path, std::strerror(errno));
         }
         return 0;
     }
@@ -47,8 +51,10 @@ int loadClientSettings(const char* path, std::FILE* out) {
     } else {
         while (!title.empty() && (title.back() == '\r' || title.back() == '\n')) title.pop_back();
         if (title.size() > static_cast<std::size_t>(kMaxTitleBytes)) {
-            std::fprintf(stderr, "zorvak: %s: the window title is longer than %d bytes; only its "
-                         "first %d are used\n", path, kMaxTitleBytes, kMaxTitleBytes);
+            std::fprintf(stderr,
+                         "zorvak: %s: the window title is longer than %d bytes; only its "
+                         "first %d are used\n",
+                         path, kMaxTitleBytes, kMaxTitleBytes);
             title.resize(kMaxTitleBytes);
         }
         s.targetTitle = title;
@@ -65,8 +71,10 @@ int loadClientSettings(const char* path, std::FILE* out) {
                  s.dragMode);
     if (count < 5) {
         if (hasTitle) {
-            std::fprintf(stderr, "zorvak: %s: line 2 holds %d of the 5 numbers (corners and "
-                         "drag mode); the others keep their values\n", path, count);
+            std::fprintf(stderr,
+                         "zorvak: %s: line 2 holds %d of the 5 numbers (corners and "
+                         "drag mode); the others keep their values\n",
+                         path, count);
         }
         return 0;
     }
@@ -78,17 +86,20 @@ int saveClientSettings(const char* path) {
     const std::string temp = std::string(path) + ".new";
     std::FILE* f = std::fopen(temp.c_str(), "w");
     if (!f) {
-        std::fprintf(stderr, "zorvak: cannot write %s (%s); the outside client's settings are "
-                     "kept for this run only\n", path, std::strerror(errno));
+        std::fprintf(stderr,
+                     "zorvak: cannot write %s (%s); the outside client's settings are "
+                     "kept for this run only\n",
+                     path, std::strerror(errno));
         return 0;
     }
     std::fprintf(f, "%s\n", s.targetTitle.c_str());
-    std::fprintf(f, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y,
-                 s.dragMode);
+    std::fprintf(f, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y, s.dragMode);
     const bool written = !std::ferror(f);
     if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path) != 0) {
-        std::fprintf(stderr, "zorvak: cannot write %s (%s); the outside client's settings are "
-                     "kept for this run only\n", path, std::strerror(errno));
+        std::fprintf(stderr,
+                     "zorvak: cannot write %s (%s); the outside client's settings are "
+                     "kept for this run only\n",
+                     path, std::strerror(errno));
         std::remove(temp.c_str());
         return 0;
     }

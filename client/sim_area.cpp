@@ -50,18 +50,20 @@ void sim_area::draw() {
 
 int sim_area::handle(int event) {
     switch (event) {
-    case FL_PUSH: {
-        auto* dialog = dynamic_cast<client_board_dialog*>(window());
-        if (!dialog || !dialog->set_box.value()) return 1;
-        const client::ClientCapture& c = client::clientCapture();
-        if (client::pickCorner(c.offsetX + Fl::event_x() - x(), c.offsetY + Fl::event_y()))
-            dialog->set_box.value(0);
-        std::fflush(stdout);
-        redraw();
-        return 1;
-    }
-    case FL_FOCUS:
-    case FL_UNFOCUS: return 1;
-    default: return 0;
+        case FL_PUSH: {
+            auto* dialog = dynamic_cast<client_board_dialog*>(window());
+            if (!dialog || !dialog->set_box.value()) return 1;
+            const client::ClientCapture& c = client::clientCapture();
+            if (client::pickCorner(c.offsetX + Fl::event_x() - x(), c.offsetY + Fl::event_y()))
+                dialog->set_box.value(0);
+            std::fflush(stdout);
+            redraw();
+            return 1;
+        }
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            return 1;
+        default:
+            return 0;
     }
 }

@@ -117,8 +117,8 @@ bool hasProperty(Display* dpy, Window w, Atom property) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, w, property, 0, 0, False, AnyPropertyType, &type, &format,
-                           &items, &after, &data) != Success) {
+    if (XGetWindowProperty(dpy, w, property, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                           &after, &data) != Success) {
         return false;
     }
     if (data) XFree(data);
@@ -299,8 +299,7 @@ bool X11WindowSystem::captureClient(WindowId, const WindowRect& client,
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const unsigned long p = XGetPixel(image, x - x0, y - y0);
-            const std::uint32_t colour = channel(p, v->red_mask) |
-                                         channel(p, v->green_mask) << 8 |
+            const std::uint32_t colour = channel(p, v->red_mask) | channel(p, v->green_mask) << 8 |
                                          channel(p, v->blue_mask) << 16;
             colours[static_cast<std::size_t>(y - client.top) * width + (x - client.left)] = colour;
         }
@@ -316,12 +315,14 @@ int installDesktopWindowSystem() {
     if (backend) return 1;
     backend = X11WindowSystem::open().release();
     if (!backend) {
-        std::fprintf(stderr, "zorvak: cannot open the X display for the outside client; moves "
+        std::fprintf(stderr,
+                     "zorvak: cannot open the X display for the outside client; moves "
                      "are not played on another window\n");
         return 0;
     }
     if (!backend->canClick()) {
-        std::fprintf(stderr, "zorvak: the X server has no XTest extension; moves cannot be "
+        std::fprintf(stderr,
+                     "zorvak: the X server has no XTest extension; moves cannot be "
                      "clicked on the outside client\n");
     }
     setWindowSystem(backend);

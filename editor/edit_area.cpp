@@ -34,13 +34,15 @@ void edit_area::press(int ex, int ey, int button) {
 
 int edit_area::handle(int event) {
     switch (event) {
-    case FL_PUSH:
-        press(Fl::event_x(), Fl::event_y(), Fl::event_button());
-        redraw();
-        return 1;
-    case FL_FOCUS:
-    case FL_UNFOCUS: return 1;
-    default: return 0;
+        case FL_PUSH:
+            press(Fl::event_x(), Fl::event_y(), Fl::event_button());
+            redraw();
+            return 1;
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            return 1;
+        default:
+            return 0;
     }
 }
 

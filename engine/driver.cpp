@@ -125,8 +125,7 @@ int collectBookCandidates(XQAI& e, BookCandidate* out) {
                 if (!handSetFound) count = 0;
                 handSetFound = true;
                 out[count++] = {m, s.losses};
-            } else if (!handSetFound && s.total > 4 &&
-                       2.0 * s.losses + s.draws >= 0.8 * s.total) {
+            } else if (!handSetFound && s.total > 4 && 2.0 * s.losses + s.draws >= 0.8 * s.total) {
                 out[count++] = {m, (5 * (2 * s.losses + s.draws)) / s.total + 2 * s.total};
             }
         }

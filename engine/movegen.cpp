@@ -75,7 +75,8 @@ inline bool sliderRay(const XQAI& e, MoveBuckets& out, int& total, int sq, int s
     if (Quiet) {
         const int end = first >= 0 ? first : (down ? -1 : (alongRow ? 9 : 10));
         const int count = down ? pos - end - 1 : end - pos - 1;
-        for (int i = 0, q = sq + step; i < count; ++i, q += step) total += push(out, kQuietBucket, sq, q);
+        for (int i = 0, q = sq + step; i < count; ++i, q += step)
+            total += push(out, kQuietBucket, sq, q);
     }
     if (first < 0) return false;
     int hit = first;
@@ -128,7 +129,8 @@ int generate(const XQAI& e, MoveBuckets& out) {
             // Nothing of the enemy within the pattern: no walk.
             const SquareSet& reach = reachSet[t][side][sq];
             const SquareSet& enemy = e.sideSquares[side ^ 1];
-            if (((reach.w[0] & enemy.w[0]) | (reach.w[1] & enemy.w[1]) | (reach.w[2] & enemy.w[2])) == 0)
+            if (((reach.w[0] & enemy.w[0]) | (reach.w[1] & enemy.w[1]) |
+                 (reach.w[2] & enemy.w[2])) == 0)
                 continue;
         }
         const int* bucketRow = captureBucket[t];

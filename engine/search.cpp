@@ -26,9 +26,7 @@ inline int futilityMargin(const XQAI& e) {
                : kFutilityMargin;
 }
 
-inline bool stopRequested(const XQAI& e) {
-    return e.stopFlag.load(std::memory_order_relaxed) != 0;
-}
+inline bool stopRequested(const XQAI& e) { return e.stopFlag.load(std::memory_order_relaxed) != 0; }
 
 // A search at a ply where history[ply] cannot be written any more treats the
 // node as a leaf.
@@ -40,7 +38,9 @@ inline int child(XQAI& e, int nd, int alpha, int beta) {
 
 // A rook or cannon off the king's row and column cannot reach it (canMove
 // would refuse it too: the squares between are then all squares).
-inline bool onOneLine(int a, int b) { return squareRow[a] == squareRow[b] || squareCol[a] == squareCol[b]; }
+inline bool onOneLine(int a, int b) {
+    return squareRow[a] == squareRow[b] || squareCol[a] == squareCol[b];
+}
 
 inline int moveFrom(MoveCode m) { return m >> 8; }
 inline int moveTo(MoveCode m) { return m & 255; }
@@ -173,8 +173,7 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
 
     // Repetition of the position four plies back, judged by who kept checking.
     if (p >= e.nullMovePly + 4 && e.plyKey[p] == e.plyKey[p - 4]) {
-        if (inCheck && isInCheck(e, 2))
-            return (isInCheck(e, 1) && isInCheck(e, 3)) ? 0 : 10005 - p;
+        if (inCheck && isInCheck(e, 2)) return (isInCheck(e, 1) && isInCheck(e, 3)) ? 0 : 10005 - p;
         if (isInCheck(e, 1) && isInCheck(e, 3)) return p - 10006;
         return s == rootSide ? -6000 : 6000;
     }

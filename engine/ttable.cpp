@@ -151,8 +151,8 @@ bool transpositionStep(const XQAI& e, int& alpha, int& beta, int depth, MoveCode
     }
 }
 
-void nodeStore(const StorePlace& place, const XQAI& e, int alpha0, int beta, int depth,
-               int score, MoveCode move) {
+void nodeStore(const StorePlace& place, const XQAI& e, int alpha0, int beta, int depth, int score,
+               MoveCode move) {
     if (place.index < 0) return;
     if (place.main) {
         spillTable[place.index] = mainTable[place.index];

@@ -65,8 +65,8 @@ bool transpositionStep(const XQAI& e, int& alpha, int& beta, int depth, MoveCode
                        StorePlace& place, int& value);
 // The node store at the end or cutoff of a node (alpha0 = the alpha the node
 // was called with).
-void nodeStore(const StorePlace& place, const XQAI& e, int alpha0, int beta, int depth,
-               int score, MoveCode move);
+void nodeStore(const StorePlace& place, const XQAI& e, int alpha0, int beta, int depth, int score,
+               MoveCode move);
 
 // The mainTable entry of a side-adjusted key when both key halves match,
 // whatever its side byte says; nullptr otherwise.

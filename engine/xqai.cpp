@@ -63,16 +63,16 @@ constexpr std::int16_t kRookBonus[90] = {
 };
 
 constexpr std::int16_t kCannonBonus[90] = {
-    0,  0,  10, 30,  30,  30,  10, 0,  0,   //
-    0,  10, 20, 20,  20,  20,  20, 10, 0,   //
-    10, 0,  40, 30,  50,  30,  40, 0,  10,  //
-    0,  0,  0,  0,   0,   0,   0,  0,  0,   //
-    -10, 0, 30, 0,   40,  0,   30, 0,  -10, //
-    0,  0,  0,  0,   40,  0,   0,  0,  0,   //
-    0,  30, 30, 20,  40,  20,  30, 30, 0,   //
-    10, 10, 0,  -50, -40, -50, 0,  10, 10,  //
-    20, 20, 0,  -40, -70, -40, 0,  20, 20,  //
-    40, 40, 0,  -50, -60, -50, 0,  40, 40,
+    0,   0,  10, 30,  30,  30,  10, 0,  0,    //
+    0,   10, 20, 20,  20,  20,  20, 10, 0,    //
+    10,  0,  40, 30,  50,  30,  40, 0,  10,   //
+    0,   0,  0,  0,   0,   0,   0,  0,  0,    //
+    -10, 0,  30, 0,   40,  0,   30, 0,  -10,  //
+    0,   0,  0,  0,   40,  0,   0,  0,  0,    //
+    0,   30, 30, 20,  40,  20,  30, 30, 0,    //
+    10,  10, 0,  -50, -40, -50, 0,  10, 10,   //
+    20,  20, 0,  -40, -70, -40, 0,  20, 20,   //
+    40,  40, 0,  -50, -60, -50, 0,  40, 40,
 };
 
 struct BonusTables {
@@ -81,7 +81,7 @@ struct BonusTables {
 
 constexpr BonusTables makeBonusTables() {
     BonusTables b{};
-    const std::int16_t* src[7] = {kKingPawnBonus, kGuardBonus,  kGuardBonus, kKnightBonus,
+    const std::int16_t* src[7] = {kKingPawnBonus, kGuardBonus,  kGuardBonus,   kKnightBonus,
                                   kRookBonus,     kCannonBonus, kKingPawnBonus};
     for (int k = 0; k < 7; ++k)
         for (int q = 0; q < 90; ++q) b.t[k][q] = src[k][q];
@@ -190,7 +190,8 @@ int XQAI::makeSlow(unsigned char from, unsigned char to, int flags) {
     vacate(from);
     const int n = ply;
     plyScore[n] = plyScore[n - 1] - valueOf(m, from) + valueOf(m, to) - valueOf(c, to);
-    if (flags & kUpdateKey) plyKey[n] = plyKey[n - 1] ^ keyOf(m, from) ^ keyOf(m, to) ^ keyOf(c, to);
+    if (flags & kUpdateKey)
+        plyKey[n] = plyKey[n - 1] ^ keyOf(m, from) ^ keyOf(m, to) ^ keyOf(c, to);
     return 1;
 }
 

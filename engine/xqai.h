@@ -19,8 +19,9 @@
 // Kind index used by every engine table: 0 king, 1 advisor, 2 elephant,
 // 3 knight, 4 rook, 5 cannon, 6 pawn.
 using PieceType = int;
-inline constexpr unsigned char kPieceTypeOf[34] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4,
-                                                   4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+inline constexpr unsigned char kPieceTypeOf[34] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+                                                   3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5,
+                                                   6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
 constexpr PieceType pieceType(int code) { return kPieceTypeOf[code]; }
 
 // Squares as three 32-bit words; square s is bit s % 32 of word s / 32.
@@ -166,8 +167,8 @@ inline int XQAI::makeMove(unsigned char from, unsigned char to, int flags) {
     historyLength = ++ply;
     // A piece moves; an empty destination adds no value or key term.
     int score = plyScore[ply - 1] - squareValue[m][from] + squareValue[m][to];
-    std::uint64_t key = plyKey[ply - 1] ^ zobrist[pieceType(m)][m & 1][from] ^
-                        zobrist[pieceType(m)][m & 1][to];
+    std::uint64_t key =
+        plyKey[ply - 1] ^ zobrist[pieceType(m)][m & 1][from] ^ zobrist[pieceType(m)][m & 1][to];
     if (c) {
         location[c] = kNoSquare;
         score -= squareValue[c][to];
@@ -198,7 +199,8 @@ inline int XQAI::makeCapture(int from, int to) {
     sideSquares[m & 1].remove(from);
     sideSquares[m & 1].add(to);
     sideSquares[c & 1].remove(to);
-    plyScore[ply] = plyScore[ply - 1] + squareValue[m][to] - squareValue[m][from] - squareValue[c][to];
+    plyScore[ply] =
+        plyScore[ply - 1] + squareValue[m][to] - squareValue[m][from] - squareValue[c][to];
     return 1;
 }
 

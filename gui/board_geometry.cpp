@@ -10,9 +10,7 @@ ScreenCell screen_cell(int row, int col, int flip) {
 
 int cell_left(int wx, int sc) { return wx + kBoardMargin + kCellWidth * sc; }
 
-int cell_top(int wy, int sr) {
-    return wy + kBoardMargin + static_cast<int>(kCellHeight * sr);
-}
+int cell_top(int wy, int sr) { return wy + kBoardMargin + static_cast<int>(kCellHeight * sr); }
 
 BoardPoint click_square(int ex, int ey, int wx, int wy, int flip) {
     // Division truncates toward zero, so a click just left of or above the

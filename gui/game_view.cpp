@@ -36,8 +36,7 @@ std::string stats_line_text(const LearningStats& stats, bool redToMove) {
     int shown = (count > 999 && stats.draws != -1) ? 1000 : count;
     char line[128];
     std::snprintf(line, sizeof line, "\t%d\t%2.1f%%\t%2.1f%%\t%2.1f%%\t  ", shown,
-                  red * 100 / denominator, black * 100 / denominator,
-                  draws * 100 / denominator);
+                  red * 100 / denominator, black * 100 / denominator, draws * 100 / denominator);
     return line;
 }
 
@@ -45,21 +44,21 @@ LearningStats apply_verdict(LearningStats s, Verdict verdict) {
     if (s.draws != -1) s.wins = s.losses = 0;
     s.draws = -1;
     switch (verdict) {
-    case kVerdictGood:
-        s.losses = s.wins != 0 ? 1000 : s.losses + 1000;
-        s.wins = 0;
-        break;
-    case kVerdictBad:
-        s.wins = s.losses != 0 ? 1000 : s.wins + 1000;
-        s.losses = 0;
-        break;
-    case kVerdictEven:
-        if (s.wins == s.losses) {
-            s.wins = s.losses = s.wins + 1;
-        } else {
-            s.wins = s.losses = 0;
-        }
-        break;
+        case kVerdictGood:
+            s.losses = s.wins != 0 ? 1000 : s.losses + 1000;
+            s.wins = 0;
+            break;
+        case kVerdictBad:
+            s.wins = s.losses != 0 ? 1000 : s.wins + 1000;
+            s.losses = 0;
+            break;
+        case kVerdictEven:
+            if (s.wins == s.losses) {
+                s.wins = s.losses = s.wins + 1;
+            } else {
+                s.wins = s.losses = 0;
+            }
+            break;
     }
     s.total = s.wins + s.losses + s.draws;
     return s;

@@ -48,7 +48,7 @@ int main(int, char** argv) {
 
     XQControl* window = new XQControl();
     main_window = window;
-    window->show(1, argv);  // only the program name: options are not read
+    window->show(1, argv);                 // only the program name: options are not read
     client::installDesktopWindowSystem();  // the outside client's windows and mouse
     start_parent_protocol(window);
     create_engine(window);

@@ -20,8 +20,7 @@ int show_message(const char* format, ...) {
     Fl::lock();
     if (main_window) {
         Fl_Multiline_Output& pane = main_window->message_pane;
-        pane.replace(pane.position(), pane.mark(), shown.c_str(),
-                     static_cast<int>(shown.size()));
+        pane.replace(pane.position(), pane.mark(), shown.c_str(), static_cast<int>(shown.size()));
         pane.redraw();
     }
     Fl::unlock();

@@ -76,8 +76,10 @@ void XQBoard::load_images() {
     }
     for (int p = 2; p <= 33; ++p) piece_image[p] = kinds[p & 1][pieceKind(p)];
     if (!missing_pictures.empty()) {
-        std::fprintf(stderr, "zorvak: cannot read %s; drawing a plain board and lettered pieces "
-                     "instead\n", missing_pictures.c_str());
+        std::fprintf(stderr,
+                     "zorvak: cannot read %s; drawing a plain board and lettered pieces "
+                     "instead\n",
+                     missing_pictures.c_str());
     }
     if (piece_image[2]) {
         piece_w = piece_image[2]->w();
@@ -178,29 +180,29 @@ void XQBoard::draw() {
 
 int XQBoard::handle(int event) {
     switch (event) {
-    case FL_PUSH: {
-        if (main_window && main_window->red_choice && main_window->black_choice) {
-            controller[0] = main_window->red_choice->value();
-            controller[1] = main_window->black_choice->value();
+        case FL_PUSH: {
+            if (main_window && main_window->red_choice && main_window->black_choice) {
+                controller[0] = main_window->red_choice->value();
+                controller[1] = main_window->black_choice->value();
+            }
+            BoardPoint p = click_square(Fl::event_x(), Fl::event_y(), x(), y(), flip);
+            cursor_col = p.col;
+            cursor_row = p.row;
+            if (Fl::event_button() == FL_LEFT_MOUSE) {
+                click_left();
+            } else if (Fl::event_button() == FL_RIGHT_MOUSE) {
+                redraw();
+            }
+            return 1;
         }
-        BoardPoint p = click_square(Fl::event_x(), Fl::event_y(), x(), y(), flip);
-        cursor_col = p.col;
-        cursor_row = p.row;
-        if (Fl::event_button() == FL_LEFT_MOUSE) {
-            click_left();
-        } else if (Fl::event_button() == FL_RIGHT_MOUSE) {
-            redraw();
-        }
-        return 1;
-    }
-    case FL_FOCUS:
-    case FL_UNFOCUS:
-        return 1;
-    default:
-        // Everything but a click gives the engine a chance to react, in
-        // particular the release that ends a move.
-        think_step(this);
-        return 0;
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            return 1;
+        default:
+            // Everything but a click gives the engine a chance to react, in
+            // particular the release that ends a move.
+            think_step(this);
+            return 0;
     }
 }
 

@@ -13,10 +13,23 @@
 
 XQControl* main_window = nullptr;
 
-const char* const kButtonLabels[kCommandCount + 1] = {
-    "Games", gui_big5::kRedWon, gui_big5::kBlackWon, gui_big5::kDrawn,
-    "@|<", "@<", "@>", "@>|", "@2<->", "@square",
-    "good", "bad", "even", "New", "CLI", "Edit", nullptr};
+const char* const kButtonLabels[kCommandCount + 1] = {"Games",
+                                                      gui_big5::kRedWon,
+                                                      gui_big5::kBlackWon,
+                                                      gui_big5::kDrawn,
+                                                      "@|<",
+                                                      "@<",
+                                                      "@>",
+                                                      "@>|",
+                                                      "@2<->",
+                                                      "@square",
+                                                      "good",
+                                                      "bad",
+                                                      "even",
+                                                      "New",
+                                                      "CLI",
+                                                      "Edit",
+                                                      nullptr};
 
 const int kStatsColumns[7] = {80, 80, 60, 60, 60, 10, 0};
 
@@ -148,22 +161,45 @@ int XQControl::handle_button(const char* label) {
 
 void XQControl::run_command(int command) {
     switch (command) {
-    case kCmdStart: game->gotoStart(); break;
-    case kCmdBack: game->stepBack(); break;
-    case kCmdForward: game->stepForward(); break;
-    case kCmdEnd: game->gotoEnd(); break;
-    case kCmdFlip:
-        board_view.flip ^= 1;
-        redraw();
-        return;
-    case kCmdStop: stop_engine_command(); return;
-    case kCmdGood: give_verdict(kVerdictGood); break;
-    case kCmdBad: give_verdict(kVerdictBad); break;
-    case kCmdEven: give_verdict(kVerdictEven); break;
-    case kCmdNew: game->setInitialPosition(); break;
-    case kCmdClient: client_setup_command(this); break;
-    case kCmdEdit: edit_position_command(this); break;
-    default: return;  // heading buttons
+        case kCmdStart:
+            game->gotoStart();
+            break;
+        case kCmdBack:
+            game->stepBack();
+            break;
+        case kCmdForward:
+            game->stepForward();
+            break;
+        case kCmdEnd:
+            game->gotoEnd();
+            break;
+        case kCmdFlip:
+            board_view.flip ^= 1;
+            redraw();
+            return;
+        case kCmdStop:
+            stop_engine_command();
+            return;
+        case kCmdGood:
+            give_verdict(kVerdictGood);
+            break;
+        case kCmdBad:
+            give_verdict(kVerdictBad);
+            break;
+        case kCmdEven:
+            give_verdict(kVerdictEven);
+            break;
+        case kCmdNew:
+            game->setInitialPosition();
+            break;
+        case kCmdClient:
+            client_setup_command(this);
+            break;
+        case kCmdEdit:
+            edit_position_command(this);
+            break;
+        default:
+            return;  // heading buttons
     }
     refresh_game_view();
     redraw();

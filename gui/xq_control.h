@@ -24,9 +24,22 @@
 
 // Command numbers: the index of each button's label in the label table.
 enum Command {
-    kCmdGames = 0, kCmdRedWon, kCmdBlackWon, kCmdDrawn,     // heading row
-    kCmdStart, kCmdBack, kCmdForward, kCmdEnd, kCmdFlip,    // navigation
-    kCmdStop, kCmdGood, kCmdBad, kCmdEven, kCmdNew, kCmdClient, kCmdEdit,
+    kCmdGames = 0,
+    kCmdRedWon,
+    kCmdBlackWon,
+    kCmdDrawn,  // heading row
+    kCmdStart,
+    kCmdBack,
+    kCmdForward,
+    kCmdEnd,
+    kCmdFlip,  // navigation
+    kCmdStop,
+    kCmdGood,
+    kCmdBad,
+    kCmdEven,
+    kCmdNew,
+    kCmdClient,
+    kCmdEdit,
     kCommandCount
 };
 

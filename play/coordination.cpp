@@ -3,8 +3,8 @@
 // is engine_thread.cpp.
 #include "play/coordination.h"
 
-#include <FL/Fl.H>
 #include <FL/Enumerations.H>
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <unistd.h>
 
@@ -77,8 +77,10 @@ void think_step(XQBoard* board) {
     reapply_stop();
 
     if (engine_side == -1) {
-        if (searching()) request_stop();
-        else think_state = Idle;
+        if (searching())
+            request_stop();
+        else
+            think_state = Idle;
         return;
     }
     int s = g.historyLength & 1;
@@ -88,8 +90,10 @@ void think_step(XQBoard* board) {
         // Without an expected reply (the stop of "@square" came too early to
         // reach the search) the search is stopped like any other miss: going
         // Idle here would start a second search beside the running one.
-        if (guess_reply == 0 || shown_move(g) != guess_reply) request_stop();
-        else ponder_hit(w);
+        if (guess_reply == 0 || shown_move(g) != guess_reply)
+            request_stop();
+        else
+            ponder_hit(w);
         Fl::unlock();
     }
 
@@ -148,25 +152,25 @@ bool engine_thinking_own_move() { return think_state == Thinking; }
 
 void engine_side_command(int side) {
     switch (side) {
-    case 0:
-        if (engine_side != 0) {
-            engine_side = 0;
+        case 0:
+            if (engine_side != 0) {
+                engine_side = 0;
+                request_stop();
+            }
+            show_message("Set red zorvak\n");
+            break;
+        case 1:
+            if (engine_side != 1) {
+                engine_side = 1;
+                show_message("Set black zorvak\n");
+            }
             request_stop();
-        }
-        show_message("Set red zorvak\n");
-        break;
-    case 1:
-        if (engine_side != 1) {
-            engine_side = 1;
-            show_message("Set black zorvak\n");
-        }
-        request_stop();
-        break;
-    default:
-        engine_side = -1;
-        show_message("Set no zorvak\n");
-        request_stop();
-        break;
+            break;
+        default:
+            engine_side = -1;
+            show_message("Set no zorvak\n");
+            request_stop();
+            break;
     }
 }
 

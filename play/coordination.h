@@ -19,11 +19,11 @@ class XQBoard;
 enum ThinkState : int { Idle = 0, Thinking = 1, Pondering = -1, Waiting = -2 };
 
 extern std::atomic<int> think_state;
-extern std::atomic<int> engine_side;       // -1 none, 0 red, 1 black
+extern std::atomic<int> engine_side;  // -1 none, 0 red, 1 black
 extern std::atomic<std::time_t> think_start;
-extern std::atomic<MoveCode> guess_reply;  // the opponent reply we expect
-extern std::atomic<MoveCode> ponder_reply; // our prepared answer to it
-extern std::atomic<MoveCode> next_guess;   // the reply expected after that
+extern std::atomic<MoveCode> guess_reply;   // the opponent reply we expect
+extern std::atomic<MoveCode> ponder_reply;  // our prepared answer to it
+extern std::atomic<MoveCode> next_guess;    // the reply expected after that
 
 // The one engine object, created at start and kept until the process ends.
 extern XQAI* engine;

@@ -6,8 +6,8 @@
 // under the FLTK lock: while it copies the game (so a parent's move or "New"
 // cannot tear the copy) and from the end of the search to its last step.  It
 // searches without the lock, on the engine it owns meanwhile.
-#include <FL/Fl.H>
 #include <FL/Enumerations.H>
+#include <FL/Fl.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <pthread.h>
@@ -31,10 +31,10 @@ XQAI* engine = nullptr;
 namespace {
 
 pthread_t search_thread;
-bool thread_started = false;           // search_thread names a thread to join
-std::atomic<bool> running{false};      // that thread still uses the engine
-std::atomic<bool> stop_pending{false}; // a stop the search may not have seen
-std::atomic<bool> quitting{false};     // the process is ending
+bool thread_started = false;            // search_thread names a thread to join
+std::atomic<bool> running{false};       // that thread still uses the engine
+std::atomic<bool> stop_pending{false};  // a stop the search may not have seen
+std::atomic<bool> quitting{false};      // the process is ending
 
 void run_think_step(void* board) { think_step(static_cast<XQBoard*>(board)); }
 
@@ -46,8 +46,10 @@ void leave(bool searched, XQBoard* board) {
     Fl::unlock();
     // After a search the next step should not wait for the timer: that is
     // when a ponder starts or a prepared answer is checked.
-    if (searched) Fl::awake(run_think_step, board);
-    else Fl::awake();
+    if (searched)
+        Fl::awake(run_think_step, board);
+    else
+        Fl::awake();
 }
 
 // Copies the game into the engine and checks the turn; lock held.  Returns

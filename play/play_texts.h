@@ -8,8 +8,17 @@ namespace play_text {
 
 // 第%d步 %s (%5d) %3d秒 %d層  -- move number, move text, score, seconds, depth
 inline constexpr const char kResultLine[] =
-    "\xb2\xc4" "%d" "\xa8\x42" " %s (%5d) %3d" "\xac\xed" " %d" "\xbc\x68" "\n";
+    "\xb2\xc4"
+    "%d"
+    "\xa8\x42"
+    " %s (%5d) %3d"
+    "\xac\xed"
+    " %d"
+    "\xbc\x68"
+    "\n";
 // 無法Move
-inline constexpr const char kNoMove[] = "\xb5\x4c\xaa\x6b" "Move\n";
+inline constexpr const char kNoMove[] =
+    "\xb5\x4c\xaa\x6b"
+    "Move\n";
 
 }  // namespace play_text

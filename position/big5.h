@@ -38,22 +38,46 @@ inline constexpr const char* kRedNumeral[9] = {
     "\xa4\x45",  // 九
 };
 
-inline constexpr const char* kForward = "\xb6\x69";   // 進
-inline constexpr const char* kBackward = "\xb0\x68";  // 退
-inline constexpr const char* kSideways = "\xa5\xad";  // 平
-inline constexpr const char* kFront = "\xab\x65";     // 前
-inline constexpr const char* kRear = "\xab\xe1";      // 後
+inline constexpr const char* kForward = "\xb6\x69";                       // 進
+inline constexpr const char* kBackward = "\xb0\x68";                      // 退
+inline constexpr const char* kSideways = "\xa5\xad";                      // 平
+inline constexpr const char* kFront = "\xab\x65";                         // 前
+inline constexpr const char* kRear = "\xab\xe1";                          // 後
 inline constexpr const char* kPass = "\xa9\xf1\xb1\xf3\xb5\xdb\xa4\xe2";  // 放棄著手
 
 // Move-text input: 47 two-byte items and the letter each stands for.
 // 將 士 象 車 馬 包 卒 帥 仕 相 硨 傌 炮 砲 兵 前 後 進 退 平 一..九,
 // then "1 ".."9 " and " 1".." 9".
 inline constexpr char kInputItems[] =
-    "\xb1\x4e" "\xa4\x68" "\xb6\x48" "\xa8\xae" "\xb0\xa8" "\xa5\x5d" "\xa8\xf2"
-    "\xab\xd3" "\xa5\x4b" "\xac\xdb" "\xda\xcf" "\xd8\x58" "\xac\xb6" "\xaf\xa5"
-    "\xa7\x4c" "\xab\x65" "\xab\xe1" "\xb6\x69" "\xb0\x68" "\xa5\xad"
-    "\xa4\x40" "\xa4\x47" "\xa4\x54" "\xa5\x7c" "\xa4\xad" "\xa4\xbb" "\xa4\x43"
-    "\xa4\x4b" "\xa4\x45"
+    "\xb1\x4e"
+    "\xa4\x68"
+    "\xb6\x48"
+    "\xa8\xae"
+    "\xb0\xa8"
+    "\xa5\x5d"
+    "\xa8\xf2"
+    "\xab\xd3"
+    "\xa5\x4b"
+    "\xac\xdb"
+    "\xda\xcf"
+    "\xd8\x58"
+    "\xac\xb6"
+    "\xaf\xa5"
+    "\xa7\x4c"
+    "\xab\x65"
+    "\xab\xe1"
+    "\xb6\x69"
+    "\xb0\x68"
+    "\xa5\xad"
+    "\xa4\x40"
+    "\xa4\x47"
+    "\xa4\x54"
+    "\xa5\x7c"
+    "\xa4\xad"
+    "\xa4\xbb"
+    "\xa4\x43"
+    "\xa4\x4b"
+    "\xa4\x45"
     "1 2 3 4 5 6 7 8 9 "
     " 1 2 3 4 5 6 7 8 9";
 inline constexpr char kInputLetters[] = "kgmrncpkgmrnccp+-+-=123456789123456789123456789";

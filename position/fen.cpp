@@ -14,14 +14,24 @@ namespace {
 // Kind index of a FEN letter (either case), or -1.
 int kindOfFenLetter(char c) {
     switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'k': return 0;
-        case 'a': return 1;
-        case 'b': case 'e': return 2;
-        case 'n': case 'h': return 3;
-        case 'r': return 4;
-        case 'c': return 5;
-        case 'p': return 6;
-        default: return -1;
+        case 'k':
+            return 0;
+        case 'a':
+            return 1;
+        case 'b':
+        case 'e':
+            return 2;
+        case 'n':
+        case 'h':
+            return 3;
+        case 'r':
+            return 4;
+        case 'c':
+            return 5;
+        case 'p':
+            return 6;
+        default:
+            return -1;
     }
 }
 
@@ -48,16 +58,22 @@ bool loadFen(XQ& g, const std::string& fen, std::string* error) {
     for (; i < fen.size() && fen[i] != ' '; ++i) {
         const char c = fen[i];
         if (c == '/') {
-            if (col != 9) return fail(error, "row " + std::to_string(9 - row + 1) + " does not have 9 columns");
+            if (col != 9)
+                return fail(error,
+                            "row " + std::to_string(9 - row + 1) + " does not have 9 columns");
             if (--row < 0) return fail(error, "more than 10 rows");
             col = 0;
         } else if (c >= '1' && c <= '9') {
             col += c - '0';
-            if (col > 9) return fail(error, "row " + std::to_string(9 - row + 1) + " has more than 9 columns");
+            if (col > 9)
+                return fail(error,
+                            "row " + std::to_string(9 - row + 1) + " has more than 9 columns");
         } else {
             const int kind = kindOfFenLetter(c);
             if (kind < 0) return fail(error, std::string("unknown piece letter '") + c + "'");
-            if (col > 8) return fail(error, "row " + std::to_string(9 - row + 1) + " has more than 9 columns");
+            if (col > 8)
+                return fail(error,
+                            "row " + std::to_string(9 - row + 1) + " has more than 9 columns");
             const int side = std::isupper(static_cast<unsigned char>(c)) ? 0 : 1;
             auto& list = squares[side][kind];
             if (static_cast<int>(list.size()) == kKindCount[kind])
@@ -75,7 +91,8 @@ bool loadFen(XQ& g, const std::string& fen, std::string* error) {
             side = 1;
         else if (s != 'w' && s != 'r')
             return fail(error, std::string("unknown side to move '") + fen[i] + "'");
-        if (i + 1 < fen.size() && fen[i + 1] != ' ') return fail(error, "the side to move is one letter: w or b");
+        if (i + 1 < fen.size() && fen[i + 1] != ' ')
+            return fail(error, "the side to move is one letter: w or b");
     }
 
     unsigned char list[32];
@@ -94,7 +111,8 @@ bool loadFen(XQ& g, const std::string& fen, std::string* error) {
             });
             const int firstCode = kind == 0 ? 2 : kind == 6 ? 24 : 4 * kind;
             for (size_t k = 0; k < sq.size(); ++k)
-                list[firstCode + s + 2 * static_cast<int>(k) - 2] = static_cast<unsigned char>(sq[k]);
+                list[firstCode + s + 2 * static_cast<int>(k) - 2] =
+                    static_cast<unsigned char>(sq[k]);
         }
     }
     g.loadLocations(list);

@@ -22,7 +22,8 @@ int generateLegalMoves(XQ& g, MoveCode moves[kMaxLegalMoves]) {
         if (piece == 0 || (piece & 1) != side) continue;
         for (int to = 0; to < 90; ++to) {
             if (!g.isLegalMove(from / 9, from % 9, to / 9, to % 9)) continue;
-            if (!g.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 0)) continue;
+            if (!g.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 0))
+                continue;
             const bool exposed = kingCapturable(g, side);
             g.stepBack();
             if (!exposed && count < kMaxLegalMoves)
@@ -43,7 +44,8 @@ std::uint64_t perft(XQ& g, int depth) {
     const int savedLength = g.historyLength;
     std::uint64_t total = 0;
     for (int i = 0; i < n; ++i) {
-        g.makeMove(static_cast<unsigned char>(moves[i] >> 8), static_cast<unsigned char>(moves[i] & 255), 0);
+        g.makeMove(static_cast<unsigned char>(moves[i] >> 8),
+                   static_cast<unsigned char>(moves[i] & 255), 0);
         total += perft(g, depth - 1);
         g.stepBack();
     }

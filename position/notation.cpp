@@ -30,14 +30,22 @@ int columnOfFile(int side, char d) {
 
 int kindOfLetter(char p) {
     switch (p) {
-        case 'k': return 0;
-        case 'g': return 1;
-        case 'm': return 2;
-        case 'n': return 3;
-        case 'r': return 4;
-        case 'c': return 5;
-        case 'p': return 6;
-        default: return -1;
+        case 'k':
+            return 0;
+        case 'g':
+            return 1;
+        case 'm':
+            return 2;
+        case 'n':
+            return 3;
+        case 'r':
+            return 4;
+        case 'c':
+            return 5;
+        case 'p':
+            return 6;
+        default:
+            return -1;
     }
 }
 
@@ -78,8 +86,8 @@ const char* XQ::moveText(int n) {
             movement = big5::kSideways;
         else
             movement = (red ? tr > fr : tr < fr) ? big5::kForward : big5::kBackward;
-        const char* tail = fc == tc ? numeral(red, std::abs(tr - fr))
-                                    : numeral(red, fileOfColumn(red, tc));
+        const char* tail =
+            fc == tc ? numeral(red, std::abs(tr - fr)) : numeral(red, fileOfColumn(red, tc));
         std::snprintf(text, 9, "%s%s%s", head, movement, tail);
     }
     gotoPly(saved);

@@ -16,18 +16,20 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[GameRecordFile::kHeaderCount] = {
-    {"GAME", big5::kLabelGame},   {"RESULT", "Result"},        {"START", big5::kLabelStart},
-    {"TIME", big5::kLabelTime},   {"DATE", big5::kLabelDate},  {"RED", big5::kLabelRed},
+    {"GAME", big5::kLabelGame},   {"RESULT", "Result"},         {"START", big5::kLabelStart},
+    {"TIME", big5::kLabelTime},   {"DATE", big5::kLabelDate},   {"RED", big5::kLabelRed},
     {"BLACK", big5::kLabelBlack}, {"PLACE", big5::kLabelPlace}, {"INIT", big5::kLabelInit},
 };
 
-constexpr const char* kOutcomeText[4] = {"Result 1-0", "Result 0-1", "Result 0.5-0.5", "Result 0-0"};
+constexpr const char* kOutcomeText[4] = {"Result 1-0", "Result 0-1", "Result 0.5-0.5",
+                                         "Result 0-0"};
 constexpr const char* kReasonText[4] = {"(Forfeit on time)\n", "(Resign)\n", "(Checkmate)\n", "\n"};
 constexpr char kCollectionFile[] = "collect.1";
 
 bool sameIgnoringCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b)))
             return false;
     return *a == *b;
 }
@@ -46,7 +48,8 @@ char* nextToken(char*& cursor, const char* delimiters) {
 // The number of a move token: its leading digits, 0 when there are none.
 long leadingNumber(const char* token) {
     long n = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*token)) && n < 100000000; ++token) n = n * 10 + (*token - '0');
+    for (; std::isdigit(static_cast<unsigned char>(*token)) && n < 100000000; ++token)
+        n = n * 10 + (*token - '0');
     return n;
 }
 
@@ -79,11 +82,13 @@ void writeComment(std::FILE* f, const char* text) {
 int getShort(const unsigned char* p) { return p[0] | p[1] << 8; }
 
 std::int32_t getInt(const unsigned char* p) {
-    return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
+                                     static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 bool readAt(std::FILE* f, long offset, void* data, std::size_t size) {
-    return offset >= 0 && std::fseek(f, offset, SEEK_SET) == 0 && std::fread(data, 1, size, f) == size;
+    return offset >= 0 && std::fseek(f, offset, SEEK_SET) == 0 &&
+           std::fread(data, 1, size, f) == size;
 }
 
 }  // namespace
@@ -129,7 +134,8 @@ void GameRecordFile::setComment(const char* text, int slot) {
 void GameRecordFile::truncateComments(int slot) {
     if (slot < 0) slot = 0;
     if (slot > kMaxComments) slot = kMaxComments;
-    for (int i = slot; i < kMaxComments && (i < commentCount || i == slot); ++i) comments[i].clear();
+    for (int i = slot; i < kMaxComments && (i < commentCount || i == slot); ++i)
+        comments[i].clear();
     commentCount = slot;
 }
 
@@ -272,8 +278,8 @@ int GameRecordFile::headerLine(XQ& xq, char* line) {
 void GameRecordFile::playToken(XQ& xq, const char* token) {
     const int fromRow = token[1] - '0', fromCol = token[0] - 'A';
     const int toRow = token[4] - '0', toCol = token[3] - 'A';
-    const bool onBoard = fromRow >= 0 && fromRow <= 9 && fromCol >= 0 && fromCol <= 8 && toRow >= 0 &&
-                         toRow <= 9 && toCol >= 0 && toCol <= 8;
+    const bool onBoard = fromRow >= 0 && fromRow <= 9 && fromCol >= 0 && fromCol <= 8 &&
+                         toRow >= 0 && toRow <= 9 && toCol >= 0 && toCol <= 8;
     if (!onBoard || !xq.makeMoveAt(fromRow, fromCol, toRow, toCol, 1))
         std::fprintf(stderr, "%s:%d:Move Err\n", path.c_str(), xq.ply);
 }
@@ -326,12 +332,14 @@ int GameRecordFile::readMoveList(XQ& xq, int count, bool trace) {
     for (int i = 0; i < count; ++i) {
         unsigned char move[2];
         if (std::fread(move, 1, 2, file) != 2) {
-            std::fprintf(stderr, "%s:move list ends after %d of %d moves\n", path.c_str(), i, count);
+            std::fprintf(stderr, "%s:move list ends after %d of %d moves\n", path.c_str(), i,
+                         count);
             return 0;
         }
         const int to = move[0], from = move[1];
         xq.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 1);
-        if (trace) std::printf("%x %d,%d %d,%d\n", from * 256 + to, from / 9, from % 9, to / 9, to % 9);
+        if (trace)
+            std::printf("%x %d,%d %d,%d\n", from * 256 + to, from / 9, from % 9, to / 9, to % 9);
     }
     return 1;
 }

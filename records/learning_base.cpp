@@ -42,7 +42,8 @@ LearningStats payloadToStats(const unsigned char payload[LearningBase::kPayloadS
     s.wins = getInt(payload);
     s.losses = getInt(payload + 4);
     s.draws = getInt(payload + 8);
-    s.total = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.wins) + static_cast<std::uint32_t>(s.losses) +
+    s.total = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.wins) +
+                                        static_cast<std::uint32_t>(s.losses) +
                                         static_cast<std::uint32_t>(s.draws));
     return s;
 }
@@ -95,7 +96,8 @@ int LearningBase::open(const char* baseName) {
         if (ok) dataFile = unbuffered(std::fopen(dataName.c_str(), "rb+"));
     }
     if (!ok || !hashFile || !dataFile) {
-        std::fprintf(stderr, "cannot open learning files %s %s\n", hashName.c_str(), dataName.c_str());
+        std::fprintf(stderr, "cannot open learning files %s %s\n", hashName.c_str(),
+                     dataName.c_str());
         close();
         return 0;
     }
@@ -207,7 +209,8 @@ int LearningBase::writeRecord(const PositionKey& key, const unsigned char* paylo
             return 0;
         }
         offset = static_cast<std::int32_t>(size);
-        if (chainTail != -1 && chainTail % kRecordSize != 0) std::fprintf(stderr, "my_last error\n");
+        if (chainTail != -1 && chainTail % kRecordSize != 0)
+            std::fprintf(stderr, "my_last error\n");
     }
     if (offset % kRecordSize != 0) std::fprintf(stderr, "my_offset error %d\n", offset);
 
@@ -289,8 +292,8 @@ int LearningBase::importImage(const char* path) {
     int ok = 1;
     unsigned char record[kRecordSize];
     for (long i = 0; ok && i < count && std::fread(record, sizeof record, 1, f) == 1; ++i) {
-        const std::int64_t games = static_cast<std::int64_t>(getInt(record + 20)) + getInt(record + 24) +
-                                   getInt(record + 28);
+        const std::int64_t games = static_cast<std::int64_t>(getInt(record + 20)) +
+                                   getInt(record + 24) + getInt(record + 28);
         if (games <= 6) continue;
         std::printf("%d %d\n", static_cast<int>(i), getInt(record + 20));
         PositionKey key;

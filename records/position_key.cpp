@@ -58,7 +58,8 @@ std::uint64_t sideCode(const unsigned char c[32], int t) {
     const unsigned char pawnSquares[5] = {c[22 + t], c[24 + t], c[26 + t], c[28 + t], c[30 + t]};
     std::uint64_t v = keycode::pawns(pawnSquares);
     v = v * 29 + keycode::elephants(c[6 + t], c[8 + t]);
-    v = v * 9 + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(keycode::king(c[t]))));
+    v = v * 9 + static_cast<std::uint64_t>(
+                    static_cast<std::int64_t>(static_cast<std::int32_t>(keycode::king(c[t]))));
     v = v * 16 + keycode::advisors(c[2 + t], c[4 + t]);
     v = v * 4096 + keycode::pair(c[10 + t], c[12 + t]);
     v = v * 4096 + keycode::pair(c[14 + t], c[16 + t]);
@@ -116,7 +117,8 @@ PositionKey positionKey(unsigned char list[32], int sideToMove) {
 
     unsigned char mirror[32];
     for (int k = 0; k < 32; ++k)
-        mirror[k] = list[k] == kOff ? kOff : static_cast<unsigned char>(list[k] - 2 * (list[k] % 9) + 8);
+        mirror[k] =
+            list[k] == kOff ? kOff : static_cast<unsigned char>(list[k] - 2 * (list[k] % 9) + 8);
     sortEntries(list);
     sortEntries(mirror);
     const unsigned char* chosen = std::memcmp(list, mirror, 32) < 0 ? mirror : list;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_work_dir.h"
 #include "position/fen.h"
 #include "position/legal.h"
 #include "records/learning_base.h"
+#include "tests/support/temp_work_dir.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ struct Session {
 
 class EngineProcess : public ::testing::Test {
 protected:
-
     // Runs the program on the given lines (each followed by "isready" unless
     // raw) in the scratch directory.
     Session run(const std::vector<std::string>& commands, bool raw = false) {
@@ -40,7 +39,9 @@ protected:
                 if (!raw) in << "isready\n";
             }
         }
-        const std::string cmd = "cd '" + dir + "' && '" ZORVAK_BINARY_DIR "/zorvak-engine' < in.txt > out.txt 2> err.txt";
+        const std::string cmd = "cd '" + dir +
+                                "' && '" ZORVAK_BINARY_DIR
+                                "/zorvak-engine' < in.txt > out.txt 2> err.txt";
         Session s;
         const int rc = std::system(cmd.c_str());
         s.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -71,7 +72,9 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // Makes an ICCS move on g with the rules' check; false when it is refused.
 bool play(XQ& g, const std::string& iccs) {
@@ -138,9 +141,9 @@ TEST_F(EngineProcess, BadLinesAreAnsweredAndChangeNothing) {
         {"position fen", "bad fen"},
         {"position fen rnbakabnr/9 w", "bad fen"},
         {"position fen rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNRR w", "bad fen"},
-        {"position startpos moves a0a5", "illegal move a0a5"},            // the pawn blocks the rook
-        {"position startpos moves h2e2 h2e2", "illegal move h2e2"},       // the square is empty now
-        {"position startpos moves h2e2 b0c2", "illegal move b0c2"},       // black is to move
+        {"position startpos moves a0a5", "illegal move a0a5"},       // the pawn blocks the rook
+        {"position startpos moves h2e2 h2e2", "illegal move h2e2"},  // the square is empty now
+        {"position startpos moves h2e2 b0c2", "illegal move b0c2"},  // black is to move
         {"position startpos moves H2E2", "illegal move H2E2"},
         {"position startpos moves h2e", "illegal move h2e"},
         {"position startpos moves j0j1", "illegal move j0j1"},
@@ -164,7 +167,8 @@ TEST_F(EngineProcess, BadLinesAreAnsweredAndChangeNothing) {
     EXPECT_TRUE(s.replies[bad.size() + 1].empty()) << "an empty line gets no reply";
     const std::vector<std::string>& d = s.replies.back();
     const std::string fen = "FEN: " + fenAfter({"b2e2", "h9g7"});
-    EXPECT_NE(std::find(d.begin(), d.end(), fen), d.end()) << "the refused commands left the position";
+    EXPECT_NE(std::find(d.begin(), d.end(), fen), d.end())
+        << "the refused commands left the position";
 }
 
 TEST_F(EngineProcess, DisplayShowsPositionKeyAndValue) {
@@ -177,7 +181,8 @@ TEST_F(EngineProcess, DisplayShowsPositionKeyAndValue) {
     };
     const std::string blackToMove = "3ak4/4a4/9/9/9/9/4P4/9/4C4/5K3 b - - 0 1";
     const std::vector<Case> cases = {
-        {"position startpos", kStartFen, "red", "9a7107716005e3bc9a7107716005e3bc bucket 4090", "0"},
+        {"position startpos", kStartFen, "red", "9a7107716005e3bc9a7107716005e3bc bucket 4090",
+         "0"},
         // The cannon's step to the middle is worth 10; black is to move.
         {"position startpos moves b2e2", fenAfter({"b2e2"}), "black",
          "9a7107716005e3bc9d7107716005e3bc bucket 1312", "-10"},
@@ -248,7 +253,8 @@ TEST_F(EngineProcess, GoDepthSixPlaysALegalMoveAndItsLine) {
     XQ g;
     for (const std::string& m : moves) ASSERT_TRUE(play(g, m));
     for (const std::string& m : line) EXPECT_TRUE(play(g, m)) << "pv move " << m;
-    const std::string best = line.size() > 1 ? "bestmove " + line[0] + " ponder " + line[1] : "bestmove " + line[0];
+    const std::string best =
+        line.size() > 1 ? "bestmove " + line[0] + " ponder " + line[1] : "bestmove " + line[0];
     EXPECT_EQ(r[1], best);
     // go searches; it does not change the position the commands set up.
     const std::string fen = "FEN: " + fenAfter(moves);
@@ -282,7 +288,8 @@ TEST_F(EngineProcess, PuzzleModeReachesTheSearch) {
 }
 
 TEST_F(EngineProcess, PerftListsEveryLegalMove) {
-    const std::string fen = "3ak1br1/4a4/1cn1b4/p1N1p3p/6pn1/2P6/P3P1C1P/4C1Nc1/3R5/2BAKAB2 w - - 0 1";
+    const std::string fen =
+        "3ak1br1/4a4/1cn1b4/p1N1p3p/6pn1/2P6/P3P1C1P/4C1Nc1/3R5/2BAKAB2 w - - 0 1";
     const Session s = run({"perft 3", "position fen " + fen, "perft 2"});
     ASSERT_EQ(s.replies.size(), 3u);
     struct Expect {
@@ -324,8 +331,8 @@ TEST_F(EngineProcess, PerftListsEveryLegalMove) {
 TEST_F(EngineProcess, BenchSignatureIsStable) {
     const Session fresh = run({"bench 1"});
     EXPECT_FALSE(std::filesystem::exists(dir + "/open.hash")) << "the bench reads no book";
-    const Session s = run({"bench 1", "position startpos moves h2e2", "setoption puzzle true", "go depth 5",
-                           "bench 1", "d"});
+    const Session s = run({"bench 1", "position startpos moves h2e2", "setoption puzzle true",
+                           "go depth 5", "bench 1", "d"});
     ASSERT_EQ(s.replies.size(), 6u);
     ASSERT_EQ(fresh.replies.size(), 1u);
     std::vector<std::string> totals;
@@ -401,10 +408,11 @@ TEST_F(EngineProcess, GameAtTheHistoryLimit) {
     EXPECT_EQ(s.replies[2].back(), "Nodes searched: 1920");
     EXPECT_EQ(s.replies[3], (std::vector<std::string>{"info string illegal move h2e2"}));
     // The start position again, after 500 moves of each side.
-    const std::string startBoard = std::string(kStartFen).substr(0, std::string(kStartFen).find(' '));
-    EXPECT_NE(std::find(s.replies[4].begin(), s.replies[4].end(),
-                        "FEN: " + startBoard + " w - - 0 501"),
-              s.replies[4].end());
+    const std::string startBoard =
+        std::string(kStartFen).substr(0, std::string(kStartFen).find(' '));
+    EXPECT_NE(
+        std::find(s.replies[4].begin(), s.replies[4].end(), "FEN: " + startBoard + " w - - 0 501"),
+        s.replies[4].end());
 }
 
 // The program as a parent process drives it: one line out, read the answer,
@@ -498,9 +506,9 @@ TEST_F(EngineProcess, SelfPlayGivesOnlyLegalMoves) {
 // Positions the rules would never reach still get answers, not a crash.
 TEST_F(EngineProcess, StrangePositionsAreSurvived) {
     const std::vector<std::string> fens = {
-        "9/9/9/9/9/9/9/9/9/9 w - - 0 1",             // no pieces
-        "4k4/9/9/9/9/9/9/9/9/4K4 w - - 0 1",         // kings facing, red to take
-        "3k5/9/9/9/9/9/9/9/9/4R4 b - - 0 1",         // no red king
+        "9/9/9/9/9/9/9/9/9/9 w - - 0 1",      // no pieces
+        "4k4/9/9/9/9/9/9/9/9/4K4 w - - 0 1",  // kings facing, red to take
+        "3k5/9/9/9/9/9/9/9/9/4R4 b - - 0 1",  // no red king
         "rr1k5/9/9/9/9/9/9/9/9/RR1K5 b - - 0 1",
     };
     std::vector<std::string> commands;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_work_dir.h"
 #include "client/capture.h"
 #include "client/send_move.h"
 #include "client/sim_area.h"
 #include "client/window_system.h"
+#include "tests/support/temp_work_dir.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(ScanTest, ListsVisibleWindowsAndCapturesTheTarget) {
     EXPECT_EQ(c.offsetX, 4);
     EXPECT_EQ(c.offsetY, 20);
     // 0x00BBGGRR becomes the bytes RR, GG, BB.
-    const std::vector<unsigned char> want = {3, 2, 1,          0x11, 0x22, 0x33, 0x11, 0x22, 0x33,
+    const std::vector<unsigned char> want = {3,    2,    1,    0x11, 0x22, 0x33, 0x11, 0x22, 0x33,
                                              0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11, 0x22, 0x33};
     EXPECT_EQ(c.pixels, want);
 }

@@ -11,12 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/temp_work_dir.h"
 #include "client/client_settings.h"
 #include "client/send_move.h"
+#include "tests/support/temp_work_dir.h"
 
 namespace {
-
 
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -74,8 +73,10 @@ TEST_F(SettingsTest, LoadingKeepsWhatTheFileDoesNotSay) {
         int result;
         client::ClientSettings after;
     } cases[] = {
-        {"whole file", "Board win\n10 20 30 40 1\n", true, 1, settings("Board win", 10, 20, 30, 40, 1)},
-        {"CR LF line ends", "Kestrany\r\n-5 6 7 8 0\r\n", true, 1, settings("Kestrany", -5, 6, 7, 8, 0)},
+        {"whole file", "Board win\n10 20 30 40 1\n", true, 1,
+         settings("Board win", 10, 20, 30, 40, 1)},
+        {"CR LF line ends", "Kestrany\r\n-5 6 7 8 0\r\n", true, 1,
+         settings("Kestrany", -5, 6, 7, 8, 0)},
         {"no last line end", "T\n9 8 7 6 1", true, 1, settings("T", 9, 8, 7, 6, 1)},
         {"two numbers", "Two\n11 12\n", true, 0, settings("Two", 11, 12, 3, 4, 0)},
         {"no number line", "Title only\n", true, 0, settings("Title only", 1, 2, 3, 4, 0)},

@@ -47,8 +47,9 @@ public:
         const int screen = DefaultScreen(dpy_);
         Window parent = RootWindow(dpy_, screen);
         if (frameLeft >= 0) {
-            parent = XCreateSimpleWindow(dpy_, parent, x, y, w + 2 * frameLeft, h + frameTop + frameLeft,
-                                         0, BlackPixel(dpy_, screen), BlackPixel(dpy_, screen));
+            parent =
+                XCreateSimpleWindow(dpy_, parent, x, y, w + 2 * frameLeft, h + frameTop + frameLeft,
+                                    0, BlackPixel(dpy_, screen), BlackPixel(dpy_, screen));
             XMapWindow(dpy_, parent);
             x = frameLeft, y = frameTop;
         }
@@ -132,7 +133,8 @@ std::string quiet(int (*run)(std::FILE*)) {
 }
 
 TEST(X11Backend, ListsCapturesAndClicksAMove) {
-    if (!std::getenv("ZORVAK_X11_TEST")) GTEST_SKIP() << "needs the display of outside_client_xvfb.sh";
+    if (!std::getenv("ZORVAK_X11_TEST"))
+        GTEST_SKIP() << "needs the display of outside_client_xvfb.sh";
     // "紅勝" in UTF-8: the list must hold it in Big5.
     TestWindow other("other", 600, 400, 60, 40, "\xe7\xb4\x85\xe5\x8b\x9d");
     TestWindow target("Kestrany", TestWindow::kLeft, TestWindow::kTop, TestWindow::kWidth,
@@ -185,7 +187,8 @@ TEST(X11Backend, ListsCapturesAndClicksAMove) {
         const std::string trace =
             quiet([](std::FILE* out) { return client::sendMove(1, 20, flip, out); });
         EXPECT_NE(trace.find("b1 40 30\n"), std::string::npos) << trace;
-        EXPECT_EQ(target.clicks(k.clicks.size()), k.clicks) << "drag " << k.drag << " flip " << k.flip;
+        EXPECT_EQ(target.clicks(k.clicks.size()), k.clicks)
+            << "drag " << k.drag << " flip " << k.flip;
     }
     client::setWindowSystem(nullptr);
     client::setScreenCapture(nullptr);
@@ -194,7 +197,8 @@ TEST(X11Backend, ListsCapturesAndClicksAMove) {
 }
 
 TEST(X11Backend, AFramedWindowIsFoundInsideItsFrameAndClickedThere) {
-    if (!std::getenv("ZORVAK_X11_TEST")) GTEST_SKIP() << "needs the display of outside_client_xvfb.sh";
+    if (!std::getenv("ZORVAK_X11_TEST"))
+        GTEST_SKIP() << "needs the display of outside_client_xvfb.sh";
     // Frame at (100, 60), 450 x 525; the window inside at (5, 20) of it.
     TestWindow target("Framed", 100, 60, 440, 500, nullptr, 5, 20);
     ASSERT_TRUE(target.ok());

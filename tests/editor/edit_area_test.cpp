@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_work_dir.h"
 #include "editor/edit_area.h"
 #include "editor/edit_board_dialog.h"
 #include "gui/xq_control.h"
+#include "tests/support/temp_work_dir.h"
 
 namespace {
 
@@ -48,23 +48,71 @@ TEST(EditArea, PressesOnTheStartingPosition) {
     } cases[] = {
         {"left on an empty square, nothing picked up", {left(4, 4)}, {}, 0, 0, 0, 4, 4},
         {"left on a piece picks it up", {left(0, 1)}, {}, 1, 0, 1, 0, 1},
-        {"pick up, then put on an empty square", {left(0, 0), left(4, 0)},
-         {{0, kEmpty}, {36, 0}}, 0, 0, 0, 4, 0},
-        {"a second piece is picked up instead, nothing captured", {left(0, 0), left(9, 0)},
-         {}, 1, 9, 0, 9, 0},
+        {"pick up, then put on an empty square",
+         {left(0, 0), left(4, 0)},
+         {{0, kEmpty}, {36, 0}},
+         0,
+         0,
+         0,
+         4,
+         0},
+        {"a second piece is picked up instead, nothing captured",
+         {left(0, 0), left(9, 0)},
+         {},
+         1,
+         9,
+         0,
+         9,
+         0},
         {"right on an empty square", {right(5, 5)}, {}, 0, 0, 0, 5, 5},
-        {"right removes a piece, the selection stays", {left(3, 2), right(3, 2)},
-         {{29, kEmpty}}, 1, 3, 2, 3, 2},
+        {"right removes a piece, the selection stays",
+         {left(3, 2), right(3, 2)},
+         {{29, kEmpty}},
+         1,
+         3,
+         2,
+         3,
+         2},
         {"after removing the picked-up piece a left press moves nothing",
-         {left(3, 2), right(3, 2), left(4, 2)}, {{29, kEmpty}}, 0, 3, 2, 4, 2},
-        {"removed pieces stay off", {right(0, 4), left(0, 3), left(0, 4)},
-         {{4, 3}, {3, kEmpty}}, 0, 0, 3, 0, 4},
-        {"the middle button only moves the cursor", {left(0, 0), {px(1), py(9), FL_MIDDLE_MOUSE}},
-         {}, 1, 0, 0, 9, 1},
-        {"beyond the last column and below the bottom row", {{kAreaX + 599, kAreaY + 599, 1}},
-         {}, 1, 0, 8, 0, 8},
-        {"the area's top-left corner is the top-left square", {{kAreaX, kAreaY, 1}},
-         {}, 1, 9, 0, 9, 0},
+         {left(3, 2), right(3, 2), left(4, 2)},
+         {{29, kEmpty}},
+         0,
+         3,
+         2,
+         4,
+         2},
+        {"removed pieces stay off",
+         {right(0, 4), left(0, 3), left(0, 4)},
+         {{4, 3}, {3, kEmpty}},
+         0,
+         0,
+         3,
+         0,
+         4},
+        {"the middle button only moves the cursor",
+         {left(0, 0), {px(1), py(9), FL_MIDDLE_MOUSE}},
+         {},
+         1,
+         0,
+         0,
+         9,
+         1},
+        {"beyond the last column and below the bottom row",
+         {{kAreaX + 599, kAreaY + 599, 1}},
+         {},
+         1,
+         0,
+         8,
+         0,
+         8},
+        {"the area's top-left corner is the top-left square",
+         {{kAreaX, kAreaY, 1}},
+         {},
+         1,
+         9,
+         0,
+         9,
+         0},
     };
     for (const auto& c : cases) {
         XQ position;
@@ -74,7 +122,8 @@ TEST(EditArea, PressesOnTheStartingPosition) {
         PieceCode want[90];
         for (int s = 0; s < 90; ++s) want[s] = start.board[s];
         for (const Holds& h : c.changed) want[h.square] = h.from < 0 ? 0 : start.board[h.from];
-        for (int s = 0; s < 90; ++s) EXPECT_EQ(position.board[s], want[s]) << c.what << ", square " << s;
+        for (int s = 0; s < 90; ++s)
+            EXPECT_EQ(position.board[s], want[s]) << c.what << ", square " << s;
         for (int s = 0; s < 90; ++s) {
             if (position.board[s]) EXPECT_EQ(position.location[position.board[s]], s) << c.what;
         }
@@ -95,7 +144,7 @@ TEST(EditBoardDialog, ResetRestoresTheStartKeepingCursorAndSelection) {
     ASSERT_EQ(dialog.area.position, dialog.position);
     dialog.area.press(px(0), py(0), FL_LEFT_MOUSE);
     dialog.area.press(px(4), py(4), FL_LEFT_MOUSE);
-    dialog.area.press(px(0), py(9), FL_LEFT_MOUSE);  // pick up the black rook
+    dialog.area.press(px(0), py(9), FL_LEFT_MOUSE);   // pick up the black rook
     dialog.area.press(px(0), py(6), FL_RIGHT_MOUSE);  // and take a pawn off
     dialog.reset();
     const XQ start;
@@ -130,7 +179,7 @@ TEST_F(InScratchDirectory, UpdateGivesTheMainGameThePositionWithoutMoves) {
 
     edit_board_dialog dialog(600, 433);
     dialog.area.press(px(0), py(9), FL_LEFT_MOUSE);
-    dialog.area.press(px(4), py(5), FL_LEFT_MOUSE);  // a black rook across the river
+    dialog.area.press(px(4), py(5), FL_LEFT_MOUSE);   // a black rook across the river
     dialog.area.press(px(4), py(0), FL_RIGHT_MOUSE);  // and no red king
     dialog.update(&window);
 

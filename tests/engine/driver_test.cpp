@@ -1,15 +1,15 @@
 // The search driver: when think stops deepening, what it leaves behind, the
 // book's candidates and weights over a learning base built in a scratch
 // directory, hand-set losing moves, the game bring-in and the engine's perft.
-#include "tests/support/temp_work_dir.h"
 #include "engine/driver.h"
+#include "tests/support/temp_work_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +27,8 @@ const char* const kSmallEndgame = "3k5/9/9/9/2n6/9/4P4/9/4A4/3AK4 b - - 0 1";
 const char* const kRookMates = "3k5/4a4/9/9/9/9/9/9/9/4K1R2 w - - 0 1";
 // A middle game without symmetry, so no two root moves reach mirror positions
 // (which the learning base files under one key).
-const char* const kMiddleGame = "3ak1br1/4a4/1cn1b4/p1N1p3p/6pn1/2P6/P3P1C1P/4C1Nc1/3R5/2BAKAB2 w - - 0 1";
+const char* const kMiddleGame =
+    "3ak1br1/4a4/1cn1b4/p1N1p3p/6pn1/2P6/P3P1C1P/4C1Nc1/3R5/2BAKAB2 w - - 0 1";
 
 unsigned char fromOf(MoveCode m) { return static_cast<unsigned char>(m >> 8); }
 unsigned char toOf(MoveCode m) { return static_cast<unsigned char>(m & 255); }
@@ -88,8 +89,10 @@ void expectPlayableLine(const XQAI& e) {
     line.copyFrom(e);
     int n = 0;
     while (n < 8 && expectedLine[n] != 0) {
-        EXPECT_TRUE(line.makeMove(fromOf(expectedLine[n]), toOf(expectedLine[n]), 1)) << "entry " << n;
-        EXPECT_FALSE(kingCapturable(line, 1 - (line.ply & 1))) << "entry " << n << " gives the king away";
+        EXPECT_TRUE(line.makeMove(fromOf(expectedLine[n]), toOf(expectedLine[n]), 1))
+            << "entry " << n;
+        EXPECT_FALSE(kingCapturable(line, 1 - (line.ply & 1)))
+            << "entry " << n << " gives the king away";
         ++n;
     }
     EXPECT_LE(n, 7);
@@ -188,22 +191,22 @@ TEST_P(BookWeights, OfOneRecordedMove) {
         EXPECT_EQ(found[0].move, m);
         EXPECT_EQ(found[0].weight, c.weight);
     }
-    EXPECT_EQ(rootMoveCount, static_cast<int>(moves.size())) << "a statistical record removes nothing";
+    EXPECT_EQ(rootMoveCount, static_cast<int>(moves.size()))
+        << "a statistical record removes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BookWeights,
-    ::testing::Values(
-        WeightCase{3, 2, 0, 14},   // 2*2+0 = 4 >= 0.8*5 = 4.0: (5*4)/5 + 2*5
-        WeightCase{2, 2, 0, 0},    // 4 games are not enough
-        WeightCase{0, 4, 0, 0},    // nor are 4 wins
-        WeightCase{4, 2, 0, 0},    // 4 < 0.8*6
-        WeightCase{0, 5, 0, 20},   // (5*10)/5 + 10
-        WeightCase{1, 3, 2, 18},   // 8 >= 4.8: 40/6 = 6, + 12
-        WeightCase{2, 1, 3, 16},   // draws count once: 5 >= 4.8, 25/6 = 4, + 12
-        WeightCase{6, 4, 0, 24},   // 8 >= 0.8*10 exactly
-        WeightCase{6, 3, 1, 0},    // 7 < 8
-        WeightCase{0, 0, -1, 0}),  // a hand-set record with no counts
+    ::testing::Values(WeightCase{3, 2, 0, 14},   // 2*2+0 = 4 >= 0.8*5 = 4.0: (5*4)/5 + 2*5
+                      WeightCase{2, 2, 0, 0},    // 4 games are not enough
+                      WeightCase{0, 4, 0, 0},    // nor are 4 wins
+                      WeightCase{4, 2, 0, 0},    // 4 < 0.8*6
+                      WeightCase{0, 5, 0, 20},   // (5*10)/5 + 10
+                      WeightCase{1, 3, 2, 18},   // 8 >= 4.8: 40/6 = 6, + 12
+                      WeightCase{2, 1, 3, 16},   // draws count once: 5 >= 4.8, 25/6 = 4, + 12
+                      WeightCase{6, 4, 0, 24},   // 8 >= 0.8*10 exactly
+                      WeightCase{6, 3, 1, 0},    // 7 < 8
+                      WeightCase{0, 0, -1, 0}),  // a hand-set record with no counts
     [](const ::testing::TestParamInfo<WeightCase>& info) {
         const WeightCase& c = info.param;
         return "W" + std::to_string(c.wins) + "L" + std::to_string(c.losses) + "D" +
@@ -291,7 +294,7 @@ TEST_F(Driver, NoMoveLeftMakesNoMoveAndPrintsNothing) {
 // Every pseudo-legal move gives the king away: the search still scores one
 // best, but the side has no legal move and the engine must not make one.
 TEST_F(Driver, MatedOrStalematedSideMakesNoMove) {
-    for (const char* fen : {"3k5/R8/9/9/9/9/9/9/9/3RK4 b - - 0 1",   // mated
+    for (const char* fen : {"3k5/R8/9/9/9/9/9/9/9/3RK4 b - - 0 1",    // mated
                             "3k5/R8/9/9/9/9/9/9/9/4K4 b - - 0 1"}) {  // stalemated
         XQAI e;
         setUp(e, fen);
@@ -367,13 +370,13 @@ TEST_P(EnginePerft, AgreesWithTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, EnginePerft,
-    ::testing::Values(
-        PerftCase{kStartFen, 1, 44}, PerftCase{kStartFen, 2, 1920}, PerftCase{kStartFen, 3, 79666},
-        PerftCase{kMiddleGame, 3, 0}, PerftCase{kSmallEndgame, 4, 0},
-        // in check, with few answers
-        PerftCase{"4kab2/4a4/9/3P5/p3C1b2/4p3p/5c3/4B2n1/3KA4/2cA5 b - - 0 1", 3, 0},
-        // kings on one file: the piece between them is pinned
-        PerftCase{"3aka3/9/9/9/9/4p4/9/9/9/R2AK4 b - - 0 1", 4, 0},
-        PerftCase{"3akab2/9/9/9/9/9/4N4/9/9/2B1K4 w - - 0 1", 4, 0}));
+    ::testing::Values(PerftCase{kStartFen, 1, 44}, PerftCase{kStartFen, 2, 1920},
+                      PerftCase{kStartFen, 3, 79666}, PerftCase{kMiddleGame, 3, 0},
+                      PerftCase{kSmallEndgame, 4, 0},
+                      // in check, with few answers
+                      PerftCase{"4kab2/4a4/9/3P5/p3C1b2/4p3p/5c3/4B2n1/3KA4/2cA5 b - - 0 1", 3, 0},
+                      // kings on one file: the piece between them is pinned
+                      PerftCase{"3aka3/9/9/9/9/4p4/9/9/9/R2AK4 b - - 0 1", 4, 0},
+                      PerftCase{"3akab2/9/9/9/9/9/4N4/9/9/2B1K4 w - - 0 1", 4, 0}));
 
 }  // namespace

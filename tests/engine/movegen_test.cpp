@@ -92,7 +92,8 @@ TEST_P(ChainKingCapture, IsListedFirstAndGenerationGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(KnightAndPawn, ChainKingCapture,
                          testing::Values(KingCaptureCase{"4k4/9/3N5/9/9/9/9/9/9/3K5 w", mv(66, 85)},
-                                         KingCaptureCase{"4k4/4P4/9/9/9/9/9/9/9/3K5 w", mv(76, 85)}));
+                                         KingCaptureCase{"4k4/4P4/9/9/9/9/9/9/9/3K5 w",
+                                                         mv(76, 85)}));
 
 TEST(Generation, CapturesOnlyListsCapturesInTheSameOrder) {
     XQAI e;
@@ -127,36 +128,36 @@ TEST_P(CanMove, Blocking) {
 
 constexpr const char* kStart = kStartFen;
 // Cannon on square 19 with two pieces on its file before the enemy knight.
-constexpr const char* kTwoScreens =
-    "rnbakabnr/9/1c5c1/p1p1p1p1p/9/1P7/P3P1P1P/1C5C1/9/RNBAKABNR w";
+constexpr const char* kTwoScreens = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/1P7/P3P1P1P/1C5C1/9/RNBAKABNR w";
 constexpr const char* kOpenFile = "4k4/9/9/9/9/9/9/9/9/4K4 w";
 constexpr const char* kBlockedFile = "4k4/9/9/9/4p4/9/9/9/9/4K4 w";
 // Red elephant on square 2 with its eye square 10 taken by a red advisor.
 constexpr const char* kElephantEye = "4k4/9/9/9/9/9/9/9/1A7/2B1K4 w";
 
-INSTANTIATE_TEST_SUITE_P(
-    Pieces, CanMove,
-    testing::Values(CanMoveCase{"KnightLegFree", kStart, 1, 20, 1},
-                    CanMoveCase{"KnightLegBlocked", kStart, 1, 12, 0},
-                    CanMoveCase{"KnightLongLegFree", kStart, 1, 18, 1},
-                    CanMoveCase{"ElephantEyeFree", kStart, 2, 18, 1},
-                    CanMoveCase{"ElephantEyeBlocked", kElephantEye, 2, 18, 0},
-                    CanMoveCase{"CannonOneScreen", kStart, 19, 82, 1},
-                    CanMoveCase{"CannonTwoScreens", kTwoScreens, 19, 82, 0},
-                    CanMoveCase{"CannonNoScreen", kStart, 19, 64, 0},
-                    CanMoveCase{"CannonQuietBlocked", kStart, 19, 73, 0},
-                    CanMoveCase{"CannonQuietFree", kStart, 19, 55, 1},
-                    CanMoveCase{"RookFree", kStart, 0, 18, 1},
-                    CanMoveCase{"RookBlocked", kStart, 0, 36, 0},
-                    CanMoveCase{"RookOntoOwnPiece", kStart, 0, 27, 0},
-                    CanMoveCase{"RookOffLine", kStart, 0, 10, 0},
-                    CanMoveCase{"SameSquare", kStart, 0, 0, 0},
-                    CanMoveCase{"KingsFaceOnOpenFile", kOpenFile, 4, 85, 1},
-                    CanMoveCase{"KingsBlockedFile", kBlockedFile, 4, 85, 0},
-                    CanMoveCase{"KingFarEmptySquare", kOpenFile, 4, 76, 0},
-                    CanMoveCase{"KingInOwnHalf", kOpenFile, 4, 13, 1},
-                    CanMoveCase{"PawnAlways", kStart, 31, 40, 1}),
-    [](const testing::TestParamInfo<CanMoveCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pieces, CanMove,
+                         testing::Values(CanMoveCase{"KnightLegFree", kStart, 1, 20, 1},
+                                         CanMoveCase{"KnightLegBlocked", kStart, 1, 12, 0},
+                                         CanMoveCase{"KnightLongLegFree", kStart, 1, 18, 1},
+                                         CanMoveCase{"ElephantEyeFree", kStart, 2, 18, 1},
+                                         CanMoveCase{"ElephantEyeBlocked", kElephantEye, 2, 18, 0},
+                                         CanMoveCase{"CannonOneScreen", kStart, 19, 82, 1},
+                                         CanMoveCase{"CannonTwoScreens", kTwoScreens, 19, 82, 0},
+                                         CanMoveCase{"CannonNoScreen", kStart, 19, 64, 0},
+                                         CanMoveCase{"CannonQuietBlocked", kStart, 19, 73, 0},
+                                         CanMoveCase{"CannonQuietFree", kStart, 19, 55, 1},
+                                         CanMoveCase{"RookFree", kStart, 0, 18, 1},
+                                         CanMoveCase{"RookBlocked", kStart, 0, 36, 0},
+                                         CanMoveCase{"RookOntoOwnPiece", kStart, 0, 27, 0},
+                                         CanMoveCase{"RookOffLine", kStart, 0, 10, 0},
+                                         CanMoveCase{"SameSquare", kStart, 0, 0, 0},
+                                         CanMoveCase{"KingsFaceOnOpenFile", kOpenFile, 4, 85, 1},
+                                         CanMoveCase{"KingsBlockedFile", kBlockedFile, 4, 85, 0},
+                                         CanMoveCase{"KingFarEmptySquare", kOpenFile, 4, 76, 0},
+                                         CanMoveCase{"KingInOwnHalf", kOpenFile, 4, 13, 1},
+                                         CanMoveCase{"PawnAlways", kStart, 31, 40, 1}),
+                         [](const testing::TestParamInfo<CanMoveCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(BetweenSet, OffLineHasEveryBitAndLinesHoldTheirSquares) {
     XQAI e;
@@ -172,10 +173,10 @@ TEST(BetweenSet, OffLineHasEveryBitAndLinesHoldTheirSquares) {
 
 TEST(HasSingleSquare, OneBitInAnyWord) {
     const std::pair<SquareSet, bool> cases[] = {
-        {SquareSet{{0, 0, 0}}, false},          {SquareSet{{1, 0, 0}}, true},
-        {SquareSet{{0, 1u << 31, 0}}, true},    {SquareSet{{0, 0, 4}}, true},
-        {SquareSet{{3, 0, 0}}, false},          {SquareSet{{1, 1, 0}}, false},
-        {SquareSet{{0, 1, 1}}, false},          {SquareSet{{1, 0, 1}}, false},
+        {SquareSet{{0, 0, 0}}, false},       {SquareSet{{1, 0, 0}}, true},
+        {SquareSet{{0, 1u << 31, 0}}, true}, {SquareSet{{0, 0, 4}}, true},
+        {SquareSet{{3, 0, 0}}, false},       {SquareSet{{1, 1, 0}}, false},
+        {SquareSet{{0, 1, 1}}, false},       {SquareSet{{1, 0, 1}}, false},
         {SquareSet{{0, 0, 6}}, false},
     };
     for (const auto& [s, expected] : cases)
@@ -197,10 +198,14 @@ int referenceGenerate(const XQAI& e, MoveBuckets& out, bool quiet) {
     // Next square of a ray: toward column 0, column 8, row 9, row 0.
     auto next = [](int q, int dir) {
         switch (dir) {
-            case 0: return q % 9 == 0 ? -1 : q - 1;
-            case 1: return q % 9 == 8 ? -1 : q + 1;
-            case 2: return q + 9 > 89 ? -1 : q + 9;
-            default: return q - 9 < 0 ? -1 : q - 9;
+            case 0:
+                return q % 9 == 0 ? -1 : q - 1;
+            case 1:
+                return q % 9 == 8 ? -1 : q + 1;
+            case 2:
+                return q + 9 > 89 ? -1 : q + 9;
+            default:
+                return q - 9 < 0 ? -1 : q - 9;
         }
     };
     for (int k = 0; k < 4; ++k) {
@@ -229,7 +234,8 @@ int referenceGenerate(const XQAI& e, MoveBuckets& out, bool quiet) {
             const int target = e.board[q];
             if (target == 0) {
                 if (quiet) add(kQuietBucket, sq, q);
-            } else if ((target & 1) != side && captureBucket[pieceType(code)][pieceType(target)] != 6) {
+            } else if ((target & 1) != side &&
+                       captureBucket[pieceType(code)][pieceType(target)] != 6) {
                 add(captureBucket[pieceType(code)][pieceType(target)], sq, q);
             }
         }
@@ -340,7 +346,8 @@ TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
         for (int k = 0; k < kBucketCount; ++k)
             for (MoveCode m : bucket(b, k)) {
                 if (!canMove(e, m >> 8, m & 255)) continue;
-                e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 2);
+                e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255),
+                           2);
                 if (!canCaptureKing(e)) legal.push_back(m);
                 e.unmakeMove();
             }
@@ -387,13 +394,12 @@ TEST_P(GeneratorPerft, AgreesWithTheRulesCore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, GeneratorPerft,
-    testing::Values(
-        PerftCase{kStartFen, 3},
-        PerftCase{"r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 w", 3},
-        PerftCase{"r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 b", 3},
-        // Facing kings, crossed pawns, pieces in odd places as an editor allows.
-        PerftCase{"3k5/4P4/3N5/3P5/9/c8/9/4B4/4A4/3AK4 w", 4},
-        PerftCase{"4k4/3Pa4/4b4/R8/2n6/9/6c2/9/3p5/4K4 b", 4},
-        PerftCase{"2b1ka3/4a4/4b4/9/9/2R6/9/9/4A4/3K1A3 w", 4}));
+    testing::Values(PerftCase{kStartFen, 3},
+                    PerftCase{"r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 w", 3},
+                    PerftCase{"r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 b", 3},
+                    // Facing kings, crossed pawns, pieces in odd places as an editor allows.
+                    PerftCase{"3k5/4P4/3N5/3P5/9/c8/9/4B4/4A4/3AK4 w", 4},
+                    PerftCase{"4k4/3Pa4/4b4/R8/2n6/9/6c2/9/3p5/4K4 b", 4},
+                    PerftCase{"2b1ka3/4a4/4b4/9/9/2R6/9/9/4A4/3K1A3 w", 4}));
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 TEST(SearchNode, KingCaptureScoresAtOnceAndStoresNothing) {
     XQAI e;
     loadEngine(e, "4k4/9/9/9/9/9/9/9/4R4/3K5 w");
@@ -60,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 // through the check memo; the node itself works out whether it is in check.
 struct RepetitionCase {
     const char* name;
-    const char* fen;  // side to move in check or not
+    const char* fen;                   // side to move in check or not
     int checked1, checked2, checked3;  // side to move 1, 2, 3 plies back in check
     int rootSideOffset;                // 0: the node's side was to move at the root
     int expected;                      // with p the node's ply: see below
@@ -94,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RepetitionCase{"OpponentChecksForever", kChecked, 0, 1, 0, 0, 10005, true},
                     RepetitionCase{"BothCheck", kChecked, 1, 1, 1, 0, 0, false},
                     RepetitionCase{"MoverChecksForever", kQuiet, 1, 0, 1, 0, -10006, true},
-                    RepetitionCase{"CheckedNowButMoverPerpetual", kChecked, 1, 0, 1, 0, -10006, true},
+                    RepetitionCase{"CheckedNowButMoverPerpetual", kChecked, 1, 0, 1, 0, -10006,
+                                   true},
                     RepetitionCase{"OneCheckIsNoPerpetual", kQuiet, 1, 0, 0, 1, 6000, false}),
     [](const testing::TestParamInfo<RepetitionCase>& info) { return info.param.name; });
 
@@ -131,18 +131,26 @@ TEST_P(Perpetual, ScoredByWhoChecks) {
     EXPECT_EQ(expected, searchNode(e, 3, -kInfinity, kInfinity));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, Perpetual,
-    testing::Values(
-        // Black's king is checked on row 8 and row 9 in turn: black wins.
-        PerpetualCase{"Checked", "9/R3k4/9/9/9/9/9/9/9/3K5 b", {{76, 85}, {72, 81}, {85, 76}, {81, 72}}, 10005},
-        // Red keeps checking with the rook: red, to move, loses.
-        PerpetualCase{"Checking", "R8/4k4/9/9/9/9/9/9/9/3K5 w", {{81, 72}, {76, 85}, {72, 81}, {85, 76}}, -10006}),
-    [](const testing::TestParamInfo<PerpetualCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lines, Perpetual,
+                         testing::Values(
+                             // Black's king is checked on row 8 and row 9 in turn: black wins.
+                             PerpetualCase{"Checked",
+                                           "9/R3k4/9/9/9/9/9/9/9/3K5 b",
+                                           {{76, 85}, {72, 81}, {85, 76}, {81, 72}},
+                                           10005},
+                             // Red keeps checking with the rook: red, to move, loses.
+                             PerpetualCase{"Checking",
+                                           "R8/4k4/9/9/9/9/9/9/9/3K5 w",
+                                           {{81, 72}, {76, 85}, {72, 81}, {85, 76}},
+                                           -10006}),
+                         [](const testing::TestParamInfo<PerpetualCase>& info) {
+                             return info.param.name;
+                         });
 
 int filledEntries() {
     int n = 0;
-    for (int i = 0; i < kTableSize; ++i) n += (mainTable[i].side != kEmptySide) + (spillTable[i].side != kEmptySide);
+    for (int i = 0; i < kTableSize; ++i)
+        n += (mainTable[i].side != kEmptySide) + (spillTable[i].side != kEmptySide);
     return n;
 }
 
@@ -204,7 +212,8 @@ TEST(RootSearch, FindsTheMateAndLeavesThePosition) {
     EXPECT_EQ(best, rootMoves[0].move);
     XQ g;
     g.copyFrom(e);
-    ASSERT_EQ(1, g.makeMove(static_cast<unsigned char>(best >> 8), static_cast<unsigned char>(best & 255), 1));
+    ASSERT_EQ(1, g.makeMove(static_cast<unsigned char>(best >> 8),
+                            static_cast<unsigned char>(best & 255), 1));
     MoveCode replies[kMaxLegalMoves];
     EXPECT_EQ(0, generateLegalMoves(g, replies));
 }
@@ -236,8 +245,8 @@ TEST(RootSearch, StopRequestEndsWithTheBestSoFar) {
 
 struct PromoteCase {
     const char* name;
-    int raised, last;         // of the entry moved
-    int previousLast;         // last score of the entry before it
+    int raised, last;  // of the entry moved
+    int previousLast;  // last score of the entry before it
     bool movesUp;
 };
 
@@ -321,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OddCase{"KingsFaceAtTheStart", "4k4/9/9/9/9/9/9/9/9/4K4 w"},
                     OddCase{"MostMoves", "5k3/2P1P1P2/3C5/2P1P1N2/1R7/4N4/8R/B3B4/4AK3/7C1 w"},
                     OddCase{"PawnsOnTheLastRanks", "PPPPk4/9/9/9/9/9/9/9/9/ppppK4 w"},
-                    OddCase{"AllPiecesCrowded", "rnbakabnr/2ppppp2/9/9/9/9/9/9/2PPPPP2/RNBAKABNR w"}),
+                    OddCase{"AllPiecesCrowded",
+                            "rnbakabnr/2ppppp2/9/9/9/9/9/9/2PPPPP2/RNBAKABNR w"}),
     [](const testing::TestParamInfo<OddCase>& info) { return info.param.name; });
 
 TEST(CheckTests, InCheckLooksBackAndRestores) {

@@ -29,7 +29,7 @@ HashEntry entryFor(const XQAI& e, const ProbeCase& c) {
     const std::uint64_t key = e.sideKey() ^ (c.match == Match::OtherKey ? 1ull << 40 : 0);
     h.keyLow = static_cast<std::uint32_t>(key);
     h.keyHigh = static_cast<std::uint32_t>(key >> 32);
-    h.side = static_cast<std::uint8_t>(c.match == Match::Empty ? kEmptySide
+    h.side = static_cast<std::uint8_t>(c.match == Match::Empty       ? kEmptySide
                                        : c.match == Match::OtherSide ? (e.ply & 1) ^ 1
                                                                      : e.ply & 1);
     h.depth = static_cast<std::int8_t>(c.depth);

@@ -45,7 +45,6 @@ void expectOccupancyOfBoard(const XQAI& e) {
     }
 }
 
-
 struct MoveCase {
     const char* name;
     const char* fen;
@@ -100,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, Incremental,
     testing::Values(MoveCase{"CannonQuiet", kStartFen, 19, 22},
                     MoveCase{"CannonCapture", kStartFen, 19, 82},
-                    MoveCase{"BlackKnight", "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR b",
-                             82, 65},
+                    MoveCase{"BlackKnight",
+                             "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR b", 82,
+                             65},
                     MoveCase{"RookTakesRook", "4k4/9/9/9/9/r8/9/9/9/R3K4 w", 0, 36},
                     MoveCase{"KingTakesKing", "4k4/9/9/9/9/9/9/9/9/4K4 w", 4, 85}),
     [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
@@ -160,13 +160,12 @@ TEST_P(Refused, ValidatedMakeChangesNothing) {
     EXPECT_EQ(score, plyScore[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, Refused,
-                         testing::Values(RefusalCase{"OntoOwnPiece", 81, 82},
-                                         RefusalCase{"RedPieceOnBlacksTurn", 0, 9},
-                                         RefusalCase{"EmptySquare", 40, 49},
-                                         RefusalCase{"AgainstTheRules", 82, 71},
-                                         RefusalCase{"OffTheBoard", 200, 9}),
-                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Moves, Refused,
+    testing::Values(RefusalCase{"OntoOwnPiece", 81, 82}, RefusalCase{"RedPieceOnBlacksTurn", 0, 9},
+                    RefusalCase{"EmptySquare", 40, 49}, RefusalCase{"AgainstTheRules", 82, 71},
+                    RefusalCase{"OffTheBoard", 200, 9}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST(Incremental, MakeMoveAtAlwaysValidatesAndKeys) {
     XQAI e;
@@ -204,7 +203,8 @@ TEST(Evaluation, StartPositionIsBalanced) {
 TEST(Evaluation, BlackValuesMirrorRed) {
     XQAI e;
     for (int p = 2; p <= 32; p += 2)
-        for (int q = 0; q < 90; ++q) ASSERT_EQ(-squareValue[p][q], squareValue[p + 1][89 - q]) << p << ' ' << q;
+        for (int q = 0; q < 90; ++q)
+            ASSERT_EQ(-squareValue[p][q], squareValue[p + 1][89 - q]) << p << ' ' << q;
 }
 
 struct ValueCase {
@@ -214,12 +214,13 @@ struct ValueCase {
 TEST(Evaluation, FifthsOfTheTableFigures) {
     XQAI e;
     const ValueCase cases[] = {
-        {30, 27, (90 - 20) / 5},   {24, 31, (90 + 60) / 5},      {16, 0, (2000 - 60) / 5},
-        {2, 4, (50000 + 50) / 5},  {21, 64, -(960 + 0) / 5},    {12, 13, (880 - 100) / 5},
-        {4, 13, (400 + 30) / 5},   {9, 89 - 18, -(400 - 20) / 5}, {28, 58, (90 + 420) / 5},
+        {30, 27, (90 - 20) / 5},  {24, 31, (90 + 60) / 5},       {16, 0, (2000 - 60) / 5},
+        {2, 4, (50000 + 50) / 5}, {21, 64, -(960 + 0) / 5},      {12, 13, (880 - 100) / 5},
+        {4, 13, (400 + 30) / 5},  {9, 89 - 18, -(400 - 20) / 5}, {28, 58, (90 + 420) / 5},
         {32, 61, (90 + 270) / 5},
     };
-    for (const ValueCase& c : cases) EXPECT_EQ(c.expected, squareValue[c.code][c.square]) << c.code << '@' << c.square;
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(c.expected, squareValue[c.code][c.square]) << c.code << '@' << c.square;
 }
 
 struct DeltaCase {
@@ -248,7 +249,8 @@ TEST(Evaluation, MissingKingDecides) {
         int removed, plies, expected;
     };
     // Black to move at ply 13 without the red king: won for black.
-    const Case cases[] = {{2, 13, 10000 - 13}, {2, 12, 12 - 10000}, {3, 13, 13 - 10000}, {3, 12, 10000 - 12}};
+    const Case cases[] = {
+        {2, 13, 10000 - 13}, {2, 12, 12 - 10000}, {3, 13, 13 - 10000}, {3, 12, 10000 - 12}};
     for (const Case& c : cases) {
         XQAI e;
         for (int i = 0; i < c.plies; ++i) e.passMove();
@@ -266,7 +268,8 @@ TEST(Zobrist, DrawnFromTheDefaultSequenceInTableOrder) {
         for (int s = 0; s < 2; ++s)
             for (int q = 0; q < 90; ++q) {
                 std::uint64_t expected = 0;
-                for (int k = 0; k < 5; ++k) expected ^= static_cast<std::uint64_t>(std::rand()) << (15 * k);
+                for (int k = 0; k < 5; ++k)
+                    expected ^= static_cast<std::uint64_t>(std::rand()) << (15 * k);
                 ASSERT_EQ(expected, zobrist[t][s][q]) << t << ' ' << s << ' ' << q;
             }
 }

@@ -13,15 +13,16 @@ struct CellCase {
 
 TEST(ScreenMapping, SquaresLandOnTheirCells) {
     const CellCase cases[] = {
-        {0, 0, 1, 0, 9, 8, 409},   // red's corner rook at the bottom left
-        {9, 8, 1, 8, 0, 344, 36},  // black's corner at the top right
+        {0, 0, 1, 0, 9, 8, 409},    // red's corner rook at the bottom left
+        {9, 8, 1, 8, 0, 344, 36},   // black's corner at the top right
         {2, 7, 1, 7, 7, 302, 326},  // H2, red's right cannon
-        {0, 0, 0, 8, 0, 344, 36},  // turned: red's corner at the top right
+        {0, 0, 0, 8, 0, 344, 36},   // turned: red's corner at the top right
         {7, 1, 0, 7, 7, 302, 326},  // turned: B7 takes H2's cell
         {4, 4, 1, 4, 5, 176, 243},  // 41.5 * 5 = 207.5 truncates to 207
     };
     for (const CellCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "row " << c.row << " col " << c.col << " flip " << c.flip);
+        SCOPED_TRACE(testing::Message()
+                     << "row " << c.row << " col " << c.col << " flip " << c.flip);
         ScreenCell cell = screen_cell(c.row, c.col, c.flip);
         EXPECT_EQ(cell.sc, c.sc);
         EXPECT_EQ(cell.sr, c.sr);

@@ -48,7 +48,10 @@ TEST(MoveList, LinesCarryColourNumberAndText) {
 }
 
 TEST(MoveList, CoordinateLines) {
-    const struct { MoveEntry move; const char* line; } cases[] = {
+    const struct {
+        MoveEntry move;
+        const char* line;
+    } cases[] = {
         {{squareOf(2, 7), squareOf(2, 4), 0}, "H2-E2\n"},
         {{squareOf(0, 1), squareOf(2, 2), 0}, "B0-C2\n"},
         {{squareOf(9, 8), squareOf(0, 0), 0}, "I9-A0\n"},

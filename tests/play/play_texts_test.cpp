@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tests/support/encoding.h"
 #include "play/play_texts.h"
+#include "tests/support/encoding.h"
 
 namespace {
 

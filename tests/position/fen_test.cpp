@@ -52,23 +52,23 @@ TEST(Fen, PairsByColumnAndPawnsByColumnOrder) {
     // Two red rooks in one column (ties by row from red's back rank), red
     // pawns in columns 1 and 4, black pawns stacked in column 0.
     ASSERT_TRUE(loadFen(g, "4k4/9/9/p8/p8/9/1P2P4/4R4/9/4RK3 w"));
-    EXPECT_EQ(4, g.location[16]);      // row 0 before row 2
+    EXPECT_EQ(4, g.location[16]);  // row 0 before row 2
     EXPECT_EQ(22, g.location[18]);
-    EXPECT_EQ(31, g.location[24]);     // column 4 first
-    EXPECT_EQ(28, g.location[26]);     // then column 1 (after 2, 6, 0, 8)
-    EXPECT_EQ(54, g.location[25]);     // black: row 6 is nearer black's back rank
+    EXPECT_EQ(31, g.location[24]);  // column 4 first
+    EXPECT_EQ(28, g.location[26]);  // then column 1 (after 2, 6, 0, 8)
+    EXPECT_EQ(54, g.location[25]);  // black: row 6 is nearer black's back rank
     EXPECT_EQ(45, g.location[27]);
 }
 
 TEST(Fen, MalformedTextIsRefusedAndLeavesTheGame) {
     const char* bad[] = {
-        "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9 w",           // 9 rows
+        "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9 w",              // 9 rows
         "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR/9 w",  // 11 rows
-        "rnbakabnr/8/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w",  // short row
-        "rnbakabnrr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABN w",  // long row
-        "rnbakabnx/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w",  // bad letter
-        "rnbkkabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w",  // two kings
-        "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR x",  // bad side
+        "rnbakabnr/8/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w",    // short row
+        "rnbakabnrr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABN w",    // long row
+        "rnbakabnx/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w",    // bad letter
+        "rnbkkabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w",    // two kings
+        "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR x",    // bad side
         "",
     };
     for (const char* fen : bad) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "position/big5.h"
-#include "tests/support/encoding.h"
 #include "position/fen.h"
+#include "tests/support/encoding.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ TEST(Big5, LiteralsMatchIconv) {
 
 struct TextCase {
     const char* name;
-    const char* fen;     // nullptr: the start position
-    std::string text;    // UTF-8 texts are converted to Big5 first
+    const char* fen;   // nullptr: the start position
+    std::string text;  // UTF-8 texts are converted to Big5 first
     bool chinese;
     int made;
-    int from, to;        // the move made, when made
+    int from, to;  // the move made, when made
 };
 
 class MoveTextInput : public testing::TestWithParam<TextCase> {};
@@ -60,39 +60,38 @@ constexpr const char* kStackedPawns = "3k5/9/4P4/9/4P4/9/9/9/9/3K5 w";
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, MoveTextInput,
-    testing::Values(
-        TextCase{"CoordinateUpper", nullptr, "A0-A1", false, 1, 0, 9},
-        TextCase{"CoordinateLower", nullptr, "a0-a1", false, 1, 0, 9},
-        TextCase{"CoordinateTrailing", nullptr, "A0-A1xyz", false, 1, 0, 9},
-        TextCase{"CoordinateColumnBeyondI", nullptr, "Z0-A1", false, 0, 0, 0},
-        TextCase{"CoordinateIllegal", nullptr, "A0-B1", false, 0, 0, 0},
-        TextCase{"LetterCannon", nullptr, "c2=5", false, 1, 25, 22},
-        TextCase{"LetterUpperCase", nullptr, "C2=5", false, 1, 25, 22},
-        TextCase{"LetterBadMark", nullptr, "c2.5", false, 0, 0, 0},
-        TextCase{"ChineseCannon", nullptr, "炮二平五", true, 1, 25, 22},
-        TextCase{"ChineseVariantCannon", nullptr, "砲二平五", true, 1, 25, 22},
-        TextCase{"BlackKnight", kBlackToMove, "N8+7", false, 1, 88, 69},
-        TextCase{"BlackKnightChinese", kBlackToMove, "馬 8進 7", true, 1, 88, 69},
-        TextCase{"BlackKnightDigitsFirst", kBlackToMove, "馬8 進7 ", true, 1, 88, 69},
-        TextCase{"PositionWordFirstRefused", nullptr, "+r+1", false, 0, 0, 0},
-        TextCase{"PositionWordFirstChineseRefused", nullptr, "前車進一", true, 0, 0, 0},
-        TextCase{"FrontRookOfSameRow", nullptr, "r++1", false, 1, 8, 17},
-        TextCase{"TooShort", nullptr, "k", false, 0, 0, 0},
-        TextCase{"UnknownItem", nullptr, "炮二平X ", true, 0, 0, 0},
-        TextCase{"KnightForward", nullptr, "n2+3", false, 1, 7, 24},
-        TextCase{"AdvisorUp", nullptr, "g4+5", false, 1, 5, 13},
-        TextCase{"ElephantUp", nullptr, "m3+5", false, 1, 6, 22},
-        TextCase{"KingUp", nullptr, "k5+1", false, 1, 4, 13},
-        TextCase{"PawnByFile", nullptr, "p5+1", false, 1, 31, 40},
-        TextCase{"PawnByPlace", nullptr, "pC+1", false, 1, 31, 40},
-        TextCase{"NoPawnsShareAColumn", nullptr, "p++1", false, 0, 0, 0},
-        TextCase{"RearRookOfColumn", kStackedRooks, "r-+1", false, 1, 4, 13},
-        TextCase{"FrontRookOfColumn", kStackedRooks, "r++1", false, 1, 22, 31},
-        TextCase{"FrontPawnOfColumn", kStackedPawns, "p++1", false, 1, 67, 76},
-        TextCase{"RearPawnOfColumn", kStackedPawns, "p-=4", false, 1, 49, 50},
-        TextCase{"StepsOffTheBoard", nullptr, "r9+9", false, 0, 0, 0},
-        // '/' is one below '0': as a count it would be a step backward.
-        TextCase{"NoDigitCountsNoSteps", kLoneRook, "r9+/", false, 0, 0, 0}),
+    testing::Values(TextCase{"CoordinateUpper", nullptr, "A0-A1", false, 1, 0, 9},
+                    TextCase{"CoordinateLower", nullptr, "a0-a1", false, 1, 0, 9},
+                    TextCase{"CoordinateTrailing", nullptr, "A0-A1xyz", false, 1, 0, 9},
+                    TextCase{"CoordinateColumnBeyondI", nullptr, "Z0-A1", false, 0, 0, 0},
+                    TextCase{"CoordinateIllegal", nullptr, "A0-B1", false, 0, 0, 0},
+                    TextCase{"LetterCannon", nullptr, "c2=5", false, 1, 25, 22},
+                    TextCase{"LetterUpperCase", nullptr, "C2=5", false, 1, 25, 22},
+                    TextCase{"LetterBadMark", nullptr, "c2.5", false, 0, 0, 0},
+                    TextCase{"ChineseCannon", nullptr, "炮二平五", true, 1, 25, 22},
+                    TextCase{"ChineseVariantCannon", nullptr, "砲二平五", true, 1, 25, 22},
+                    TextCase{"BlackKnight", kBlackToMove, "N8+7", false, 1, 88, 69},
+                    TextCase{"BlackKnightChinese", kBlackToMove, "馬 8進 7", true, 1, 88, 69},
+                    TextCase{"BlackKnightDigitsFirst", kBlackToMove, "馬8 進7 ", true, 1, 88, 69},
+                    TextCase{"PositionWordFirstRefused", nullptr, "+r+1", false, 0, 0, 0},
+                    TextCase{"PositionWordFirstChineseRefused", nullptr, "前車進一", true, 0, 0, 0},
+                    TextCase{"FrontRookOfSameRow", nullptr, "r++1", false, 1, 8, 17},
+                    TextCase{"TooShort", nullptr, "k", false, 0, 0, 0},
+                    TextCase{"UnknownItem", nullptr, "炮二平X ", true, 0, 0, 0},
+                    TextCase{"KnightForward", nullptr, "n2+3", false, 1, 7, 24},
+                    TextCase{"AdvisorUp", nullptr, "g4+5", false, 1, 5, 13},
+                    TextCase{"ElephantUp", nullptr, "m3+5", false, 1, 6, 22},
+                    TextCase{"KingUp", nullptr, "k5+1", false, 1, 4, 13},
+                    TextCase{"PawnByFile", nullptr, "p5+1", false, 1, 31, 40},
+                    TextCase{"PawnByPlace", nullptr, "pC+1", false, 1, 31, 40},
+                    TextCase{"NoPawnsShareAColumn", nullptr, "p++1", false, 0, 0, 0},
+                    TextCase{"RearRookOfColumn", kStackedRooks, "r-+1", false, 1, 4, 13},
+                    TextCase{"FrontRookOfColumn", kStackedRooks, "r++1", false, 1, 22, 31},
+                    TextCase{"FrontPawnOfColumn", kStackedPawns, "p++1", false, 1, 67, 76},
+                    TextCase{"RearPawnOfColumn", kStackedPawns, "p-=4", false, 1, 49, 50},
+                    TextCase{"StepsOffTheBoard", nullptr, "r9+9", false, 0, 0, 0},
+                    // '/' is one below '0': as a count it would be a step backward.
+                    TextCase{"NoDigitCountsNoSteps", kLoneRook, "r9+/", false, 0, 0, 0}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 // Chinese notation of the last move, compared in UTF-8 for readability.

@@ -26,8 +26,7 @@ TEST_P(Perft, MatchesPublishedCount) {
     EXPECT_EQ(plyBefore, g.ply);
 }
 
-constexpr const char* kMiddle =
-    "r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 w";
+constexpr const char* kMiddle = "r1ba1a3/4kn3/2n1b4/pNp1p1p1p/4c4/6P2/P1P2R2P/1CcC5/9/2BAKAB2 w";
 
 INSTANTIATE_TEST_SUITE_P(StartAndMiddleGame, Perft,
                          testing::Values(PerftCase{kStartFen, 1, 44}, PerftCase{kStartFen, 2, 1920},

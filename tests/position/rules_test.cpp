@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"KingLeavesPalace", "4k4/9/9/9/9/9/9/9/9/3K5 w", 0, 3, 0, 2, 0},
         RuleCase{"KingStepInPalace", "4k4/9/9/9/9/9/9/9/9/3K5 w", 0, 3, 1, 3, 1},
         RuleCase{"KingDiagonal", "4k4/9/9/9/9/9/9/9/9/3K5 w", 0, 3, 1, 4, 0},
-        RuleCase{"MoveExposingKingIsStillLegalHere", "4k4/4r4/9/9/9/9/9/9/4R4/4K4 w", 1, 4, 1, 0, 1},
+        RuleCase{"MoveExposingKingIsStillLegalHere", "4k4/4r4/9/9/9/9/9/9/4R4/4K4 w", 1, 4, 1, 0,
+                 1},
         RuleCase{"AdvisorOutsidePalaceBack", "4k4/9/9/9/9/9/9/9/2A6/4K4 w", 1, 2, 0, 3, 1},
         RuleCase{"AdvisorOutsidePalaceAway", "4k4/9/9/9/9/9/9/9/2A6/4K4 w", 1, 2, 2, 1, 0}),
     [](const testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
@@ -63,10 +64,10 @@ TEST(CountBetween, CountsStrictlyBetweenAndCaps) {
     XQ g;  // start position
     EXPECT_EQ(-1, g.countBetween(0, 0, 1, 1, 1));
     EXPECT_EQ(0, g.countBetween(0, 0, 2, 0, 1));
-    EXPECT_EQ(1, g.countBetween(0, 0, 6, 0, 1));   // the pawn on row 3
-    EXPECT_EQ(2, g.countBetween(0, 0, 9, 0, 1));   // pawns on rows 3 and 6 (capped)
-    EXPECT_EQ(2, g.countBetween(0, 8, 0, 0, 1));   // along a row, either direction
-    EXPECT_EQ(6, g.countBetween(0, 0, 0, 8, 5));   // stops once past the cap
+    EXPECT_EQ(1, g.countBetween(0, 0, 6, 0, 1));  // the pawn on row 3
+    EXPECT_EQ(2, g.countBetween(0, 0, 9, 0, 1));  // pawns on rows 3 and 6 (capped)
+    EXPECT_EQ(2, g.countBetween(0, 8, 0, 0, 1));  // along a row, either direction
+    EXPECT_EQ(6, g.countBetween(0, 0, 0, 8, 5));  // stops once past the cap
     EXPECT_EQ(7, g.countBetween(0, 0, 0, 8, 10));
 }
 

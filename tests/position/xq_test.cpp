@@ -40,7 +40,8 @@ TEST(XQ, RefusedMovesChangeNothing) {
     };
     for (auto r : refused) {
         XQ g, before;
-        EXPECT_EQ(0, g.makeMove(static_cast<unsigned char>(r.from), static_cast<unsigned char>(r.to), 1));
+        EXPECT_EQ(
+            0, g.makeMove(static_cast<unsigned char>(r.from), static_cast<unsigned char>(r.to), 1));
         EXPECT_TRUE(sameGame(g, before)) << r.from << "->" << r.to;
     }
 }

@@ -17,7 +17,8 @@ using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
@@ -31,7 +32,8 @@ std::string bin(const char (&text)[N]) {
 bool sameHistory(const XQ& a, const XQ& b) {
     if (a.historyLength != b.historyLength) return false;
     for (int i = 0; i < a.historyLength; ++i)
-        if (a.history[i].from != b.history[i].from || a.history[i].to != b.history[i].to) return false;
+        if (a.history[i].from != b.history[i].from || a.history[i].to != b.history[i].to)
+            return false;
     return true;
 }
 
@@ -56,8 +58,8 @@ protected:
     }
 
     // Reads text written to a file of the scratch directory.
-    int readFrom(const std::string& text, GameRecordFile& record, XQ& g, std::string* errors = nullptr,
-                 const std::string& name = "game.icc") {
+    int readFrom(const std::string& text, GameRecordFile& record, XQ& g,
+                 std::string* errors = nullptr, const std::string& name = "game.icc") {
         writeText(at(name), text);
         record.setPath(at(name).c_str());
         CaptureStderr();
@@ -116,8 +118,10 @@ TEST_F(GameRecordTest, RoundTripKeepsMovesHeadersAndOutcome) {
         SCOPED_TRACE(plies);
         const XQ game = randomGame(plies, 7u + static_cast<unsigned>(plies));
         GameRecordFile record;
-        const char* values[] = {"", "", "", "10:00", "2026-12-22", "  Red player ", "Black", "Here", "init"};
-        for (int i = 3; i < GameRecordFile::kHeaderCount; ++i) std::strcpy(record.headers[i], values[i]);
+        const char* values[] = {"",      "",     "",    "10:00", "2026-12-22", "  Red player ",
+                                "Black", "Here", "init"};
+        for (int i = 3; i < GameRecordFile::kHeaderCount; ++i)
+            std::strcpy(record.headers[i], values[i]);
         record.result = GameRecordFile::kBlackWon + 16 * GameRecordFile::kCheckmate;
         record.setComment("first", 0);
         record.setComment("last\n", game.historyLength);
@@ -169,18 +173,22 @@ TEST_F(GameRecordTest, ReadsMoveSections) {
         {"brace glued to the last move", head + "1. B0-C2 B9-C7}\n", 1, 0, 2, ""},
         {"no START line", "GAME\nRED x\n1. B0-C2\n", 0, 0, 0, "P:unknow Command 1.\n"},
         {"empty lines", "\nGAME\n\nSTART{\n\n1. B0-C2\n\n}\n", 2, 1, 1, ""},
-        {"undo as third token", head + "1. B0-C2 B9-C7\n2. H2-E2 undo\n3. H2-E2 H9-G7\n}\n", 2, 4, 4, ""},
+        {"undo as third token", head + "1. B0-C2 B9-C7\n2. H2-E2 undo\n3. H2-E2 H9-G7\n}\n", 2, 4,
+         4, ""},
         {"undo as second token", head + "1. B0-C2 B9-C7\n2. UNDO\n2. B9-A7\n}\n", 2, 2, 2, ""},
-        {"undo moves the numbers on", head + "1. B0-C2 undo\n1. H2-E2\n}\n", 2, 1, 1, "P:ErrorPly0:1."},
+        {"undo moves the numbers on", head + "1. B0-C2 undo\n1. H2-E2\n}\n", 2, 1, 1,
+         "P:ErrorPly0:1."},
         {"wrong move number", head + "3. B0-C2\n}\n", 2, 1, 1, "P:ErrorPly0:3."},
         {"refused move", head + "1. B0-B5 B9-C7\n}\n", 2, 0, 0, "P:0:Move Err\nP:0:Move Err\n"},
         // K/ is row -1, column 10: folded into a square it would be B0.
-        {"squares off the board", head + "1. K/-C2 J0-A1\n}\n", 2, 0, 0, "P:0:Move Err\nP:0:Move Err\n"},
+        {"squares off the board", head + "1. K/-C2 J0-A1\n}\n", 2, 0, 0,
+         "P:0:Move Err\nP:0:Move Err\n"},
         {"two lines joined", head + "1. B0-C2 1. ... B9-C7\n}\n", 2, 2, 2, "P:same lin hack!!\n"},
         {"joined at the wrong number", head + "1. B0-C2 3. B9-C7\n}\n", 2, 2, 2,
          "P:same lin hack!!\nP:ErrorPly1:3."},
         {"tokens after the reply", head + "1. B0-C2 B9-C7 2. H2-E2\n}\n", 2, 2, 2, ""},
-        {"GAME inside the moves", head + "1. B0-C2 B9-C7\nGAME\n2. H2-E2\n", 2, 0, 0, "P:GAME hack!!\n"},
+        {"GAME inside the moves", head + "1. B0-C2 B9-C7\nGAME\n2. H2-E2\n", 2, 0, 0,
+         "P:GAME hack!!\n"},
         {"unknown keyword", "GAME\nFOO bar\nSTART{\n}\n", 2, 0, 0, "P:unknow Command FOO\n"},
         {"brace as second token", head + "1. B0-C2 }\n2. H2-E2\n", 2, 1, 1, ""},
         {"tab after the number", head + "1.\tB0-C2 B9-C7\n}\n", 2, 2, 2, ""},
@@ -228,8 +236,9 @@ TEST_F(GameRecordTest, HeadersAndCommentsAddUpOverReads) {
     GameRecordFile record;
     XQ g;
     const std::string longValue(400, 'v');
-    EXPECT_EQ(readFrom("GAME\nRED   Li Si  \nBLACK\nDATE " + longValue + "\nplace{Taipei\nRESULT 1-0 (Resign)\n"
-                       "START{\n# one\n1. B0-C2\n}\n",
+    EXPECT_EQ(readFrom("GAME\nRED   Li Si  \nBLACK\nDATE " + longValue +
+                           "\nplace{Taipei\nRESULT 1-0 (Resign)\n"
+                           "START{\n# one\n1. B0-C2\n}\n",
                        record, g),
               2);
     EXPECT_STREQ(record.headerByKey("red"), "Li Si");
@@ -313,9 +322,9 @@ TEST_F(GameRecordTest, EditedStartIsReadFromTheInitialPosition) {
     XQ edited;
     unsigned char list[32];
     std::memset(list, 255, sizeof list);
-    list[0] = 4;    // red king
-    list[1] = 85;   // black king
-    list[14] = 9;   // red rook on A1
+    list[0] = 4;   // red king
+    list[1] = 85;  // black king
+    list[14] = 9;  // red rook on A1
     edited.loadLocations(list);
     ASSERT_EQ(edited.makeMove(9, 18, 1), 1);
     GameRecordFile record(at("edit.icc").c_str());
@@ -353,9 +362,17 @@ TEST_F(GameRecordTest, EasyMoveLists) {
     };
     const Case cases[] = {
         {"two moves", {9, 2, 0, 20, 1, 65, 82}, 1, 2, "n=2\n114 0,1 2,2\n5241 9,1 7,2\n"},
-        {"cut after one move", {9, 3, 0, 20, 1, 65, 82, 22}, 0, 2, "n=3\n114 0,1 2,2\n5241 9,1 7,2\n"},
+        {"cut after one move",
+         {9, 3, 0, 20, 1, 65, 82, 22},
+         0,
+         2,
+         "n=3\n114 0,1 2,2\n5241 9,1 7,2\n"},
         {"cut in the header", {9, 3}, 0, 0, ""},
-        {"refused move is skipped", {0, 2, 0, 22, 1, 22, 25}, 1, 1, "n=2\n116 0,1 2,4\n1916 2,7 2,4\n"},
+        {"refused move is skipped",
+         {0, 2, 0, 22, 1, 22, 25},
+         1,
+         1,
+         "n=2\n116 0,1 2,4\n1916 2,7 2,4\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,8 +400,8 @@ TEST_F(GameRecordTest, EasyMoveLists) {
 // "collect.1": a count, the entry offsets, then per entry a letter, a
 // count and the moves.
 TEST_F(GameRecordTest, CollectionEntries) {
-    const Bytes file = {3, 0, 0, 0,  16, 0, 0, 0,  23, 0, 0, 0,  28, 0, 0, 0,
-                        'B', 2, 0, 20, 1, 65, 82,  'X', 1, 0, 20, 1,  'T', 5, 0, 20, 1};
+    const Bytes file = {3, 0, 0,  0, 16, 0,  0,   0, 23, 0,  0, 0,   28, 0, 0,  0, 'B',
+                        2, 0, 20, 1, 65, 82, 'X', 1, 0,  20, 1, 'T', 5,  0, 20, 1};
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(::chdir(dir.c_str()), 0);
@@ -394,11 +411,9 @@ TEST_F(GameRecordTest, CollectionEntries) {
         std::string out;
     };
     const Case cases[] = {
-        {0, 1, 2, 17, ""},
-        {1, 0, 0, 3, std::string(big5::kRecordError) + "\n"},
+        {0, 1, 2, 17, ""}, {1, 0, 0, 3, std::string(big5::kRecordError) + "\n"},
         {2, 0, 1, 18, ""},  // five moves announced, one there
-        {3, 0, 0, 3, ""},
-        {-1, 0, 0, 3, ""},
+        {3, 0, 0, 3, ""},  {-1, 0, 0, 3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -22,9 +22,9 @@ constexpr int kStartBucket = 4090;
 ::testing::AssertionResult sameStats(const LearningStats& a, const LearningStats& b) {
     if (a.wins == b.wins && a.losses == b.losses && a.draws == b.draws && a.total == b.total)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << a.wins << "/" << a.losses << "/" << a.draws << "/"
-                                         << a.total << ", want " << b.wins << "/" << b.losses << "/"
-                                         << b.draws << "/" << b.total;
+    return ::testing::AssertionFailure()
+           << "got " << a.wins << "/" << a.losses << "/" << a.draws << "/" << a.total << ", want "
+           << b.wins << "/" << b.losses << "/" << b.draws << "/" << b.total;
 }
 
 PositionKey startKey() {
@@ -51,7 +51,8 @@ std::int32_t intAt(const Bytes& b, std::size_t offset) {
 }
 
 void putIntAt(Bytes& b, std::size_t offset, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[offset + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
 }
 
 class LearningBaseTest : public ScratchDir {
@@ -183,7 +184,8 @@ TEST_F(LearningBaseTest, MirrorAndColourTwinFindOneRecord) {
     unsigned char list[32], twin[32];
     int side;
     left.exportLocations(list, side);
-    for (int k = 0; k < 32; ++k) twin[k ^ 1] = list[k] == 255 ? 255 : static_cast<unsigned char>(89 - list[k]);
+    for (int k = 0; k < 32; ++k)
+        twin[k ^ 1] = list[k] == 255 ? 255 : static_cast<unsigned char>(89 - list[k]);
     XQ reversed;
     reversed.loadLocations(twin);  // red to move: the other side
     EXPECT_TRUE(sameStats(lookupOnce(reversed, 1), stats(3, 4, 5)));
@@ -315,12 +317,14 @@ TEST_F(LearningBaseTest, DamagedBaseFailsTheUseAndWritesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"bucket offset past the end", [](Bytes& h, Bytes&) { putIntAt(h, 4 * kStartBucket, 1000); },
-         "key offset 1000 32\n"},
+        {"bucket offset past the end",
+         [](Bytes& h, Bytes&) { putIntAt(h, 4 * kStartBucket, 1000); }, "key offset 1000 32\n"},
         {"negative bucket offset", [](Bytes& h, Bytes&) { putIntAt(h, 4 * kStartBucket, -5); },
          "key offset -5 32\n"},
-        {"record file cut inside the key", [](Bytes&, Bytes& d) { d.resize(24); }, "key offset 0 24\n"},
-        {"record file cut inside the payload", [](Bytes&, Bytes& d) { d.resize(30); }, "read error 4090 0\n"},
+        {"record file cut inside the key", [](Bytes&, Bytes& d) { d.resize(24); },
+         "key offset 0 24\n"},
+        {"record file cut inside the payload", [](Bytes&, Bytes& d) { d.resize(30); },
+         "read error 4090 0\n"},
         {"next field past the end",
          [](Bytes&, Bytes& d) {
              d[0] ^= 1;

@@ -13,8 +13,9 @@
 namespace {
 
 constexpr unsigned char kOff = 255;
-constexpr unsigned char kStartList[32] = {4,  85, 3,  84, 5,  86, 2,  83, 6,  87, 1,  82, 7,  88, 0,  81,
-                                          8,  89, 19, 64, 25, 70, 31, 58, 29, 56, 33, 60, 27, 54, 35, 62};
+constexpr unsigned char kStartList[32] = {4,  85, 3,  84, 5,  86, 2,  83, 6,  87, 1,
+                                          82, 7,  88, 0,  81, 8,  89, 19, 64, 25, 70,
+                                          31, 58, 29, 56, 33, 60, 27, 54, 35, 62};
 
 PositionKey keyOf(const unsigned char list[32], int side) {
     unsigned char copy[32];
@@ -36,10 +37,10 @@ PositionKey bytesKey(std::initializer_list<int> bytes) {
     return k;
 }
 
-const PositionKey kStartKey = bytesKey(
-    {0x9A, 0x71, 0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC, 0x9A, 0x71, 0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC});
-const PositionKey kCannonKey = bytesKey(
-    {0x9A, 0x71, 0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC, 0x9D, 0x71, 0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC});
+const PositionKey kStartKey = bytesKey({0x9A, 0x71, 0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC, 0x9A, 0x71,
+                                        0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC});
+const PositionKey kCannonKey = bytesKey({0x9A, 0x71, 0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC, 0x9D, 0x71,
+                                         0x07, 0x71, 0x60, 0x05, 0xE3, 0xBC});
 
 // Positions along a few random legal games, captures included.
 std::vector<XQ> samplePositions() {
@@ -101,8 +102,10 @@ TEST(PositionKey, SubCodes) {
         unsigned char x;
         std::int32_t expected;
     };
-    for (KingCase c : {KingCase{kOff, 0}, KingCase{4, 2}, KingCase{3, 1}, KingCase{23, 9}, KingCase{0, -2}})
-        EXPECT_EQ(static_cast<std::int32_t>(keycode::king(c.x)), c.expected) << "king on " << int(c.x);
+    for (KingCase c :
+         {KingCase{kOff, 0}, KingCase{4, 2}, KingCase{3, 1}, KingCase{23, 9}, KingCase{0, -2}})
+        EXPECT_EQ(static_cast<std::int32_t>(keycode::king(c.x)), c.expected)
+            << "king on " << int(c.x);
 
     struct PawnCase {
         unsigned char p[5];
@@ -116,7 +119,8 @@ TEST(PositionKey, SubCodes) {
         {{27, 29, kOff, kOff, kOff}, 56},
         {{85, 86, 87, 88, 89}, 3847591},  // the highest code of five pawns
     };
-    for (const PawnCase& c : pawns) EXPECT_EQ(keycode::pawns(c.p), c.expected) << "pawn " << int(c.p[0]);
+    for (const PawnCase& c : pawns)
+        EXPECT_EQ(keycode::pawns(c.p), c.expected) << "pawn " << int(c.p[0]);
 }
 
 TEST(PositionKey, SharedByMirrorTwinAndLikePieces) {

@@ -23,7 +23,8 @@ inline bool playRandomMove(XQ& g, std::mt19937& rng) {
     const int n = generateLegalMoves(g, moves);
     if (n == 0) return false;
     const MoveCode m = moves[rng() % static_cast<unsigned>(n)];
-    return g.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1) == 1;
+    return g.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1) ==
+           1;
 }
 
 inline Bytes readBytes(const std::string& path) {

@@ -11,11 +11,11 @@
 
 #include <FL/Fl.H>
 
-#include "tests/support/temp_work_dir.h"
 #include "gui/big5.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "records/learning_base.h"
+#include "tests/support/temp_work_dir.h"
 
 namespace {
 
@@ -95,13 +95,17 @@ TEST_F(Window, AMoveReplacedAtTheSameLengthShowsInTheList) {
 
 TEST_F(Window, NavigationMovesTheHighlight) {
     play({"H2-E2", "H9-G7", "H0-G2"});
-    const struct { const char* label; int ply; int highlighted; } steps[] = {
+    const struct {
+        const char* label;
+        int ply;
+        int highlighted;
+    } steps[] = {
         {"@<", 2, 2},
         {"@<", 1, 1},
         {"@|<", 0, 1},  // at the start there is no line to highlight
         {"@>", 1, 1},
         {"@>|", 3, 3},
-        {"@>", 3, 3},   // at the end: nothing
+        {"@>", 3, 3},  // at the end: nothing
         {"@2<->", 3, 3},
         {"Games", 3, 3},
         {"no such button", 3, 3},
@@ -202,7 +206,11 @@ TEST_F(Window, SavedGameOpensAgain) {
 
 TEST_F(Window, VerdictsAreStoredAndShown) {
     play({"H2-E2"});  // black to move: "good" raises black's losses
-    const struct { const char* label; int wins, losses; const char* shown; } steps[] = {
+    const struct {
+        const char* label;
+        int wins, losses;
+        const char* shown;
+    } steps[] = {
         {"good", 0, 1000, "\t1000\t100.0%\t0.0%\t0.0%\t  "},
         {"good", 0, 2000, "\t2000\t100.0%\t0.0%\t0.0%\t  "},
         {"bad", 1000, 0, "\t1000\t0.0%\t100.0%\t0.0%\t  "},
@@ -242,7 +250,7 @@ TEST_F(Window, MousePushesOnTheBoard) {
     EXPECT_EQ(b.cursor_row, 2);
     EXPECT_EQ(b.cursor_col, 7);
     EXPECT_FALSE(b.selected);
-    EXPECT_EQ(push(b, 10, 462, 1), 1);   // bottom-left corner: red's rook A0
+    EXPECT_EQ(push(b, 10, 462, 1), 1);  // bottom-left corner: red's rook A0
     EXPECT_EQ(b.cursor_row, 0);
     EXPECT_EQ(b.cursor_col, 0);
     EXPECT_TRUE(b.selected);
