@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-arphic-uming
   xvfb xdotool x11-apps imagemagick
   python3
+  xboard fairymax sjaakii fairy-stockfish openbox
 )
 
 missing=()
