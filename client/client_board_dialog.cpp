@@ -8,7 +8,6 @@
 #include "client/client_settings.h"
 #include "client/send_move.h"
 #include "gui/big5.h"
-#include "gui/play_hooks.h"
 
 namespace client {
 
@@ -86,6 +85,3 @@ void client_board_dialog::rescan() {
     redraw();
     picture.redraw();
 }
-
-// The "CLI" button of the main window.
-void client_setup_command(XQControl*) { client::openClientSetup(); }

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "gui/play_hooks.h"
 #include "gui/xq_board.h"
 #include "gui/xq_control.h"
 
@@ -80,6 +79,3 @@ void edit_board_dialog::reset() {
     position->setInitialPosition();
     redraw();
 }
-
-// The "Edit" button of the main window.
-void edit_position_command(XQControl* window) { editor::openEditor(window); }

@@ -1,4 +1,5 @@
-// Program entry of the window program: builds the main window and runs the
+// Program entry of the window program: connects the window's hooks to the
+// play, client and editor folders, builds the main window and runs the
 // toolkit's event loop, with the play folder's start-up steps in between.
 #include <FL/Fl.H>
 #include <FL/Fl_Shared_Image.H>
@@ -10,9 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/client_board_dialog.h"
 #include "client/x11_window_system.h"
+#include "editor/edit_board_dialog.h"
 #include "gui/play_hooks.h"
 #include "gui/xq_control.h"
+#include "play/window_commands.h"
 
 namespace {
 
@@ -33,6 +37,15 @@ void choose_fonts() {
     fl_message_font(FL_HELVETICA, 14);
 }
 
+void connect_hooks() {
+    play_hooks.think_step = think_step;
+    play_hooks.engine_thinking_own_move = engine_thinking_own_move;
+    play_hooks.engine_side_command = engine_side_command;
+    play_hooks.stop_engine_command = stop_engine_command;
+    play_hooks.client_setup_command = [](XQControl*) { client::openClientSetup(); };
+    play_hooks.edit_position_command = editor::openEditor;
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -45,6 +58,7 @@ int main(int, char** argv) {
     XQBoard::executable_dir = executable_dir();
     fl_register_images();
     choose_fonts();
+    connect_hooks();
 
     XQControl* window = new XQControl();
     main_window = window;

@@ -1,35 +1,36 @@
-// What the window asks of the play folder (engine thread, coordination and
-// the parent protocol), and of the client and editor folders, which define
-// these functions; the window only declares what it needs.
-// Declared by the gui folder, defined by play/, client/ and editor/.
+// What the window asks of the layers above it: the engine's coordination and
+// commands (play/), the outside client's setup (client/) and the position
+// editor (editor/).  The window calls them only through these hooks, which
+// the program's entry fills before it builds the window; so the window
+// builds, links and is tested on its own.  Until they are filled the hooks
+// do nothing, as a window without an engine would.
 #pragma once
+
+#include <functional>
 
 class XQBoard;
 class XQControl;
 
-// One coordination step on the board's game; run by the board after every
-// event other than a click (mouse release, drag, keys, ...).
-void think_step(XQBoard* board);
+struct PlayHooks {
+    // One coordination step on the board's game; run by the board after
+    // every event other than a click (mouse release, drag, keys, ...).
+    std::function<void(XQBoard* board)> think_step = [](XQBoard*) {};
 
-// True while the engine searches for its own move: the board then refuses
-// to select, and the heading and navigation buttons do nothing.
-bool engine_thinking_own_move();
+    // True while the engine searches for its own move: the board then
+    // refuses to select, and the heading and navigation buttons do nothing.
+    std::function<bool()> engine_thinking_own_move = [] { return false; };
 
-// The "&Zorvak" menu: side 0 red, 1 black, -1 none.
-void engine_side_command(int side);
-// The "@square" button: stop the running search.
-void stop_engine_command();
+    // The "&Zorvak" menu: side 0 red, 1 black, -1 none.
+    std::function<void(int side)> engine_side_command = [](int) {};
+    // The "@square" button: stop the running search.
+    std::function<void()> stop_engine_command = [] {};
 
-// Start-up steps, in the order main runs them around the window:
-// watch standard input for the parent process (after show) ...
-void start_parent_protocol(XQControl* window);
-// ... create the engine and point its messages at show_message ...
-void create_engine(XQControl* window);
-// ... and, once the toolkit lock is taken, register the coordination timer.
-void start_coordination_timer(XQControl* window);
+    // The "CLI" and "Edit" buttons: the outside client's board setup and
+    // the position editor.  The window refreshes its views of the game
+    // afterwards.
+    std::function<void(XQControl* window)> client_setup_command = [](XQControl*) {};
+    std::function<void(XQControl* window)> edit_position_command = [](XQControl*) {};
+};
 
-// The "CLI" and "Edit" buttons: the outside client's board setup and the
-// position editor (client/ and editor/ define them).  The window refreshes
-// its views of the game afterwards.
-void client_setup_command(XQControl* window);
-void edit_position_command(XQControl* window);
+// The hooks of the one main window.
+extern PlayHooks play_hooks;

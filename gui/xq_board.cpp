@@ -11,7 +11,6 @@
 
 #include "gui/board_geometry.h"
 #include "gui/play_hooks.h"
-#include "gui/xq_control.h"
 
 Fl_Image* XQBoard::board_image = nullptr;
 int XQBoard::board_w = 0;
@@ -181,10 +180,6 @@ void XQBoard::draw() {
 int XQBoard::handle(int event) {
     switch (event) {
         case FL_PUSH: {
-            if (main_window && main_window->red_choice && main_window->black_choice) {
-                controller[0] = main_window->red_choice->value();
-                controller[1] = main_window->black_choice->value();
-            }
             BoardPoint p = click_square(Fl::event_x(), Fl::event_y(), x(), y(), flip);
             cursor_col = p.col;
             cursor_row = p.row;
@@ -201,7 +196,7 @@ int XQBoard::handle(int event) {
         default:
             // Everything but a click gives the engine a chance to react, in
             // particular the release that ends a move.
-            think_step(this);
+            play_hooks.think_step(this);
             return 0;
     }
 }
@@ -209,7 +204,7 @@ int XQBoard::handle(int event) {
 void XQBoard::click_left() {
     int s = game->ply & 1;
     int t = s ^ 1;
-    if (controller[s] != GUI || engine_thinking_own_move()) {
+    if (controller[s] != GUI || play_hooks.engine_thinking_own_move()) {
         redraw();
         return;
     }

@@ -36,8 +36,10 @@ public:
     int cursor_row = 0;
     int sel_col = 0;
     int sel_row = 0;
-    int controller[2] = {GUI, GUI};  // red, black
-    int flip = 1;                    // 1: red at the bottom
+    // Red's and black's; the window keeps them in step with its two lists
+    // and the parent protocol sets them.
+    int controller[2] = {GUI, GUI};
+    int flip = 1;  // 1: red at the bottom
     bool selected = false;
     XQ* game;
 

@@ -12,6 +12,7 @@
 #include "gui/play_hooks.h"
 
 XQControl* main_window = nullptr;
+PlayHooks play_hooks;
 
 const char* const kButtonLabels[kCommandCount + 1] = {"Games",
                                                       gui_big5::kRedWon,
@@ -45,9 +46,15 @@ void board_cb(Fl_Widget*, void* data) { window_of(data)->refresh_game_view(); }
 void move_list_cb(Fl_Widget*, void* data) { window_of(data)->goto_selected_ply(); }
 void open_cb(Fl_Widget*, void* data) { window_of(data)->open_game(nullptr); }
 void save_cb(Fl_Widget*, void* data) { window_of(data)->save_game(nullptr); }
-void red_engine_cb(Fl_Widget*, void*) { engine_side_command(0); }
-void black_engine_cb(Fl_Widget*, void*) { engine_side_command(1); }
-void no_engine_cb(Fl_Widget*, void*) { engine_side_command(-1); }
+void red_engine_cb(Fl_Widget*, void*) { play_hooks.engine_side_command(0); }
+void black_engine_cb(Fl_Widget*, void*) { play_hooks.engine_side_command(1); }
+void no_engine_cb(Fl_Widget*, void*) { play_hooks.engine_side_command(-1); }
+// The board plays by its own copy of the controllers, so a pick reaches it
+// at once; data is the side.
+void choice_cb(Fl_Widget* w, void* data) {
+    const int side = static_cast<int>(reinterpret_cast<fl_intptr_t>(data));
+    window_of(w->parent())->board_view.controller[side] = static_cast<Fl_Choice*>(w)->value();
+}
 void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
 
 }  // namespace
@@ -99,12 +106,14 @@ XQControl::XQControl()
     move_list.callback(move_list_cb, this);
 
     parent_label = big5_to_utf8(gui_big5::kParent);
-    for (Fl_Choice** choice : {&red_choice, &black_choice}) {
-        *choice = new Fl_Choice(choice == &red_choice ? 450 : 550, 330, 50, 20, "??");
-        (*choice)->add("GUI");
-        (*choice)->add(parent_label.c_str());
-        (*choice)->add("Zorvak");
-        (*choice)->value(GUI);
+    for (int side = 0; side < 2; ++side) {
+        Fl_Choice* choice = new Fl_Choice(side == 0 ? 450 : 550, 330, 50, 20, "??");
+        choice->add("GUI");
+        choice->add(parent_label.c_str());
+        choice->add("Zorvak");
+        choice->value(GUI);
+        choice->callback(choice_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(side)));
+        (side == 0 ? red_choice : black_choice) = choice;
     }
     end();
 
@@ -154,7 +163,7 @@ int XQControl::handle_button(const char* label) {
     if (command < 0) return -1;
     // While the engine searches for its own move the game must stay where
     // it is: no navigation.
-    if (command <= kCmdEnd && engine_thinking_own_move()) return command;
+    if (command <= kCmdEnd && play_hooks.engine_thinking_own_move()) return command;
     run_command(command);
     return command;
 }
@@ -178,7 +187,7 @@ void XQControl::run_command(int command) {
             redraw();
             return;
         case kCmdStop:
-            stop_engine_command();
+            play_hooks.stop_engine_command();
             return;
         case kCmdGood:
             give_verdict(kVerdictGood);
@@ -193,16 +202,21 @@ void XQControl::run_command(int command) {
             game->setInitialPosition();
             break;
         case kCmdClient:
-            client_setup_command(this);
+            play_hooks.client_setup_command(this);
             break;
         case kCmdEdit:
-            edit_position_command(this);
+            play_hooks.edit_position_command(this);
             break;
         default:
             return;  // heading buttons
     }
     refresh_game_view();
     redraw();
+}
+
+void XQControl::set_controller(int side, int value) {
+    board_view.controller[side] = value;
+    (side == 0 ? red_choice : black_choice)->value(value);
 }
 
 void XQControl::about() {

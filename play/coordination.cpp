@@ -14,8 +14,8 @@
 #include "engine/driver.h"
 #include "engine/xqai.h"
 #include "gui/message.h"
-#include "gui/play_hooks.h"
 #include "gui/xq_control.h"
+#include "play/window_commands.h"
 
 std::atomic<int> think_state{Idle};
 std::atomic<int> engine_side{-1};

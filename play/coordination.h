@@ -1,7 +1,7 @@
 // Turn coordination between the main thread and the one search thread: who
 // is to search, background thinking on the opponent's time, and the prepared
 // answer to an expected reply.  Owned by the play folder; the window calls in
-// through gui/play_hooks.h, the functions there are defined in play/.
+// through the hooks that the program fills from play/window_commands.h.
 //
 // Every word here is shared with the search thread and is atomic (relaxed
 // order is enough: each is a signal on its own, and everything the two

@@ -21,10 +21,10 @@
 #include "engine/movegen.h"
 #include "engine/xqai.h"
 #include "gui/message.h"
-#include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
 #include "play/play_texts.h"
+#include "play/window_commands.h"
 
 XQAI* engine = nullptr;
 

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
 #include "play/protocol.h"
+#include "play/window_commands.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ public:
     explicit WindowView(XQControl& w) : w_(w) {}
     XQ& game() override { return *w_.board_view.game; }
     int controller(int side) const override { return w_.board_view.controller[side]; }
-    void setController(int side, int value) override { w_.board_view.controller[side] = value; }
+    void setController(int side, int value) override { w_.set_controller(side, value); }
     void redraw() override { changed = true; }
     void endProgram(int status) override { end_program(status); }
 
@@ -42,13 +42,9 @@ private:
 
 void run_parent_command(XQControl& w, const char* line) {
     XQBoard& board = w.board_view;
-    board.controller[0] = w.red_choice->value();
-    board.controller[1] = w.black_choice->value();
     WindowView view(w);
     const char* reply = ExecCmd(line, board.game->ply & 1, view, stdout);
     std::printf("%s\n", reply);
-    w.red_choice->value(board.controller[0]);
-    w.black_choice->value(board.controller[1]);
     std::fflush(stdout);
     if (view.changed) {
         w.refresh_game_view();

@@ -6,4 +6,4 @@
 set -euo pipefail
 BUILD=$1
 ZORVAK_X11_TEST=1 exec xvfb-run -a -s "-screen 0 1000x700x24" \
-  "$BUILD/gui/test_client" --gtest_filter='X11Backend.*'
+  "$BUILD/test_client" --gtest_filter='X11Backend.*'

@@ -3,4 +3,4 @@
 # main window run too.  Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$1
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD/gui/test_editor"
+exec xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD/test_editor"

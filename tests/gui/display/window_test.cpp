@@ -10,6 +10,7 @@
 #include <string>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Choice.H>
 
 #include "gui/big5.h"
 #include "gui/message.h"
@@ -235,6 +236,13 @@ TEST_F(Window, VerdictsAreStoredAndShown) {
     EXPECT_EQ(w->stats_line.size(), 0);
 }
 
+// A pick from a choice list as the toolkit delivers it: the value changes,
+// then the list's callback runs.
+void pick(Fl_Choice& choice, int value) {
+    choice.value(value);
+    choice.do_callback();
+}
+
 // A mouse push on the board as the toolkit delivers it.
 int push(XQBoard& board, int x, int y, int button) {
     Fl::e_x = x;
@@ -254,17 +262,36 @@ TEST_F(Window, MousePushesOnTheBoard) {
     EXPECT_EQ(b.cursor_row, 0);
     EXPECT_EQ(b.cursor_col, 0);
     EXPECT_TRUE(b.selected);
-    // The controllers come from the two lists at every push.
-    w->red_choice->value(Parent);
+    // The controllers come from the two lists, picked as a person picks.
+    pick(*w->red_choice, Parent);
     push(b, 322, 346, 1);
     EXPECT_EQ(b.controller[0], Parent);
     EXPECT_EQ(b.sel_col, 0);  // red belongs to the parent: no new selection
-    w->red_choice->value(GUI);
+    pick(*w->red_choice, GUI);
     push(b, 322, 346, 1);
     push(b, 196, 346, 1);
     EXPECT_EQ(w->game->historyLength, 1);
     EXPECT_EQ(w->game->history[0].to, squareOf(2, 4));
     EXPECT_EQ(b.handle(FL_RELEASE), 0);
+}
+
+TEST_F(Window, ControllersStayInStepWithTheLists) {
+    XQBoard& b = w->board_view;
+    Fl_Choice* lists[2] = {w->red_choice, w->black_choice};
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        for (int value : {Engine, Parent, GUI}) {
+            pick(*lists[side], value);
+            EXPECT_EQ(b.controller[side], value);
+            EXPECT_EQ(b.controller[side ^ 1], GUI);
+        }
+        // What the parent protocol sets shows in the list.
+        w->set_controller(side, Parent);
+        EXPECT_EQ(b.controller[side], Parent);
+        EXPECT_EQ(lists[side]->value(), Parent);
+        EXPECT_EQ(lists[side ^ 1]->value(), GUI);
+        w->set_controller(side, GUI);
+    }
 }
 
 TEST_F(Window, MessagesShowConvertedAndCut) {

@@ -60,7 +60,7 @@ protected:
         return s;
     }
 
-    TempWorkDir scratch{"cli", TempWorkDir::kStayHere};
+    TempWorkDir scratch{"frontend", TempWorkDir::kStayHere};
     const std::string dir = scratch.path();
 };
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "cli/session.h"
+#include "frontend/session.h"
 
 int main() {
     std::ios::sync_with_stdio(true);

@@ -1,15 +1,15 @@
 // The commands of zorvak-engine.  Every reply is one flushed line; a line the
 // session cannot use gets an "info string" line and changes nothing.
-#include "cli/session.h"
+#include "frontend/session.h"
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
 
-#include "cli/bench.h"
 #include "engine/driver.h"
 #include "engine/search.h"
+#include "frontend/bench.h"
 #include "position/fen.h"
 #include "records/learning_base.h"
 #include "records/position_key.h"

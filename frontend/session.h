@@ -1,7 +1,6 @@
 // One session of zorvak-engine: the game the commands set up, the engine that
 // searches it, and the handling of one command line at a time.  Replies go to
-// standard output, one flushed line each.  Owned by the driver engineer
-// (cli/).
+// standard output, one flushed line each.
 #pragma once
 
 #include <memory>

@@ -1,16 +1,16 @@
 // bench: a fixed list of positions, each searched as by a freshly started
 // program.  The book is off while it runs, so the count depends on nothing but
 // the search.
-#include "cli/bench.h"
+#include "frontend/bench.h"
 
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "cli/session.h"
 #include "engine/driver.h"
 #include "engine/ttable.h"
+#include "frontend/session.h"
 
 // Openings, middle games, endgames, positions in check and kings on one file.
 const char* const kBenchPositions[] = {

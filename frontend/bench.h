@@ -1,6 +1,6 @@
 // The bench command of zorvak-engine: go depth over a fixed list of positions,
 // each searched from the state of a freshly started program, and the total
-// node count as the engine's signature.  Owned by the driver engineer (cli/).
+// node count as the engine's signature.
 #pragma once
 
 #include <cstdint>

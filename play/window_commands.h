@@ -1,0 +1,26 @@
+// What the play folder offers the window program: the coordination step and
+// the engine commands, which the program's entry puts into the window's
+// hooks (gui/play_hooks.h), and the start-up steps it runs around the window.
+#pragma once
+
+class XQBoard;
+class XQControl;
+
+// One coordination step on the board's game.
+void think_step(XQBoard* board);
+
+// True while the engine searches for its own move.
+bool engine_thinking_own_move();
+
+// The "&Zorvak" menu: side 0 red, 1 black, -1 none.
+void engine_side_command(int side);
+// The "@square" button: stop the running search.
+void stop_engine_command();
+
+// Start-up steps, in the order main runs them around the window:
+// watch standard input for the parent process (after show) ...
+void start_parent_protocol(XQControl* window);
+// ... create the engine and point its messages at show_message ...
+void create_engine(XQControl* window);
+// ... and, once the toolkit lock is taken, register the coordination timer.
+void start_coordination_timer(XQControl* window);
