@@ -1,9 +1,12 @@
 // think, prepareRoot and the book, the engine's perft and the game bring-in.
 #include "engine/driver.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "engine/movegen.h"
 #include "engine/search.h"
@@ -48,6 +51,14 @@ std::uint64_t random64() {
     for (int i = 0; i < 5; ++i)
         r ^= static_cast<std::uint64_t>(static_cast<unsigned>(std::rand())) << (15 * i);
     return r;
+}
+
+// The weight of a move with many recorded games: formed in 64 bits, since
+// the counters may stand near the 32-bit limit, and kept below it.
+int statisticalWeight(const LearningStats& s) {
+    const std::int64_t points = 2 * static_cast<std::int64_t>(s.losses) + s.draws;
+    const std::int64_t weight = 5 * points / s.total + 2 * static_cast<std::int64_t>(s.total);
+    return static_cast<int>(std::min<std::int64_t>(weight, std::numeric_limits<int>::max()));
 }
 
 bool handSetLosing(const LearningStats& s) {
@@ -126,7 +137,7 @@ int collectBookCandidates(XQAI& e, BookCandidate* out) {
                 handSetFound = true;
                 out[count++] = {m, s.losses};
             } else if (!handSetFound && s.total > 4 && 2.0 * s.losses + s.draws >= 0.8 * s.total) {
-                out[count++] = {m, (5 * (2 * s.losses + s.draws)) / s.total + 2 * s.total};
+                out[count++] = {m, statisticalWeight(s)};
             }
         }
     }

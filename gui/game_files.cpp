@@ -9,6 +9,7 @@
 
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
+#include "gui/message.h"
 #include "gui/xq_control.h"
 #include "records/learning_base.h"
 
@@ -18,6 +19,16 @@ constexpr const char* kLearningBase = "open";
 
 bool same_move(const MoveEntry& a, const MoveEntry& b) {
     return a.from == b.from && a.to == b.to && a.captured == b.captured;
+}
+
+// An alert from a Big5 pattern holding one %s for the path, followed by the
+// reason the reader or writer gave (kept out of the pattern: it is text).
+void show_alert(const char* pattern, const char* path, const std::string& reason) {
+    const int n = std::snprintf(nullptr, 0, pattern, path);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, path);
+    text += reason;
+    fl_alert("%s", big5_to_utf8(text.c_str()).c_str());
 }
 
 }  // namespace
@@ -92,21 +103,26 @@ void XQControl::open_game(const char* path) {
     }
     std::printf("Load%s\n", path);
     std::fflush(stdout);
-    if (!read_game_file(path)) {
-        fl_alert(big5_to_utf8(gui_big5::kOpenFailed).c_str(), path);
+    std::string note;
+    if (!read_game_file(path, &note)) {
+        show_alert(gui_big5::kOpenFailed, path, note);
         return;
     }
+    // A game cut at the history's end is shown, and the window says so.
+    if (!note.empty()) show_message("%s\n", note.c_str());
     refresh_game_view();
     redraw();
 }
 
-int XQControl::read_game_file(const char* path) {
+int XQControl::read_game_file(const char* path, std::string* note) {
     // Read into a scratch game and record: a file that fails to read must
     // leave the shown game, its list and its record as they were.
     auto scratch = std::make_unique<GameRecordFile>();
     auto loaded = std::make_unique<XQ>();
     scratch->setPath(path);
-    if (scratch->readGame(*loaded, 0) == 0) return 0;
+    const int read = scratch->readGame(*loaded, 0);
+    if (note) *note = scratch->note();
+    if (read == 0) return 0;
     game->copyFrom(*loaded);
     record_file.setPath(path);
     std::memcpy(record_file.headers, scratch->headers, sizeof record_file.headers);
@@ -131,6 +147,7 @@ void XQControl::save_game(const char* path) {
     if (record_file.writeGame(*game, 0)) {
         redraw();
     } else {
-        fl_alert(big5_to_utf8(gui_big5::kSaveFailed).c_str(), path);
+        // The old file is kept as it was; the alert says why.
+        show_alert(gui_big5::kSaveFailed, path, "\n" + record_file.note());
     }
 }

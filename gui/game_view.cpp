@@ -1,6 +1,7 @@
 // Move-list, coordinate and statistics texts; see game_view.h.
 #include "gui/game_view.h"
 
+#include <cstdint>
 #include <cstdio>
 
 std::string move_list_line(XQ& game, int ply) {
@@ -20,20 +21,16 @@ std::string coordinate_line(const MoveEntry& move) {
 
 std::string stats_line_text(const LearningStats& stats, bool redToMove) {
     if (stats.total == 0) return "";
-    int count;
-    double draws;
-    if (stats.draws == -1) {
-        // A verdict given by hand: the -1 is a mark, not a game.
-        count = stats.wins + stats.losses;
-        draws = 0;
-    } else {
-        count = stats.total;
-        draws = stats.draws;
-    }
-    double denominator = count != 0 ? count : 1;  // a hand-set 0/0 shows zeros
-    double red = redToMove ? stats.wins : stats.losses;
-    double black = redToMove ? stats.losses : stats.wins;
-    int shown = (count > 999 && stats.draws != -1) ? 1000 : count;
+    // Counters near the 32-bit limit are summed in 64 bits; what is shown
+    // as the count stops at the limit.
+    const bool handSet = stats.draws == -1;
+    const std::int64_t count = static_cast<std::int64_t>(stats.wins) + stats.losses +
+                               (handSet ? 0 : stats.draws);  // the -1 is a mark, not a game
+    const double draws = handSet ? 0 : stats.draws;
+    const double denominator = count != 0 ? static_cast<double>(count) : 1;  // 0/0 shows zeros
+    const double red = redToMove ? stats.wins : stats.losses;
+    const double black = redToMove ? stats.losses : stats.wins;
+    const std::int32_t shown = (count > 999 && !handSet) ? 1000 : saturatedCount(count);
     char line[128];
     std::snprintf(line, sizeof line, "\t%d\t%2.1f%%\t%2.1f%%\t%2.1f%%\t  ", shown,
                   red * 100 / denominator, black * 100 / denominator, draws * 100 / denominator);
@@ -45,21 +42,21 @@ LearningStats apply_verdict(LearningStats s, Verdict verdict) {
     s.draws = -1;
     switch (verdict) {
         case kVerdictGood:
-            s.losses = s.wins != 0 ? 1000 : s.losses + 1000;
+            s.losses = s.wins != 0 ? 1000 : saturatedCount(std::int64_t{s.losses} + 1000);
             s.wins = 0;
             break;
         case kVerdictBad:
-            s.wins = s.losses != 0 ? 1000 : s.wins + 1000;
+            s.wins = s.losses != 0 ? 1000 : saturatedCount(std::int64_t{s.wins} + 1000);
             s.losses = 0;
             break;
         case kVerdictEven:
             if (s.wins == s.losses) {
-                s.wins = s.losses = s.wins + 1;
+                s.wins = s.losses = saturatedCount(std::int64_t{s.wins} + 1);
             } else {
                 s.wins = s.losses = 0;
             }
             break;
     }
-    s.total = s.wins + s.losses + s.draws;
+    s.total = saturatedCount(std::int64_t{s.wins} + s.losses + s.draws);
     return s;
 }

@@ -3,7 +3,6 @@
 // statistics line of the learning base, and what the verdict buttons do to
 // a position's counters.  Texts are Big5, as the rest of the program keeps
 // them; the window converts them when it shows them.
-// Owned by the gui folder.
 #pragma once
 
 #include <string>

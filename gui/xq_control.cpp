@@ -10,6 +10,7 @@
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
 #include "gui/play_hooks.h"
+#include "records/safe_file.h"
 
 XQControl* main_window = nullptr;
 PlayHooks play_hooks;
@@ -130,6 +131,9 @@ XQControl::XQControl()
     bgthink_button.value(1);
 
     game = board_view.game;
+    // Saves cut off by a kill leave their temporary files; the game files
+    // and the learning base live in the working directory.
+    safe_file::removeStaleParts(".");
     refresh_game_view();
 }
 

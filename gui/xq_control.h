@@ -2,7 +2,7 @@
 // the statistics line, the message pane, the engine settings, the two
 // side-controller lists, the heading and command buttons and the menu bar,
 // and carries out the window's commands on the board's game.
-// Owned by the gui folder; the play folder reads its settings and calls
+// The play folder reads its settings and calls
 // refresh_game_view after the engine's moves.
 #pragma once
 
@@ -82,8 +82,9 @@ public:
     void open_game(const char* path);
     // Replaces the game (and the record's headers and comments) by the one
     // read from path; 1 done, 0 the file could not be read and nothing
-    // changed.  No dialogs.
-    int read_game_file(const char* path);
+    // changed.  note gets the reader's word on it: why it failed, or what
+    // it left out.  No dialogs.
+    int read_game_file(const char* path, std::string* note = nullptr);
     void save_game(const char* path);
     void about();
 

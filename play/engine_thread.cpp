@@ -219,13 +219,9 @@ void shutdown_search() {
 
 void save_temp_game(const XQ& game) {
     static const char kName[] = "temp.icc";
-    const std::string part = std::string(kName) + ".part";
     GameRecordFile& record = main_window->record_file;
-    record.setPath(part.c_str());
-    const int written = record.writeGame(game, 0);
-    if (!written || std::rename(part.c_str(), kName) != 0) {
-        std::fprintf(stderr, "zorvak: could not write %s; the previous one is kept\n", kName);
-        std::remove(part.c_str());
-    }
     record.setPath(kName);
+    if (!record.writeGame(game, 0))
+        std::fprintf(stderr, "zorvak: could not write %s (%s); the previous one is kept\n", kName,
+                     record.note().c_str());
 }

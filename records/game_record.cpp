@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "records/big5_texts.h"
+#include "records/safe_file.h"
 
 namespace {
 
@@ -159,63 +160,91 @@ const char* GameRecordFile::headerByKey(const char* key) const {
 // ------------------------------------------------------------------ writing
 
 int GameRecordFile::writeGame(const XQ& xq, int continueFlag) {
-    if (file && !continueFlag) closeFile();
+    // Every write makes the whole file anew, so there is nothing to continue.
+    (void)continueFlag;
+    closeFile();
+    lastNote.clear();
     if (collection) return 0;
-    if (!file) file = std::fopen(path.c_str(), "w+");
-    if (!file) return 0;
+    lastNote = safe_file::replaceFile(path, [&](std::FILE* f) { return writeLayout(f, xq); });
+    return lastNote.empty() ? 1 : 0;
+}
 
-    std::fputs("GAME\n", file);
+int GameRecordFile::writeLayout(std::FILE* f, const XQ& xq) const {
+    std::fputs("GAME\n", f);
     for (int i = 0; i < kHeaderCount; ++i)
-        if (headers[i][0]) std::fprintf(file, "%.10s %s\n", kKeywords[i].word, headers[i]);
+        if (headers[i][0]) std::fprintf(f, "%.10s %s\n", kKeywords[i].word, headers[i]);
     const int outcome = result & 15, reason = result >> 4;
-    std::fputs(kOutcomeText[outcome < 3 ? outcome : 3], file);
-    std::fputs(kReasonText[reason >= 0 && reason < 3 ? reason : 3], file);
-    std::fputs("START{\n", file);
+    std::fputs(kOutcomeText[outcome < 3 ? outcome : 3], f);
+    std::fputs(kReasonText[reason >= 0 && reason < 3 ? reason : 3], f);
+    std::fputs("START{\n", f);
 
     const int length = xq.historyLength;
     char first[16], second[16];
     for (int i = 0; i < length; i += 2) {
         const int number = i / 2 + 1;
-        writeComment(file, comment(i));
+        writeComment(f, comment(i));
         entryText(xq.history[i], first);
-        std::fprintf(file, "%d. %s", number, first);
+        std::fprintf(f, "%d. %s", number, first);
         if (i + 1 >= length) {
-            std::fputc('\n', file);
+            std::fputc('\n', f);
             continue;
         }
         entryText(xq.history[i + 1], second);
         if (comment(i + 1)[0]) {
-            std::fputs(" ... \n", file);
-            writeComment(file, comment(i + 1));
-            std::fprintf(file, "%d.  ... %s\n", number, second);
+            std::fputs(" ... \n", f);
+            writeComment(f, comment(i + 1));
+            std::fprintf(f, "%d.  ... %s\n", number, second);
         } else {
-            std::fprintf(file, " %s\n", second);
+            std::fprintf(f, " %s\n", second);
         }
     }
-    writeComment(file, comment(length));
-    std::fputs("}\n", file);
-
-    const bool written = !std::ferror(file);
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return written && closed ? 1 : 0;
+    writeComment(f, comment(length));
+    std::fputs("}\n", f);
+    return !std::ferror(f);
 }
 
 // ------------------------------------------------------------------ reading
 
 int GameRecordFile::readGame(XQ& xq, int continueFlag) {
     if (file && !continueFlag) closeFile();
-    if (!file) file = std::fopen(collection ? kCollectionFile : path.c_str(), "rb");
-    if (!file) return 0;
+    lastNote.clear();
+    const bool easy = !collection && path.size() >= 5 && path.find(".easy") != std::string::npos;
+    if (!file) {
+        const std::string name = collection ? kCollectionFile : path;
+        file = safe_file::openRegularFile(name, collection ? 0 : kMaxRecordBytes, lastNote);
+        if (!file) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), lastNote.c_str());
+            return 0;
+        }
+    }
     if (collection) return readCollection(xq);
-    if (path.size() >= 5 && path.find(".easy") != std::string::npos) return readEasy(xq);
+    if (easy) return readEasy(xq);
     return readText(xq);
+}
+
+// A move that does not fit into the history is left out with the rest of
+// the game, said once rather than as one refusal per move.
+bool GameRecordFile::historyFull(const XQ& xq) {
+    if (xq.ply < XQ::kMaxPly) return false;
+    if (lastNote.empty()) {
+        lastNote = "only the first " + std::to_string(XQ::kMaxPly) + " plies were read";
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), lastNote.c_str());
+    }
+    return true;
 }
 
 int GameRecordFile::readText(XQ& xq) {
     int started = 0, undoCount = 0;
     char line[1024];
     while (std::fgets(line, sizeof line, file)) {
+        // The size was checked at the open; a file that grows meanwhile
+        // (or a regular file with no size, as under /proc) is cut here.
+        if (std::ftell(file) > kMaxRecordBytes) {
+            lastNote = "larger than 1 MB";
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), lastNote.c_str());
+            closeFile();
+            return 0;
+        }
         if (!started) {
             started = headerLine(xq, line);
         } else if (moveLine(xq, line, undoCount) == 2) {
@@ -276,6 +305,7 @@ int GameRecordFile::headerLine(XQ& xq, char* line) {
 }
 
 void GameRecordFile::playToken(XQ& xq, const char* token) {
+    if (historyFull(xq)) return;
     const int fromRow = token[1] - '0', fromCol = token[0] - 'A';
     const int toRow = token[4] - '0', toCol = token[3] - 'A';
     const bool onBoard = fromRow >= 0 && fromRow <= 9 && fromCol >= 0 && fromCol <= 8 &&
@@ -337,7 +367,8 @@ int GameRecordFile::readMoveList(XQ& xq, int count, bool trace) {
             return 0;
         }
         const int to = move[0], from = move[1];
-        xq.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 1);
+        if (!historyFull(xq))
+            xq.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 1);
         if (trace)
             std::printf("%x %d,%d %d,%d\n", from * 256 + to, from / 9, from % 9, to / 9, to % 9);
     }

@@ -3,7 +3,7 @@
 // H2-E2, comments), and reads two binary move lists: files whose name holds
 // ".easy", and one entry of the collection file "collect.1".  The object has
 // no lock; its user decides which thread touches it, and the XQ it is given
-// must not be in use elsewhere meanwhile.  Owned by the records folder.
+// must not be in use elsewhere meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@ public:
     static constexpr int kHeaderCount = 9;
     static constexpr int kHeaderSize = 256;  // a value keeps at most 255 bytes
     static constexpr int kMaxComments = 1500;
+    // Text records and ".easy" lists above this size are refused unread.
+    static constexpr long kMaxRecordBytes = 1L << 20;
 
     // Header indexes, in the order of the keyword table.
     enum HeaderIndex { kGame, kResult, kStart, kTime, kDate, kRed, kBlack, kPlace, kInit };
@@ -36,10 +38,16 @@ public:
     bool isCollectionEntry() const { return collection; }
 
     // 1 written, 0 failed (also for a collection entry, never written).
+    // The file is replaced whole: a failure leaves the old file as it was.
     int writeGame(const XQ& xq, int continueFlag);
     // 0 failed / no "START" line, 1 file read to its end (xq at ply 0) or
     // binary list loaded, 2 move section ended by "}" (xq after its moves).
+    // Only regular files are read, a text record or ".easy" list only up to
+    // kMaxRecordBytes; moves beyond the history's XQ::kMaxPly are left out.
     int readGame(XQ& xq, int continueFlag);
+    // What the last writeGame or readGame has to tell the user: why it
+    // failed, or what it left out of a game it read; "" when nothing.
+    const std::string& note() const { return lastNote; }
 
     void appendComment(const char* text, int slot);
     void setComment(const char* text, int slot);
@@ -61,12 +69,15 @@ private:
     int readEasy(XQ& xq);
     int readCollection(XQ& xq);
     int readMoveList(XQ& xq, int count, bool trace);
+    int writeLayout(std::FILE* f, const XQ& xq) const;
+    bool historyFull(const XQ& xq);
     int moveLine(XQ& xq, char* line, int& undoCount);
     int headerLine(XQ& xq, char* line);
     void playToken(XQ& xq, const char* token);
     void closeFile();
 
     std::string path;
+    std::string lastNote;
     bool collection = false;
     std::int32_t collectionIndex = 0;
 };

@@ -3,9 +3,13 @@
 // can switch between reading and writing.
 #include "records/learning_base.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <mutex>
 
 #include "records/big5_texts.h"
+#include "records/safe_file.h"
 
 namespace {
 
@@ -42,9 +46,7 @@ LearningStats payloadToStats(const unsigned char payload[LearningBase::kPayloadS
     s.wins = getInt(payload);
     s.losses = getInt(payload + 4);
     s.draws = getInt(payload + 8);
-    s.total = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.wins) +
-                                        static_cast<std::uint32_t>(s.losses) +
-                                        static_cast<std::uint32_t>(s.draws));
+    s.total = saturatedCount(static_cast<std::int64_t>(s.wins) + s.losses + s.draws);
     return s;
 }
 
@@ -70,31 +72,61 @@ std::FILE* unbuffered(std::FILE* f) {
     return f;
 }
 
+constexpr long kBucketBytes = LearningBase::kBucketCount * 4L;
+
+// Empty buckets (-1) for the byte range [from, kBucketBytes) of f.
+bool writeEmptyBuckets(std::FILE* f, long from) {
+    unsigned char empty[4 * 1024];
+    std::memset(empty, 0xFF, sizeof empty);
+    if (std::fseek(f, from, SEEK_SET) != 0) return false;
+    for (long left = kBucketBytes - from; left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(left < 4096 ? left : 4096);
+        if (std::fwrite(empty, 1, n, f) != n) return false;
+        left -= static_cast<long>(n);
+    }
+    return true;
+}
+
 }  // namespace
+
+// A missing table is made whole before it appears under its name; one that
+// a full disk or a kill cut short gets its missing buckets as empty ones
+// (the links that were cut are lost either way).
+bool LearningBase::completeBucketFile(const std::string& name) {
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size == 0)) {
+        std::fprintf(stderr, "creating hash file\n");
+        const std::string why =
+            safe_file::replaceFile(name, [](std::FILE* f) { return writeEmptyBuckets(f, 0); });
+        if (!why.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+        return why.empty();
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size >= kBucketBytes) return true;
+    std::FILE* f = std::fopen(name.c_str(), "rb+");
+    if (!f) return true;  // the open that follows reports it
+    const long whole = static_cast<long>(st.st_size) / 4 * 4;
+    std::fprintf(stderr, "%s: %ld of %ld bytes; the missing buckets were made empty\n",
+                 name.c_str(), static_cast<long>(st.st_size), kBucketBytes);
+    bool ok = ::ftruncate(::fileno(f), whole) == 0 && writeEmptyBuckets(f, whole);
+    ok = ok && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "%s: cannot complete it\n", name.c_str());
+    return ok;
+}
 
 int LearningBase::open(const char* baseName) {
     close();
     baseMutex().lock();
     holdsLock = true;
     damaged = false;
+    strayTailReported = false;
     const std::string base = baseName ? baseName : "";
-    const std::string hashName = base + ".hash", dataName = base + ".data";
+    const std::string hashName = base + ".hash";
+    dataName = base + ".data";
 
-    bool ok = createIfMissing(hashName) && createIfMissing(dataName);
+    const bool ok = completeBucketFile(hashName) && createIfMissing(dataName);
     if (ok) hashFile = unbuffered(std::fopen(hashName.c_str(), "rb+"));
-    if (hashFile) {
-        std::fseek(hashFile, 0, SEEK_END);
-        if (std::ftell(hashFile) == 0) {
-            std::fprintf(stderr, "creating hash file\n");
-            unsigned char empty[4 * 1024];
-            std::memset(empty, 0xFF, sizeof empty);
-            std::fseek(hashFile, 0, SEEK_SET);
-            for (int i = 0; ok && i < kBucketCount * 4 / static_cast<int>(sizeof empty); ++i)
-                ok = std::fwrite(empty, sizeof empty, 1, hashFile) == 1;
-            ok = ok && std::fflush(hashFile) == 0;
-        }
-        if (ok) dataFile = unbuffered(std::fopen(dataName.c_str(), "rb+"));
-    }
+    if (hashFile) dataFile = unbuffered(std::fopen(dataName.c_str(), "rb+"));
     if (!ok || !hashFile || !dataFile) {
         std::fprintf(stderr, "cannot open learning files %s %s\n", hashName.c_str(),
                      dataName.c_str());
@@ -130,6 +162,21 @@ long LearningBase::dataSize() {
     return std::ftell(dataFile);
 }
 
+// A record file whose last append was cut short ends in a part of a record
+// that nothing links to; new records start on the next whole slot.
+long LearningBase::appendOffset() {
+    const long size = dataSize();
+    if (size < 0) return -1;
+    const long stray = size % kRecordSize;
+    if (stray == 0) return size;
+    const long at = size - stray + kRecordSize;
+    if (!strayTailReported)
+        std::fprintf(stderr, "%s: %ld stray bytes at its end; new records start at %ld\n",
+                     dataName.c_str(), stray, at);
+    strayTailReported = true;
+    return at;
+}
+
 int LearningBase::bucketIndex(const PositionKey& key) {
     std::uint32_t sum = 0;
     for (int i = 0; i < 16; ++i) sum += key.bytes[i] * kMultiplier[i];
@@ -150,16 +197,22 @@ std::int32_t LearningBase::findRecord(const PositionKey& key) {
     }
     std::int32_t offset = getInt(entry);
     chainTail = offset;
-    // Records are appended 32 bytes apart, so a sound chain is no longer
-    // than the file has records; a longer one loops.
-    for (long steps = 0; offset != -1; ++steps) {
+    walked = 0;
+    // Brent's cycle check: the walk compares each link with a mark that
+    // moves ahead at every power of two, so a loop is seen within a few
+    // times the chain's length, with no memory of the records visited.
+    std::int32_t mark = offset;
+    long power = 1, sinceMark = 0;
+    while (offset != -1) {
         if (offset < 0 || offset > size - 28) {
             std::fprintf(stderr, "key offset %d %d\n", offset, static_cast<int>(size));
             fail();
             return -1;
         }
-        if (steps > size / kRecordSize) {
-            std::fprintf(stderr, "chain loop %d %d\n", bucket, offset);
+        // A link into the middle of a record: writing there would cut into
+        // its neighbours.
+        if (offset % kRecordSize != 0) {
+            std::fprintf(stderr, "my_offset error %d\n", offset);
             fail();
             return -1;
         }
@@ -176,6 +229,17 @@ std::int32_t LearningBase::findRecord(const PositionKey& key) {
         }
         chainTail = offset;
         offset = getInt(head + 16);
+        ++walked;
+        if (offset == mark) {
+            std::fprintf(stderr, "chain loop %d %d\n", bucket, offset);
+            fail();
+            return -1;
+        }
+        if (++sinceMark == power) {
+            mark = offset;
+            power *= 2;
+            sinceMark = 0;
+        }
     }
     foundNext = -1;
     return -1;
@@ -201,18 +265,17 @@ int LearningBase::writeRecord(const PositionKey& key, const unsigned char* paylo
     std::int32_t offset = findRecord(key);
     if (!usable()) return 0;
     const bool isNew = offset < 0;
+    // findRecord has checked every offset of the chain, so the record and
+    // the link to a new one both lie on whole slots.
     if (isNew) {
-        const long size = dataSize();
-        if (size < 0 || size > INT32_MAX - kRecordSize) {
-            std::fprintf(stderr, "key offset %ld %ld\n", size, size);
+        const long at = appendOffset();
+        if (at < 0 || at > INT32_MAX - kRecordSize) {
+            std::fprintf(stderr, "key offset %ld %ld\n", at, at);
             fail();
             return 0;
         }
-        offset = static_cast<std::int32_t>(size);
-        if (chainTail != -1 && chainTail % kRecordSize != 0)
-            std::fprintf(stderr, "my_last error\n");
+        offset = static_cast<std::int32_t>(at);
     }
-    if (offset % kRecordSize != 0) std::fprintf(stderr, "my_offset error %d\n", offset);
 
     unsigned char record[kRecordSize] = {};
     std::memcpy(record, key.bytes, 16);
@@ -256,7 +319,7 @@ int LearningBase::recordResult(unsigned char list[32], int sideToMove, int resul
         std::fprintf(stderr, "ErrorResult:%d\n", result);
     } else if (s.draws >= 0) {
         std::int32_t* counter[3] = {&s.wins, &s.losses, &s.draws};
-        ++*counter[result];
+        *counter[result] = saturatedCount(static_cast<std::int64_t>(*counter[result]) + 1);
     }
     statsToPayload(s, payload);
     return writeRecord(key, payload, kPayloadSize);

@@ -6,22 +6,33 @@
 // other thread waits for its close(), so readers never meet half-written
 // records.  Do not take other locks (the GUI lock) while a base is open.
 // A damaged or unopenable base reports on standard error and then answers
-// "no record" and writes nothing for the rest of that use.
-// Owned by the records folder.
+// "no record" and writes nothing for the rest of that use.  What can be
+// mended is mended: a bucket file cut short is completed with empty buckets,
+// a record file with a stray tail gets its new records on whole slots.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "position/xq.h"
 #include "records/position_key.h"
 
+// Counters are summed and raised in 64 bits and kept at the 32-bit limits.
+inline std::int32_t saturatedCount(std::int64_t v) {
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
 struct LearningStats {
     std::int32_t wins = 0;
     std::int32_t losses = 0;
     std::int32_t draws = 0;  // -1: a verdict set by hand
-    std::int32_t total = 0;  // wins + losses + draws, never stored
+    std::int32_t total = 0;  // wins + losses + draws (saturated), never stored
 };
 
 class LearningBase {
@@ -65,21 +76,29 @@ public:
     std::int32_t findRecord(const PositionKey& key);
     int readRecord(const PositionKey& key, unsigned char payload[kPayloadSize]);
     int writeRecord(const PositionKey& key, const unsigned char* payload, int length);
+    // Links followed by the last findRecord (a looping chain is given up
+    // after a few times its length).
+    long linksWalked() const { return walked; }
 
 private:
     bool readAt(std::FILE* f, long offset, void* data, std::size_t size);
     bool writeAt(std::FILE* f, long offset, const void* data, std::size_t size);
     long dataSize();
+    long appendOffset();
+    bool completeBucketFile(const std::string& name);
     void fail() { damaged = true; }
 
     std::FILE* hashFile = nullptr;
     std::FILE* dataFile = nullptr;
     bool holdsLock = false;
     bool damaged = false;
+    bool strayTailReported = false;
+    std::string dataName;
 
     // Lookup state left by the last findRecord.
     int bucket = 0;
     std::int32_t chainTail = -1;
     std::int32_t foundNext = -1;
     int payloadLength = 0;
+    long walked = 0;
 };
