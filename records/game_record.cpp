@@ -328,6 +328,8 @@ int GameRecordFile::moveLine(XQ& xq, char* line, int& undoCount) {
         std::fprintf(stderr, "%s:GAME hack!!\n", path.c_str());
         return 2;
     }
+    // Past the history's end the move numbers no longer fit either.
+    if (historyFull(xq)) return 0;
     for (;;) {
         if (leadingNumber(token) != undoCount + 1 + xq.ply / 2)
             std::fprintf(stderr, "%s:ErrorPly%d:%s", path.c_str(), xq.ply, token);

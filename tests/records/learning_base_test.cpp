@@ -2,7 +2,11 @@
 // its files are damaged, cannot be opened or are used from two threads.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "records/big5_texts.h"
@@ -147,9 +151,9 @@ TEST_F(LearningBaseTest, KeysOfOneBucketFormAChainInOrderOfCreation) {
     EXPECT_EQ(Bytes(d.begin() + 32, d.begin() + 48), Bytes(second.bytes, second.bytes + 16));
 }
 
-// A record file whose size is no multiple of 32 gets misaligned records,
-// reported but written and found all the same.
-TEST_F(LearningBaseTest, MisalignedRecordsAreReportedAndKept) {
+// A record file whose last append was cut short ends in a stray part of a
+// record: new records go to the next whole slots, said once per use.
+TEST_F(LearningBaseTest, StrayTailGetsNewRecordsOnWholeSlots) {
     storeOnce(XQ(), stats(1, 1, 1));
     Bytes d = data();
     d.resize(40, 0xAA);
@@ -160,16 +164,20 @@ TEST_F(LearningBaseTest, MisalignedRecordsAreReportedAndKept) {
     ASSERT_EQ(lb.open(base().c_str()), 1);
     CaptureStderr();
     EXPECT_EQ(lb.writeRecord(second, payload, 12), 1);
-    EXPECT_EQ(GetCapturedStderr(), "my_offset error 40\n");
-    CaptureStderr();
     EXPECT_EQ(lb.writeRecord(third, payload, 12), 1);
-    EXPECT_EQ(GetCapturedStderr(), "my_last error\nmy_offset error 72\n");
-    EXPECT_EQ(lb.findRecord(second), 40);
-    EXPECT_EQ(lb.findRecord(third), 72);
+    EXPECT_EQ(GetCapturedStderr(),
+              at("open.data") + ": 8 stray bytes at its end; new records start at 64\n");
+    EXPECT_EQ(lb.findRecord(second), 64);
+    EXPECT_EQ(lb.findRecord(third), 96);
     LearningStats s;
     EXPECT_EQ(lb.lookup(XQ(), s), 1);
     lb.close();
-    EXPECT_EQ(data().size(), 104u);
+    const Bytes after = data();
+    ASSERT_EQ(after.size(), 128u);
+    EXPECT_EQ(Bytes(after.begin() + 20, after.begin() + 40), Bytes(d.begin() + 20, d.end()))
+        << "the stray bytes stay as they were";
+    EXPECT_EQ(intAt(after, 16), 64);
+    EXPECT_EQ(intAt(after, 80), 96);
 }
 
 TEST_F(LearningBaseTest, MirrorAndColourTwinFindOneRecord) {
@@ -337,7 +345,19 @@ TEST_F(LearningBaseTest, DamagedBaseFailsTheUseAndWritesNothing) {
              putIntAt(d, 16, 0);
          },
          "chain loop 4090 0\n"},
-        {"bucket file cut short", [](Bytes& h, Bytes&) { h.resize(100); }, "read error 4090 -1\n"},
+        {"bucket into the middle of a record",
+         [](Bytes& h, Bytes& d) {
+             d.resize(64);
+             putIntAt(h, 4 * kStartBucket, 8);
+         },
+         "my_offset error 8\n"},
+        {"next field into the middle of a record",
+         [](Bytes&, Bytes& d) {
+             d[0] ^= 1;
+             d.resize(96);
+             putIntAt(d, 16, 40);
+         },
+         "my_offset error 40\n"},
     };
     XQ cannon;
     cannon.makeMove(19, 22, 1);
@@ -377,6 +397,162 @@ TEST_F(LearningBaseTest, DamagedBaseFailsTheUseAndWritesNothing) {
         EXPECT_EQ(hash(), h);
         EXPECT_EQ(data(), d);
     }
+}
+
+// The base in a 64 MB record file: bucket 4090 leads through `length`
+// records whose next fields go on to the following record, the last one
+// back to record `back`.
+void writeLoopingBase(const std::string& base, int length, int back) {
+    Bytes h(262144, 0xFF);
+    putIntAt(h, 4 * kStartBucket, 0);
+    writeBytes(base + ".hash", h);
+    Bytes d(32 * static_cast<std::size_t>(length), 0);
+    const PositionKey other = keyInStartBucket(0);
+    for (int i = 0; i < length; ++i) {
+        std::memcpy(&d[32 * i], other.bytes, 16);
+        putIntAt(d, 32 * i + 16, 32 * (i + 1 < length ? i + 1 : back));
+    }
+    writeBytes(base + ".data", d);
+    ASSERT_EQ(::truncate((base + ".data").c_str(), 64L << 20), 0);
+}
+
+// A loop is seen within a few times the chain's length, however large the
+// file (a bound of file size / 32 links would walk two million).
+TEST_F(LearningBaseTest, LoopingChainIsFoundInStepsOfItsLength) {
+    const struct {
+        int length, back;
+    } cases[] = {{1, 0}, {2, 0}, {2, 1}, {7, 3}, {1000, 500}, {1000, 999}, {1000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " back to " + std::to_string(c.back));
+        writeLoopingBase(base(), c.length, c.back);
+        LearningBase lb;
+        ASSERT_EQ(lb.open(base().c_str()), 1);
+        LearningStats s;
+        CaptureStderr();
+        EXPECT_EQ(lb.lookup(XQ(), s), 0);
+        char want[64];
+        const int stop = lb.linksWalked();
+        EXPECT_LE(stop, 3 * c.length + 2);
+        EXPECT_GE(stop, c.length);
+        std::snprintf(want, sizeof want, "chain loop %d ", kStartBucket);
+        const std::string said = GetCapturedStderr();
+        EXPECT_EQ(said.rfind(want, 0), 0u) << said;
+        EXPECT_FALSE(lb.usable());
+    }
+    // A sound chain of the same length is walked to its end.
+    writeLoopingBase(base(), 1000, 0);
+    Bytes d = readBytes(base() + ".data");
+    putIntAt(d, 32 * 999 + 16, -1);
+    d.resize(32 * 1000);
+    writeBytes(base() + ".data", d);
+    storeOnce(XQ(), stats(1, 2, 3));
+    EXPECT_TRUE(sameStats(lookupOnce(XQ(), 1), stats(1, 2, 3)));
+    EXPECT_EQ(data().size(), 32u * 1001);
+}
+
+// A bucket file cut short (a full disk while it was made) is completed with
+// empty buckets and said so once; the buckets it kept still lead to their
+// records, those it lost are empty and take new records again.
+TEST_F(LearningBaseTest, ShortBucketFileIsCompleted) {
+    XQ cannon;
+    cannon.makeMove(19, 22, 1);  // bucket 1312, kept by the cut below
+    CaptureStderr();
+    storeOnce(XQ(), stats(1, 2, 3));
+    storeOnce(cannon, stats(4, 5, 6));
+    GetCapturedStderr();
+    for (long cut : {184320L, 10001L}) {
+        SCOPED_TRACE(cut);
+        Bytes h = hash();
+        h.resize(static_cast<std::size_t>(cut));
+        writeBytes(at("open.hash"), h);
+        const Bytes d = data();
+        LearningBase lb;
+        CaptureStderr();
+        ASSERT_EQ(lb.open(base().c_str()), 1);
+        EXPECT_EQ(GetCapturedStderr(),
+                  at("open.hash") + ": " + std::to_string(cut) +
+                      " of 262144 bytes; the missing buckets were made empty\n");
+        lb.close();
+        Bytes want = h;
+        want.resize(static_cast<std::size_t>(cut / 4 * 4));
+        want.resize(262144, 0xFF);
+        EXPECT_EQ(hash(), want);
+        EXPECT_EQ(data(), d);
+        CaptureStderr();
+        EXPECT_TRUE(sameStats(lookupOnce(cannon, 1), stats(4, 5, 6)));
+        const bool startKept = 4 * kStartBucket + 4 <= cut;
+        EXPECT_TRUE(
+            sameStats(lookupOnce(XQ(), startKept), startKept ? stats(1, 2, 3) : stats(0, 0, 0)));
+        storeOnce(XQ(), stats(7, 8, 9));
+        EXPECT_EQ(GetCapturedStderr(), "") << "said once";
+        EXPECT_TRUE(sameStats(lookupOnce(XQ(), 1), stats(7, 8, 9)));
+    }
+}
+
+// The bucket file is made under another name and appears whole or not at
+// all: a disk that fills meanwhile leaves no fragment to be taken for it.
+TEST_F(LearningBaseTest, BucketFileAppearsWholeOrNotAtAll) {
+    {
+        struct rlimit old, small;
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        small = old;
+        small.rlim_cur = 184320;
+        const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        LearningBase lb;
+        CaptureStderr();
+        const int opened = lb.open(base().c_str());
+        lb.close();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, oldHandler);
+        const std::string said = GetCapturedStderr();
+        EXPECT_EQ(opened, 0);
+        EXPECT_NE(said.find("creating hash file\n"), std::string::npos) << said;
+        EXPECT_FALSE(fileExists(at("open.hash")));
+        EXPECT_FALSE(fileExists(at("open.hash.part")));
+    }
+    LearningBase lb;
+    CaptureStderr();
+    ASSERT_EQ(lb.open(base().c_str()), 1);
+    EXPECT_EQ(GetCapturedStderr(), "creating hash file\n");
+    lb.close();
+    EXPECT_EQ(hash(), Bytes(262144, 0xFF));
+}
+
+// Counters near the 32-bit limit are summed and raised in 64 bits and kept
+// at the limit rather than wrapping round.
+TEST_F(LearningBaseTest, CountersSaturateAtTheLimit) {
+    const std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        LearningStats stored;
+        int result;
+        LearningStats after;
+    } cases[] = {
+        {stats(kMax, 0, 0), 0, stats(kMax, 0, 0)},
+        {stats(0, kMax, 0), 1, stats(0, kMax, 0)},
+        {stats(kMax, kMax, kMax - 1), 2, stats(kMax, kMax, kMax)},
+        {stats(kMin, kMin, 0), 2, stats(kMin, kMin, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        std::remove(at("open.data").c_str());
+        std::remove(at("open.hash").c_str());
+        CaptureStderr();
+        storeOnce(XQ(), c.stored);
+        GetCapturedStderr();
+        EXPECT_TRUE(sameStats(lookupOnce(XQ(), 1), c.stored));
+        LearningBase lb;
+        ASSERT_EQ(lb.open(base().c_str()), 1);
+        unsigned char list[32];
+        int side;
+        XQ().exportLocations(list, side);
+        EXPECT_EQ(lb.recordResult(list, side, c.result), 1);
+        lb.close();
+        EXPECT_TRUE(sameStats(lookupOnce(XQ(), 1), c.after));
+    }
+    EXPECT_EQ(stats(kMax, kMax, kMax).total, kMax);
+    EXPECT_EQ(stats(kMin, kMin, -1).total, kMin);
 }
 
 TEST_F(LearningBaseTest, BaseThatCannotBeOpenedIsNeverTouched) {
