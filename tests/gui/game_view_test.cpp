@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "gui/big5.h"
@@ -12,6 +14,8 @@
 #include "tests/support/learning_stats.h"
 
 namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 TEST(Big5Texts, TableMatchesIconv) {
     const std::pair<const char*, const char*> cases[] = {
@@ -75,6 +79,13 @@ TEST(StatsLine, Text) {
         {"hand-set, not capped", stats(0, 2000, -1), false, "\t2000\t100.0%\t0.0%\t0.0%\t  "},
         {"hand-set even", stats(1, 1, -1), true, "\t2\t50.0%\t50.0%\t0.0%\t  "},
         {"hand-set nothing", stats(0, 0, -1), true, "\t0\t0.0%\t0.0%\t0.0%\t  "},
+        // Counters at the 32-bit limit: summed in 64 bits, the count kept at the limit.
+        {"hand-set at the limit", stats(kMax, kMax, -1), true,
+         "\t2147483647\t50.0%\t50.0%\t0.0%\t  "},
+        {"hand-set good at the limit", stats(0, kMax, -1), true,
+         "\t2147483647\t0.0%\t100.0%\t0.0%\t  "},
+        {"played games at the limit", stats(kMax, kMax, kMax), false,
+         "\t1000\t33.3%\t33.3%\t33.3%\t  "},
     };
     for (const auto& c : cases) EXPECT_EQ(stats_line_text(c.s, c.redToMove), c.line) << c.what;
 }
@@ -97,6 +108,11 @@ TEST(Verdicts, SequencesOfButtons) {
         {"even after good", stats(0, 0, 0), {kVerdictGood, kVerdictEven}, 2, 0, 0},
         {"good forgets played games", stats(7, 3, 2), {kVerdictGood}, 1, 0, 1000},
         {"good on hand-set wins", stats(5, 0, -1), {kVerdictGood}, 1, 0, 1000},
+        // Counters near the 32-bit limit stop at it rather than wrap round.
+        {"good at the limit", stats(0, kMax, -1), {kVerdictGood}, 1, 0, kMax},
+        {"good just below it", stats(0, kMax - 999, -1), {kVerdictGood}, 1, 0, kMax},
+        {"bad at the limit", stats(kMax - 5, 0, -1), {kVerdictBad}, 1, kMax, 0},
+        {"even at the limit", stats(kMax, kMax, -1), {kVerdictEven}, 1, kMax, kMax},
     };
     for (const auto& c : cases) {
         LearningStats s = c.start;
@@ -104,6 +120,7 @@ TEST(Verdicts, SequencesOfButtons) {
         EXPECT_EQ(s.wins, c.wins) << c.what;
         EXPECT_EQ(s.losses, c.losses) << c.what;
         EXPECT_EQ(s.draws, -1) << c.what;
+        EXPECT_EQ(s.total, saturatedCount(std::int64_t{s.wins} + s.losses - 1)) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 // The main window's commands on its game, without a display: the window is
 // built but never shown, and the learning files go to a scratch directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -172,11 +173,29 @@ TEST_F(Window, FailedOpenKeepsTheGameAndTheList) {
     XQ before(*w->game);
     std::string firstLine = line(1);
     { std::ofstream("bad.icc") << "no record here\n"; }
-    const char* missing = "no-such-file.icc";
-    for (const char* path : {"bad.icc", missing}) {
-        SCOPED_TRACE(path);
+    // Neither a FIFO nor a device may hold the window: a read that blocked
+    // or spun would end this test by the alarm.
+    ASSERT_EQ(mkfifo("fifo.icc", 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero.icc"), 0);
+    { std::ofstream("huge.icc") << "GAME\nSTART{\n1. B0-C2 B9-C7\n}\n"; }
+    ASSERT_EQ(truncate("huge.icc", (1 << 20) + 1), 0);
+    const struct {
+        const char* path;
+        const char* note;
+    } cases[] = {
+        {"bad.icc", ""},
+        {"no-such-file.icc", "No such file or directory"},
+        {"fifo.icc", "not a regular file"},
+        {"zero.icc", "not a regular file"},
+        {"huge.icc", "larger than 1 MB"},
+    };
+    alarm(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(w->read_game_file(path), 0);
+        std::string note = "?";
+        EXPECT_EQ(w->read_game_file(c.path, &note), 0);
+        EXPECT_EQ(note, c.note);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(w->game->historyLength, 2);
         EXPECT_EQ(w->game->ply, 2);
@@ -185,6 +204,37 @@ TEST_F(Window, FailedOpenKeepsTheGameAndTheList) {
         EXPECT_EQ(line(1), firstLine);
         EXPECT_EQ(play({}), "");
     }
+    alarm(0);
+}
+
+TEST_F(Window, LongRecordOpensUpToTheLimitAndSaysSo) {
+    std::ofstream out("long.icc");
+    out << "GAME\nSTART{\n";
+    const char* cycle[4] = {"B0-C2", "B9-C7", "C2-B0", "C7-B9"};
+    for (int p = 0; p < XQ::kMaxPly + 50; p += 2)
+        out << p / 2 + 1 << ". " << cycle[p % 4] << " " << cycle[(p + 1) % 4] << "\n";
+    out << "}\n";
+    out.close();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    w->open_game("long.icc");
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w->game->historyLength, XQ::kMaxPly);
+    EXPECT_EQ(w->move_list.size(), XQ::kMaxPly);
+    EXPECT_STREQ(w->message_pane.value(), "only the first 1000 plies were read\n");
+}
+
+// Saves cut off by a kill leave "<name>.part" files; the next start clears
+// those of the working directory and nothing else.
+TEST_F(Window, StartClearsLeftoversOfKilledSaves) {
+    for (const char* name : {"temp.icc.part", "game.icc.part", "open.hash.part", "notes.part"})
+        std::ofstream(name) << "cut";
+    auto second = std::make_unique<XQControl>();
+    main_window = w.get();
+    for (const char* name : {"temp.icc.part", "game.icc.part", "open.hash.part"})
+        EXPECT_NE(access(name, F_OK), 0) << name;
+    EXPECT_EQ(access("notes.part", F_OK), 0);
 }
 
 TEST_F(Window, SavedGameOpensAgain) {
