@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Opens and saves awkward files through the real window's File menu: a FIFO
+# and a link to /dev/zero are refused with an alert and the window goes on;
+# a save that cannot be made leaves the old file and says why; a record
+# longer than the history opens up to its end and the window says so.
+# Arguments: build directory, source directory.
+set -uo pipefail
+BUILD=$(cd "$1" && pwd)
+SRC=$2
+. "$SRC/tests/gui/xvfb_helpers.bash"
+
+start_display
+start_app
+settle
+
+click_square 2 7 1
+click_square 2 4 1
+wait_line "H2-E2"
+xdotool key alt+s
+wait_window 'switchSave'
+chooser_enter g.icc
+wait_line "Save$WORK/g.icc"
+saved=$(md5sum <"$WORK/g.icc")
+
+# Neither may hold the window: the next move on the board must come through.
+mkfifo "$WORK/fifo.icc"
+ln -s /dev/zero "$WORK/zero.icc"
+previous=g.icc
+for f in fifo.icc zero.icc; do
+    xdotool key alt+o
+    wait_window 'switchLoad'
+    chooser_enter "$f" ${#previous}
+    wait_line "Load$WORK/$f"
+    settle
+    shot "refused_${f%.icc}"
+    xdotool key Return
+    settle
+    previous=$f
+done
+grep -q "$WORK/fifo.icc: not a regular file" "$WORK/err.txt" || fail "no word on the FIFO"
+grep -q "$WORK/zero.icc: not a regular file" "$WORK/err.txt" || fail "no word on /dev/zero"
+click_square 9 7 1
+click_square 7 6 1
+wait_line "H9-G7"
+
+# A save whose temporary file cannot be made: an alert, and g.icc as it was.
+mkdir "$WORK/g.icc.part"
+xdotool key alt+s
+wait_window 'switchSave'
+chooser_enter g.icc ${#previous}
+wait_line "Save$WORK/g.icc"
+settle
+shot failed_save
+xdotool key Return
+settle
+[ "$(md5sum <"$WORK/g.icc")" = "$saved" ] || fail "a failed save changed g.icc"
+rmdir "$WORK/g.icc.part"
+
+# 1050 plies of knights going out and back.
+{
+    printf 'GAME\nSTART{\n'
+    for ((p = 0; p < 1050; p += 4)); do
+        printf '%d. B0-C2 B9-C7\n%d. C2-B0 C7-B9\n' $((p / 2 + 1)) $((p / 2 + 2))
+    done
+    printf '}\n'
+} >"$WORK/long.icc"
+[ "$(non_white failed_save 532 12 246 196)" -eq 0 ] || fail "the message pane is not empty"
+xdotool key alt+o
+wait_window 'switchLoad'
+chooser_enter long.icc 5
+wait_line "Load$WORK/long.icc"
+settle
+shot long_record
+[ "$(non_white long_record 532 12 246 196)" -gt 20 ] || fail "the window does not say the record was cut"
+echo "screenshots in $ARTIFACTS"
