@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-dev
   libfltk1.3-dev libfltk-images1.3
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev

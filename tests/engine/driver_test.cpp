@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -212,6 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
         return "W" + std::to_string(c.wins) + "L" + std::to_string(c.losses) + "D" +
                (c.draws < 0 ? std::string("hand") : std::to_string(c.draws));
     });
+
+// Counters at the 32-bit limit: the weight is formed in 64 bits and stops
+// at the limit too.
+INSTANTIATE_TEST_SUITE_P(AtTheLimit, BookWeights,
+                         ::testing::Values(WeightCase{0, INT32_MAX, 0, INT32_MAX},
+                                           WeightCase{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}));
 
 TEST_F(Driver, HandSetWinningMovesOutweighStatistics) {
     XQAI e;

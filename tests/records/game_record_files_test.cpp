@@ -20,15 +20,15 @@ using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
 // Knights out and back: legal for ever, so any length can be played.
+const char* const kCycle[4] = {"B0-C2", "B9-C7", "C2-B0", "C7-B9"};
+
 XQ knightShuffle(int plies) {
-    static const char* const kCycle[4] = {"B0-C2", "B9-C7", "C2-B0", "C7-B9"};
     XQ g;
     for (int p = 0; p < plies; ++p) EXPECT_EQ(g.makeMoveText(kCycle[p % 4]), 1) << p;
     return g;
 }
 
 std::string shuffleRecord(int plies) {
-    static const char* const kCycle[4] = {"B0-C2", "B9-C7", "C2-B0", "C7-B9"};
     std::string text = "GAME\nSTART{\n";
     for (int p = 0; p < plies; p += 2) {
         text += std::to_string(p / 2 + 1) + ". " + kCycle[p % 4];
