@@ -343,9 +343,10 @@ int LearningBase::learnGame(XQ& game, int result, int plyLimit) {
 
 int LearningBase::importImage(const char* path) {
     if (!usable()) return 0;
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::string why = "no file name";
+    std::FILE* f = path ? safe_file::openRegularFile(path, 0, why) : nullptr;
     if (!f) {
-        std::fprintf(stderr, "cannot open %s\n", path ? path : "");
+        std::fprintf(stderr, "cannot open %s: %s\n", path ? path : "", why.c_str());
         return 0;
     }
     std::fseek(f, 0, SEEK_END);
