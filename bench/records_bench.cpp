@@ -4,6 +4,7 @@
 // a million records takes a moment; the positions that are looked up are
 // then stored through LearningBase like any other.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -175,8 +176,45 @@ void BM_OpenLookupClose(benchmark::State& state) {
     }
 }
 
+// A damaged base of 64 MB whose start-position bucket leads into a chain of
+// state.range(0) records that loops back to its first: one use that meets
+// the loop, as the statistics line would.
+void BM_OpenLookupLoopClose(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    const std::string name = scratchDirectory() + "/loop" + std::to_string(length);
+    std::vector<unsigned char> hash(LearningBase::kBucketCount * 4, 0xFF), data(32 * length, 0);
+    const XQ start;
+    unsigned char list[32];
+    int side = 0;
+    start.exportLocations(list, side);
+    putInt(&hash[4 * LearningBase::bucketIndex(positionKey(list, side))], 0);
+    for (int i = 0; i < length; ++i) putInt(&data[32 * i + 16], 32 * ((i + 1) % length));
+    data[0] = 1;  // no record holds the start position's key
+    for (const auto& [suffix, bytes] : {std::pair{".hash", &hash}, std::pair{".data", &data}}) {
+        std::FILE* f = std::fopen((name + suffix).c_str(), "wb");
+        std::fwrite(bytes->data(), 1, bytes->size(), f);
+        std::fclose(f);
+    }
+    if (::truncate((name + ".data").c_str(), 64L << 20) != 0) std::abort();
+    // Each use reports the loop; the report is not what is measured.
+    std::fflush(stderr);
+    const int savedStderr = ::dup(2), quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 2);
+    for (auto _ : state) {
+        LearningBase lb;
+        lb.open(name.c_str());
+        LearningStats s;
+        benchmark::DoNotOptimize(lb.lookup(start, s));
+        lb.close();
+    }
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    ::close(quiet);
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenLookupLoopClose)->Arg(1)->Arg(1000);
 BENCHMARK(BM_LookupFound)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_LookupMissing)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_StoreExisting)->Arg(100000)->Arg(1000000);
