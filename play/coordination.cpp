@@ -1,182 +1,218 @@
-// The coordination step and the window's engine commands.  Everything here
-// runs on the main thread with the FLTK lock held; the search thread's side
-// is engine_thread.cpp.
+// The coordination logic; see coordination.h.
 #include "play/coordination.h"
 
-#include <FL/Enumerations.H>
-#include <FL/Fl.H>
-#include <FL/fl_draw.H>
-#include <unistd.h>
-
+#include <cstdarg>
 #include <cstdio>
 
-#include "client/send_move.h"
-#include "engine/driver.h"
-#include "engine/xqai.h"
-#include "gui/message.h"
-#include "gui/xq_control.h"
-#include "play/window_commands.h"
-
-std::atomic<int> think_state{Idle};
-std::atomic<int> engine_side{-1};
-std::atomic<std::time_t> think_start{0};
-std::atomic<MoveCode> guess_reply{0};
-std::atomic<MoveCode> ponder_reply{0};
-std::atomic<MoveCode> next_guess{0};
+#include "play/play_texts.h"
 
 namespace {
 
-bool searching() {
-    const int s = think_state;
-    return s == Thinking || s == Pondering;
+bool searching_state(const Coordination& c) {
+    return c.think_state == Thinking || c.think_state == Pondering;
+}
+
+// The pane takes at most 127 characters of one message, as formatted.
+void say(CoordinationView& v, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void say(CoordinationView& v, const char* format, ...) {
+    char text[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    v.message(text);
+}
+
+void announce_search(CoordinationView& v) {
+    v.clearMessages();
+    say(v, "zorvak start thinking with depth=%d\n", v.depthSetting());
 }
 
 // The expected reply was played while the pondering search still runs: it
 // becomes the normal search, told to finish at the end of its iteration.
-void ponder_hit(XQControl& w) {
-    const std::time_t now = std::time(nullptr);
-    clear_messages();
-    show_message("zorvak start thinking with depth=%d\n", w.depth_setting());
-    think_start = now;
-    think_state = Thinking;
-    deadline = static_cast<int>(now);
-    const int next = nextIterationEnd;
-    if (next != 0 && next > now + 20 && w.depth_setting() < engine->rootDepth) request_stop();
+void ponder_hit(Coordination& c, CoordinationView& v) {
+    const std::time_t now = v.now();
+    announce_search(v);
+    c.think_start = now;
+    c.think_state = Thinking;
+    v.setDeadline(static_cast<int>(now));
+    const int next = v.nextIterationEnd();
+    if (next != 0 && next > now + 20 && v.depthSetting() < v.rootDepth()) v.requestStop();
 }
 
 // The opponent played the reply we prepared an answer for: play it now.
-void play_prepared_answer(XQBoard* board) {
-    XQ& g = *board->game;
-    const MoveCode answer = ponder_reply;
-    g.gotoEnd();
-    if (g.makeMove(answer >> 8, answer & 0xff, 1)) {
-        save_temp_game(g);
-        Fl::lock();
-        std::printf("send move case 1\n");
-        usleep(600);
-        client::sendMove(answer >> 8, answer & 0xff, board->flip);
-        Fl::unlock();
+void play_prepared_answer(Coordination& c, CoordinationView& v) {
+    const MoveCode answer = c.ponder_reply;
+    if (v.playAtEnd(answer)) {
+        v.saveGame();
+        v.console("send move case 1\n");
+        v.pause();
+        v.sendToClient(answer);
     } else {
-        std::printf("guess_reply wrong\n");
+        v.console("guess_reply wrong\n");
     }
-    guess_reply = next_guess.load();
-    ponder_reply = 0;
-    next_guess = 0;
-    board->do_callback();
-    board->redraw();
-    std::putchar(7);
-    std::fflush(stdout);
+    c.guess_reply = c.next_guess;
+    c.ponder_reply = 0;
+    c.next_guess = 0;
+    v.refreshBoard();
+    v.bell();
+}
+
+// Starts the search for the state just entered; a search that cannot start
+// takes the state one step down (Thinking to Idle, Pondering to Waiting).
+SearchStart start_search(Coordination& c, CoordinationView& v) {
+    SearchJob job;
+    job.ponder = c.think_state == Pondering;
+    job.guess = job.ponder ? c.guess_reply : 0;
+    job.engineSide = c.engine_side;
+    job.depth = v.depthSetting();
+    job.timeLimit = job.ponder ? 9999 : v.timeSetting();
+    job.puzzle = v.puzzleSetting();
+    const SearchStart started = v.startSearch(job);
+    if (started == SearchStart::WrongSide) v.console("kcolorError!!!\n");
+    if (started != SearchStart::Started) c.think_state -= 1;
+    return started;
+}
+
+// The search ended without a move of its own choice.  After a stop that came
+// too early the engine's own search plays the best move known so far, and a
+// ponder just ends unanswered; otherwise the engine has no move and stops
+// playing.  Returns the move to play as the engine's own, or 0 when the
+// result is dealt with.
+MoveCode no_searched_move(Coordination& c, CoordinationView& v, const SearchResult& r, bool own) {
+    if (v.stopPending() && r.hadMoves) {
+        if (!own) {
+            c.next_guess = 0;
+            return 0;
+        }
+        if (r.move != 0) return r.move;
+    }
+    c.engine_side = -1;
+    v.message("no zorvak\n");
+    if (own) {
+        c.guess_reply = 0;
+        v.message(play_text::kNoMove);
+    } else {
+        c.next_guess = 0;
+    }
+    return 0;
+}
+
+void apply_result(Coordination& c, CoordinationView& v, const SearchResult& r) {
+    if (r.messages[0]) v.message(r.messages);
+    // A ponder hit may have turned the search into the normal one meanwhile.
+    const bool own = c.think_state == Thinking;
+    MoveCode move = r.move;
+    MoveCode expected = r.expectedLine[0];
+    if (!r.searched) {
+        move = no_searched_move(c, v, r, own);
+        expected = 0;
+        if (move == 0) return;
+    }
+    if (own) {
+        say(v, play_text::kResultLine, r.ply, r.text, r.score,
+            static_cast<int>(r.finished - c.think_start), r.depth);
+        c.guess_reply = expected;
+        // The game may have changed meanwhile ("New", a parent's move); a move
+        // it refuses is not made, and then not played on the outside client
+        // either, which would lose step with our board.
+        const bool made = v.playAtEnd(move);
+        v.saveGame();
+        if (r.finished - c.think_start < 2) v.pause();
+        if (made) v.sendToClient(move);
+    } else {
+        c.next_guess = expected;
+        c.ponder_reply = move;
+    }
+    v.busyCursor(false);
+    v.refreshBoard();
+    if (own) v.beep();
 }
 
 }  // namespace
 
-void think_step(XQBoard* board) {
-    if (!engine || !board || !main_window) return;
-    XQControl& w = *main_window;
-    XQ& g = *board->game;
-    reapply_stop();
+void think_step(Coordination& c, CoordinationView& v) {
+    v.reapplyStop();
 
-    if (engine_side == -1) {
-        if (searching())
-            request_stop();
+    if (c.engine_side == -1) {
+        if (searching_state(c))
+            v.requestStop();
         else
-            think_state = Idle;
+            c.think_state = Idle;
         return;
     }
-    int s = g.historyLength & 1;
+    int s = v.sideToMove();
 
-    if (think_state == Pondering && s == engine_side && engine->stopFlag == 0) {
-        Fl::lock();
+    if (c.think_state == Pondering && s == c.engine_side && v.searching()) {
         // Without an expected reply (the stop of "@square" came too early to
         // reach the search) the search is stopped like any other miss: going
         // Idle here would start a second search beside the running one.
-        if (guess_reply == 0 || shown_move(g) != guess_reply)
-            request_stop();
+        if (c.guess_reply == 0 || v.shownMove() != c.guess_reply)
+            v.requestStop();
         else
-            ponder_hit(w);
-        Fl::unlock();
+            ponder_hit(c, v);
     }
 
-    if (think_state == Waiting && s == engine_side) {
-        think_state = Idle;
-        if (shown_move(g) == guess_reply && ponder_reply != 0) {
-            play_prepared_answer(board);
-            s = g.historyLength & 1;
+    if (c.think_state == Waiting && s == c.engine_side) {
+        c.think_state = Idle;
+        if (v.shownMove() == c.guess_reply && c.ponder_reply != 0) {
+            play_prepared_answer(c, v);
+            s = v.sideToMove();
         }
     }
 
-    if (think_state != Idle || search_thread_running()) return;
-    if (s != engine_side) {
-        ponder_reply = 0;
-        if (!w.bgthink_setting()) guess_reply = 0;
-        if (guess_reply == 0) {
-            think_state = Waiting;
+    if (c.think_state != Idle || v.searchRunning()) return;
+    if (s != c.engine_side) {
+        c.ponder_reply = 0;
+        if (!v.bgthinkSetting()) c.guess_reply = 0;
+        if (c.guess_reply == 0) {
+            c.think_state = Waiting;
             return;
         }
-        think_state = Pondering;
-        if (!start_search_thread(board)) think_state = Waiting;
+        c.think_state = Pondering;
+        start_search(c, v);
         return;
     }
-    think_state = Thinking;
-    clear_messages();
-    show_message("zorvak start thinking with depth=%d\n", w.depth_setting());
-    think_start = std::time(nullptr);
-    fl_cursor(FL_CURSOR_HELP, FL_BLACK, FL_WHITE);
-    if (!start_search_thread(board)) {
-        think_state = Idle;
-        fl_cursor(FL_CURSOR_DEFAULT, FL_BLACK, FL_WHITE);
-    }
+    c.think_state = Thinking;
+    announce_search(v);
+    c.think_start = v.now();
+    v.busyCursor(true);
+    if (start_search(c, v) == SearchStart::NoThread) v.busyCursor(false);
 }
 
-namespace {
-
-void timer_tick(void* window) {
-    think_step(&static_cast<XQControl*>(window)->board_view);
-    Fl::repeat_timeout(2.0, timer_tick, window);
+void search_finished(Coordination& c, CoordinationView& v, const SearchResult& r) {
+    apply_result(c, v, r);
+    c.think_state -= 1;
+    think_step(c, v);
 }
 
-}  // namespace
-
-void start_coordination_timer(XQControl* window) { Fl::add_timeout(1.0, timer_tick, window); }
-
-void create_engine(XQControl*) {
-    if (engine) return;
-    engine = new XQAI();
-    messageHook = show_message;
-    // Closing the window ends the event loop and main returns; a search that
-    // still runs must be ended before the process takes itself apart.
-    std::atexit(shutdown_search);
-}
-
-bool engine_thinking_own_move() { return think_state == Thinking; }
-
-void engine_side_command(int side) {
+void engine_side_command(Coordination& c, CoordinationView& v, int side) {
     switch (side) {
         case 0:
-            if (engine_side != 0) {
-                engine_side = 0;
-                request_stop();
+            if (c.engine_side != 0) {
+                c.engine_side = 0;
+                v.requestStop();
             }
-            show_message("Set red zorvak\n");
+            v.message("Set red zorvak\n");
             break;
         case 1:
-            if (engine_side != 1) {
-                engine_side = 1;
-                show_message("Set black zorvak\n");
+            if (c.engine_side != 1) {
+                c.engine_side = 1;
+                v.message("Set black zorvak\n");
             }
-            request_stop();
+            v.requestStop();
             break;
         default:
-            engine_side = -1;
-            show_message("Set no zorvak\n");
-            request_stop();
+            c.engine_side = -1;
+            v.message("Set no zorvak\n");
+            v.requestStop();
             break;
     }
 }
 
-void stop_engine_command() {
-    const int s = think_state;
+void stop_engine_command(Coordination& c, CoordinationView& v) {
+    const int s = c.think_state;
     if (s != Thinking && s != Pondering) return;
-    request_stop();
-    if (s == Pondering) guess_reply = 0;
+    v.requestStop();
+    if (s == Pondering) c.guess_reply = 0;
 }

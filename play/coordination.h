@@ -1,60 +1,89 @@
-// Turn coordination between the main thread and the one search thread: who
-// is to search, background thinking on the opponent's time, and the prepared
-// answer to an expected reply.  Owned by the play folder; the window calls in
-// through the hooks that the program fills from play/window_commands.h.
+// Turn coordination between the player and the engine: who is to search,
+// background thinking on the opponent's time, and the prepared answer to an
+// expected reply.  This is the decision logic alone, over an abstract view of
+// the window, the game and the search thread (CoordinationView), so that it
+// runs and is tested without the window; window_coordination.cpp gives it
+// the real view.
 //
-// Every word here is shared with the search thread and is atomic (relaxed
-// order is enough: each is a signal on its own, and everything the two
-// threads share beyond them is touched only under the FLTK lock).
+// Everything here runs on the main thread.  The coordination values are the
+// main thread's own: the search thread reads none of them and hands its
+// result back to the main thread, which applies it here.
 #pragma once
 
-#include <atomic>
 #include <ctime>
 
+#include "play/search_job.h"
 #include "position/xq.h"
-
-class XQAI;
-class XQBoard;
 
 enum ThinkState : int { Idle = 0, Thinking = 1, Pondering = -1, Waiting = -2 };
 
-extern std::atomic<int> think_state;
-extern std::atomic<int> engine_side;  // -1 none, 0 red, 1 black
-extern std::atomic<std::time_t> think_start;
-extern std::atomic<MoveCode> guess_reply;   // the opponent reply we expect
-extern std::atomic<MoveCode> ponder_reply;  // our prepared answer to it
-extern std::atomic<MoveCode> next_guess;    // the reply expected after that
+struct Coordination {
+    int think_state = Idle;
+    int engine_side = -1;  // -1 none, 0 red, 1 black
+    std::time_t think_start = 0;
+    MoveCode guess_reply = 0;   // the opponent reply we expect
+    MoveCode ponder_reply = 0;  // our prepared answer to it
+    MoveCode next_guess = 0;    // the reply expected after that
+};
 
-// The one engine object, created at start and kept until the process ends.
-extern XQAI* engine;
+// What the coordination reads and does.
+class CoordinationView {
+public:
+    virtual ~CoordinationView() = default;
 
-// The engine thread's body; started by think_step only.
-void* engine_thread(void* board);
+    // The game played: the side to move after its last move, and the move
+    // that led to the position shown (0 at the start).
+    virtual int sideToMove() const = 0;
+    virtual MoveCode shownMove() const = 0;
+    // Goes to the end of the game and makes the move there, with the rules'
+    // check; true when it was made.
+    virtual bool playAtEnd(MoveCode move) = 0;
+    // Writes the game to "temp.icc".
+    virtual void saveGame() = 0;
+    // The board's callback (the window's refresh) and its redraw.
+    virtual void refreshBoard() = 0;
 
-// Starts the search thread for the state just entered.  Returns false (and
-// starts nothing) when the thread could not be created.
-bool start_search_thread(XQBoard* board);
-// True from the start of a search thread until it has let go of the engine.
-bool search_thread_running();
+    virtual int depthSetting() const = 0;
+    virtual int timeSetting() const = 0;
+    virtual int puzzleSetting() const = 0;
+    virtual bool bgthinkSetting() const = 0;
 
-// Stops the running search.  A stop that arrives before the search has
-// begun would be lost (the search clears the stop when it begins), so it is
-// remembered and applied again by the next coordination step.
-void request_stop();
-// Applies a remembered stop once the search has begun.
-void reapply_stop();
+    // The search thread (search_thread.h).
+    virtual SearchStart startSearch(const SearchJob& job) = 0;
+    virtual bool searchRunning() const = 0;  // started, result not yet applied
+    virtual bool searching() const = 0;      // the engine's stop is clear
+    virtual void requestStop() = 0;
+    virtual void reapplyStop() = 0;
+    virtual bool stopPending() const = 0;
+    virtual int rootDepth() const = 0;
+    // The search driver's words.
+    virtual void setDeadline(int seconds) = 0;
+    virtual int nextIterationEnd() const = 0;
 
-// Ends a running search for good before the process ends: the thread leaves
-// the board and "temp.icc" alone and is joined.  Main thread, lock held.
-void shutdown_search();
+    virtual void clearMessages() = 0;
+    virtual void message(const char* text) = 0;  // into the message pane
+    virtual void console(const char* text) = 0;  // standard output, unflushed
+    virtual void bell() = 0;                     // code 7 on standard output, flushed
+    virtual void beep() = 0;                     // the desktop's beep
+    virtual void busyCursor(bool busy) = 0;
+    // Plays the move on the outside client.
+    virtual void sendToClient(MoveCode move) = 0;
+    // The short wait before the outside client is told a move.
+    virtual void pause() = 0;
+    virtual std::time_t now() const = 0;
+};
 
-// Writes the board game to "temp.icc" through a temporary file, so the file
-// is always a whole game; the record object keeps the name "temp.icc".
-void save_temp_game(const XQ& game);
+// One coordination step: cheap enough to run on every board event, every
+// parent command and every timer tick.
+void think_step(Coordination& c, CoordinationView& v);
 
-// The move that led to the shown position (0 at ply 0).
-inline MoveCode shown_move(const XQ& g) {
-    if (g.ply == 0) return 0;
-    const MoveEntry& e = g.history[g.ply - 1];
-    return static_cast<MoveCode>(e.from * 256 + e.to);
-}
+// A search thread's result: the engine's own move goes on the board, a
+// ponder's answer is kept for the expected reply.  Then one step follows at
+// once, since that is when a ponder starts or a prepared answer is checked.
+void search_finished(Coordination& c, CoordinationView& v, const SearchResult& r);
+
+// The "&Zorvak" menu (side 0 red, 1 black, -1 none); the new side takes
+// effect at the next step.
+void engine_side_command(Coordination& c, CoordinationView& v, int side);
+// The "@square" button.
+void stop_engine_command(Coordination& c, CoordinationView& v);

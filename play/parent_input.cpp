@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "gui/xq_control.h"
-#include "play/coordination.h"
 #include "play/protocol.h"
 #include "play/window_commands.h"
+#include "play/window_coordination.h"
 
 namespace {
 

@@ -1,0 +1,47 @@
+// What goes into one search thread and what comes back out of it.  The main
+// thread fills a SearchJob before the thread starts; the thread fills a
+// SearchResult and hands it back to the main thread, which alone decides what
+// the result means for the game (its own move, a prepared answer, nothing).
+#pragma once
+
+#include <ctime>
+
+#include "position/xq.h"
+
+struct SearchJob {
+    bool ponder = false;  // a search on the opponent's time, after guess
+    MoveCode guess = 0;   // the opponent reply a ponder assumes
+    int engineSide = -1;  // the side whose move is searched
+    int depth = 0;        // the depth setting
+    int timeLimit = 0;    // seconds
+    int puzzle = 0;       // the puzzle setting
+};
+
+// Why a search did not start.  The engine is brought to the game before the
+// thread starts, so a position it cannot search is known at once.
+enum class SearchStart {
+    Started,
+    GuessRefused,  // the expected reply cannot be made in the shown position
+    WrongSide,     // the shown position does not have the engine to move
+    NoThread,      // the thread could not be created
+};
+
+struct SearchResult {
+    // The search made a move of its own choice.
+    bool searched = false;
+    // The move now last on the engine: the search's, or, when the search made
+    // none because a stop came before its first iterations ended, the best
+    // move known then (the root's best, else the first legal one); 0 if none.
+    MoveCode move = 0;
+    // Only when the search made no move: whether the position has a legal one.
+    bool hadMoves = false;
+    int score = 0;
+    int ply = 0;                  // the engine's ply after the move: its number
+    int depth = 0;                // depth of the last root search begun
+    std::time_t finished = 0;     // when the search ended
+    MoveCode expectedLine[8] = {};  // after the search's move, ended by 0
+    char text[16] = "";           // the engine's text of move
+    // What the engine said while searching ("Can't Move\n"), in order, to go
+    // into the message pane before anything else of the result.
+    char messages[128] = "";
+};

@@ -1,0 +1,176 @@
+// The search thread; see search_thread.h.
+#include "play/search_thread.h"
+
+#include <FL/Fl.H>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/driver.h"
+#include "engine/movegen.h"
+#include "engine/xqai.h"
+
+namespace {
+
+// The engine's messages go to the thread that searches; only one thread
+// searches at a time, on the one SearchThread.
+SearchThread* g_collector = nullptr;
+
+}  // namespace
+
+SearchThread::SearchThread(ResultHandler onResult)
+    : engine_(new XQAI()), onResult_(std::move(onResult)) {
+    g_collector = this;
+    messageHook = collectMessage;
+}
+
+SearchThread::~SearchThread() {
+    shutdown();
+    if (g_collector == this) g_collector = nullptr;
+}
+
+int SearchThread::collectMessage(const char* format, ...) {
+    if (!g_collector) return 0;
+    char* buffer = g_collector->result_.messages;
+    const std::size_t used = std::strlen(buffer);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer + used, sizeof g_collector->result_.messages - used, format, args);
+    va_end(args);
+    return 1;
+}
+
+SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
+    if (running_ || quitting_) return SearchStart::NoThread;
+    XQAI& e = *engine_;
+    // think clears the stop when it begins and leaves it set when it ends; set
+    // now, it tells that no search runs yet.
+    e.stopFlag = 1;
+    deadline = 0;
+    loadGameIntoEngine(e, game);
+    if (job.ponder && !e.makeMove(job.guess >> 8, job.guess & 0xff,
+                                  XQAI::kValidate | XQAI::kUpdateKey))
+        return SearchStart::GuessRefused;
+    if ((e.ply & 1) != job.engineSide) return SearchStart::WrongSide;
+    puzzleMode = job.puzzle;
+    // A book move leaves the expected line as the last search left it; that
+    // line belongs to another position and must not become the next guess.
+    expectedLine[0] = 0;
+
+    job_ = job;
+    result_ = SearchResult();
+    plyBefore_ = e.ply;
+    stopPending_ = false;
+    running_ = true;
+    finished_ = false;
+    if (pthread_create(&thread_, nullptr, body, this) != 0) {
+        running_ = false;
+        finished_ = true;
+        std::fprintf(stderr, "zorvak: cannot start the search thread\n");
+        return SearchStart::NoThread;
+    }
+    started_ = true;
+    return SearchStart::Started;
+}
+
+bool SearchThread::searching() const { return engine_->stopFlag == 0; }
+
+int SearchThread::rootDepth() const { return engine_->rootDepth; }
+
+void SearchThread::requestStop() {
+    engine_->stopFlag = 1;
+    if (running_) stopPending_ = true;
+}
+
+void SearchThread::reapplyStop() {
+    if (stopPending_ && running_ && engine_->stopFlag == 0) engine_->stopFlag = 1;
+}
+
+namespace {
+
+// A stop that came before the first iterations ended leaves the engine
+// without a move although it has legal ones.  Whether that matters is the
+// main thread's to judge (it knows whether a stop was asked for and whether
+// the search is still a ponder); the thread makes the best move known so far
+// on the engine, so the result can carry it.
+void makeBestKnownMove(XQAI& e, SearchResult& r) {
+    e.rebuildOccupied();
+    MoveCode moves[kMaxMoves];
+    const int n = engineLegalMoves(e, moves);
+    r.hadMoves = n > 0;
+    if (n == 0) return;
+    MoveCode pick = moves[0];
+    for (int i = 0; i < n; ++i)
+        if (moves[i] == e.plyBestMove[e.ply]) pick = moves[i];
+    e.makeMove(pick >> 8, pick & 0xff, XQAI::kValidate | XQAI::kUpdateKey);
+}
+
+}  // namespace
+
+void* SearchThread::body(void* self) {
+    SearchThread& t = *static_cast<SearchThread*>(self);
+    XQAI& e = *t.engine_;
+    SearchResult& r = t.result_;
+
+    r.score = think(e, t.job_.depth, t.job_.timeLimit);
+    e.stopFlag = 1;  // also after a book move, which leaves it clear
+    deadline = 0;
+    r.finished = std::time(nullptr);
+    r.searched = e.ply > t.plyBefore_;
+    if (r.searched)
+        std::memcpy(r.expectedLine, expectedLine, sizeof r.expectedLine);
+    else
+        makeBestKnownMove(e, r);
+    if (e.ply > t.plyBefore_) {
+        const MoveEntry& m = e.history[e.ply - 1];
+        r.move = static_cast<MoveCode>(m.from * 256 + m.to);
+    }
+    r.ply = e.ply;
+    r.depth = e.rootDepth;
+
+    t.finished_ = true;
+    // The ring of waiting callbacks is full only while the main loop is far
+    // behind; the result must not be lost, or no search would start again.
+    while (Fl::awake(deliver, self) != 0) usleep(1000);
+    return nullptr;
+}
+
+void SearchThread::deliver(void* self) {
+    SearchThread& t = *static_cast<SearchThread*>(self);
+    if (!t.running_) return;  // shut down meanwhile
+    // The thread's last act was Fl::awake, so this returns at once; after it
+    // the engine and the result are the main thread's.
+    t.join();
+    t.running_ = false;
+    SearchResult r = t.result_;
+    // The move's text comes from a buffer that the window's move list shares,
+    // so it is made here on the main thread.
+    if (r.move != 0) {
+        std::strncpy(r.text, t.engine_->moveText(-1), sizeof r.text - 1);
+        r.text[sizeof r.text - 1] = '\0';
+    }
+    t.onResult_(r);
+}
+
+void SearchThread::join() {
+    if (!started_) return;
+    pthread_join(thread_, nullptr);
+    started_ = false;
+}
+
+void SearchThread::shutdown() {
+    quitting_ = true;
+    if (!started_) return;
+    requestStop();
+    // A stop that came before the search began is cleared by it; set it
+    // again until the thread has let go of the engine.
+    for (int i = 0; !finished_ && i < 20000; ++i) {
+        engine_->stopFlag = 1;
+        usleep(500);
+    }
+    if (finished_) join();
+    running_ = false;
+}

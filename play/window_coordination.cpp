@@ -1,0 +1,144 @@
+// The coordination on the main window; see window_coordination.h.
+#include "play/window_coordination.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "client/send_move.h"
+#include "engine/driver.h"
+#include "gui/message.h"
+#include "gui/xq_control.h"
+#include "play/coordination.h"
+#include "play/search_thread.h"
+#include "play/window_commands.h"
+
+namespace {
+
+Coordination coordination;
+SearchThread* search = nullptr;
+XQBoard* search_board = nullptr;  // the board the last search was started for
+
+void save_temp_game(const XQ& game) {
+    static const char kName[] = "temp.icc";
+    GameRecordFile& record = main_window->record_file;
+    record.setPath(kName);
+    if (!record.writeGame(game, 0))
+        std::fprintf(stderr, "zorvak: could not write %s (%s); the previous one is kept\n", kName,
+                     record.note().c_str());
+}
+
+class WindowView final : public CoordinationView {
+public:
+    WindowView(XQControl& w, XQBoard& board) : w_(w), board_(board), game_(*board.game) {}
+
+    int sideToMove() const override { return game_.historyLength & 1; }
+    MoveCode shownMove() const override {
+        if (game_.ply == 0) return 0;
+        const MoveEntry& e = game_.history[game_.ply - 1];
+        return static_cast<MoveCode>(e.from * 256 + e.to);
+    }
+    bool playAtEnd(MoveCode move) override {
+        game_.gotoEnd();
+        return game_.makeMove(move >> 8, move & 0xff, 1) != 0;
+    }
+    void saveGame() override { save_temp_game(game_); }
+    void refreshBoard() override {
+        board_.do_callback();
+        board_.redraw();
+    }
+
+    int depthSetting() const override { return w_.depth_setting(); }
+    int timeSetting() const override { return w_.time_setting(); }
+    int puzzleSetting() const override { return w_.puzzle_setting(); }
+    bool bgthinkSetting() const override { return w_.bgthink_setting() != 0; }
+
+    SearchStart startSearch(const SearchJob& job) override {
+        search_board = &board_;
+        return search->start(game_, job);
+    }
+    bool searchRunning() const override { return search->running(); }
+    bool searching() const override { return search->searching(); }
+    void requestStop() override { search->requestStop(); }
+    void reapplyStop() override { search->reapplyStop(); }
+    bool stopPending() const override { return search->stopPending(); }
+    int rootDepth() const override { return search->rootDepth(); }
+    void setDeadline(int seconds) override { deadline = seconds; }
+    int nextIterationEnd() const override { return ::nextIterationEnd; }
+
+    void clearMessages() override { clear_messages(); }
+    void message(const char* text) override { show_message("%s", text); }
+    void console(const char* text) override { std::fputs(text, stdout); }
+    void bell() override {
+        std::putchar(7);
+        std::fflush(stdout);
+    }
+    void beep() override { fl_beep(); }
+    void busyCursor(bool busy) override {
+        fl_cursor(busy ? FL_CURSOR_HELP : FL_CURSOR_DEFAULT, FL_BLACK, FL_WHITE);
+    }
+    void sendToClient(MoveCode move) override {
+        client::sendMove(move >> 8, move & 0xff, board_.flip);
+    }
+    void pause() override { usleep(600); }
+    std::time_t now() const override { return std::time(nullptr); }
+
+private:
+    XQControl& w_;
+    XQBoard& board_;
+    XQ& game_;
+};
+
+void result_arrived(const SearchResult& r) {
+    if (!main_window || !search_board) return;
+    WindowView view(*main_window, *search_board);
+    search_finished(coordination, view, r);
+}
+
+void timer_tick(void* window) {
+    think_step(&static_cast<XQControl*>(window)->board_view);
+    Fl::repeat_timeout(2.0, timer_tick, window);
+}
+
+}  // namespace
+
+void shutdown_search() {
+    if (search) search->shutdown();
+}
+
+void think_step(XQBoard* board) {
+    if (!search || !board || !main_window) return;
+    WindowView view(*main_window, *board);
+    think_step(coordination, view);
+}
+
+void start_coordination_timer(XQControl* window) { Fl::add_timeout(1.0, timer_tick, window); }
+
+void create_engine(XQControl*) {
+    if (search) return;
+    search = new SearchThread(result_arrived);
+    // Closing the window ends the event loop and main returns; a search that
+    // still runs must be ended before the process takes itself apart.
+    std::atexit(shutdown_search);
+}
+
+bool engine_thinking_own_move() { return coordination.think_state == Thinking; }
+
+void engine_side_command(int side) {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    engine_side_command(coordination, view, side);
+}
+
+void stop_engine_command() {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    stop_engine_command(coordination, view);
+}
