@@ -36,11 +36,11 @@ struct SearchResult {
     // Only when the search made no move: whether the position has a legal one.
     bool hadMoves = false;
     int score = 0;
-    int ply = 0;                  // the engine's ply after the move: its number
-    int depth = 0;                // depth of the last root search begun
-    std::time_t finished = 0;     // when the search ended
+    int ply = 0;                    // the engine's ply after the move: its number
+    int depth = 0;                  // depth of the last root search begun
+    std::time_t finished = 0;       // when the search ended
     MoveCode expectedLine[8] = {};  // after the search's move, ended by 0
-    char text[16] = "";           // the engine's text of move
+    char text[16] = "";             // the engine's text of move
     // What the engine said while searching ("Can't Move\n"), in order, to go
     // into the message pane before anything else of the result.
     char messages[128] = "";

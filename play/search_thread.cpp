@@ -51,8 +51,8 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     e.stopFlag = 1;
     deadline = 0;
     loadGameIntoEngine(e, game);
-    if (job.ponder && !e.makeMove(job.guess >> 8, job.guess & 0xff,
-                                  XQAI::kValidate | XQAI::kUpdateKey))
+    if (job.ponder &&
+        !e.makeMove(job.guess >> 8, job.guess & 0xff, XQAI::kValidate | XQAI::kUpdateKey))
         return SearchStart::GuessRefused;
     if ((e.ply & 1) != job.engineSide) return SearchStart::WrongSide;
     puzzleMode = job.puzzle;

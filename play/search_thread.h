@@ -67,9 +67,9 @@ private:
     int plyBefore_ = 0;
 
     pthread_t thread_{};
-    bool started_ = false;      // thread_ names a thread not yet joined
-    bool running_ = false;      // a result is outstanding
-    bool stopPending_ = false;  // a stop the search may not have seen
-    bool quitting_ = false;     // the process is ending
+    bool started_ = false;              // thread_ names a thread not yet joined
+    bool running_ = false;              // a result is outstanding
+    bool stopPending_ = false;          // a stop the search may not have seen
+    bool quitting_ = false;             // the process is ending
     std::atomic<bool> finished_{true};  // the thread has let go of the engine
 };

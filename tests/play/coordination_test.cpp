@@ -1,0 +1,422 @@
+// The turn coordination over a recording view: for each state, side to move,
+// engine side, expected reply and event, what it does and where it ends.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "play/coordination.h"
+#include "play/play_texts.h"
+#include "tests/support/encoding.h"
+
+namespace {
+
+// Four moves with names the records use.
+constexpr MoveCode A = 0x1316, B = 0x1724, C = 0x3f4f, D = 0x0a13;
+
+std::string name(MoveCode m) {
+    switch (m) {
+        case 0:
+            return "0";
+        case A:
+            return "A";
+        case B:
+            return "B";
+        case C:
+            return "C";
+        case D:
+            return "D";
+        default:
+            return std::to_string(m);
+    }
+}
+
+const char* state_name(int s) {
+    switch (s) {
+        case Idle:
+            return "Idle";
+        case Thinking:
+            return "Thinking";
+        case Pondering:
+            return "Pondering";
+        case Waiting:
+            return "Waiting";
+        default:
+            return "?";
+    }
+}
+
+// Line ends show as \n, so that a message without one stands out.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    return out;
+}
+
+constexpr std::time_t kNow = 1000;
+
+// Conditions besides the table's main columns.
+enum : unsigned {
+    kNoBgthink = 1u << 0,
+    kRunning = 1u << 1,    // a search has started and its result is outstanding
+    kSearching = 1u << 2,  // the engine's stop is clear
+    kStopPending = 1u << 3,
+    kBoardRefuses = 1u << 4,  // the game refuses the move played on it
+    kGuessRefused = 1u << 5,  // the next search cannot start: ...
+    kWrongSide = 1u << 6,
+    kNoThread = 1u << 7,
+    kLongIteration = 1u << 8,   // next iteration ends at now + 21, root deeper than the setting
+    kIterationIn20s = 1u << 9,  // ... at now + 20, root deeper
+    kRootNotDeeper = 1u << 10,  // ... at now + 21, root as deep as the setting
+    kQuick = 1u << 11,          // the search ended a second after it began
+};
+
+class RecordingView final : public CoordinationView {
+public:
+    explicit RecordingView(unsigned flags) : flags_(flags) {
+        if (flags & kLongIteration) nextEnd_ = kNow + 21, root_ = 9;
+        if (flags & kIterationIn20s) nextEnd_ = kNow + 20, root_ = 9;
+        if (flags & kRootNotDeeper) nextEnd_ = kNow + 21, root_ = 8;
+        running_ = flags & kRunning;
+    }
+
+    int toMove = 0;
+    MoveCode shownMove_ = 0;
+    std::vector<std::string> log;
+
+    int sideToMove() const override { return toMove; }
+    MoveCode shownMove() const override { return shownMove_; }
+    bool playAtEnd(MoveCode move) override {
+        if (flags_ & kBoardRefuses) {
+            log.push_back("play " + name(move) + " refused");
+            return false;
+        }
+        log.push_back("play " + name(move));
+        toMove ^= 1;
+        shownMove_ = move;
+        return true;
+    }
+    void saveGame() override { log.push_back("save"); }
+    void refreshBoard() override { log.push_back("refresh"); }
+
+    int depthSetting() const override { return 8; }
+    int timeSetting() const override { return 10; }
+    int puzzleSetting() const override { return 0; }
+    bool bgthinkSetting() const override { return !(flags_ & kNoBgthink); }
+
+    SearchStart startSearch(const SearchJob& job) override {
+        log.push_back(std::string("start ") + (job.ponder ? "ponder " + name(job.guess) : "own") +
+                      " side " + std::to_string(job.engineSide) + " depth " +
+                      std::to_string(job.depth) + " time " + std::to_string(job.timeLimit));
+        if (flags_ & kGuessRefused) return SearchStart::GuessRefused;
+        if (flags_ & kWrongSide) return SearchStart::WrongSide;
+        if (flags_ & kNoThread) return SearchStart::NoThread;
+        running_ = true;
+        return SearchStart::Started;
+    }
+    bool searchRunning() const override { return running_; }
+    bool searching() const override { return flags_ & kSearching; }
+    void requestStop() override { log.push_back("stop"); }
+    void reapplyStop() override {}
+    bool stopPending() const override { return flags_ & kStopPending; }
+    int rootDepth() const override { return root_; }
+    void setDeadline(int seconds) override { log.push_back("deadline " + std::to_string(seconds)); }
+    int nextIterationEnd() const override { return nextEnd_; }
+
+    void clearMessages() override { log.push_back("clear"); }
+    void message(const char* text) override { log.push_back("msg " + shown(big5ToUtf8(text))); }
+    void console(const char* text) override { log.push_back("console " + shown(text)); }
+    void bell() override { log.push_back("bell"); }
+    void beep() override { log.push_back("beep"); }
+    void busyCursor(bool busy) override { log.push_back(busy ? "cursor busy" : "cursor normal"); }
+    void sendToClient(MoveCode move) override { log.push_back("send " + name(move)); }
+    void pause() override { log.push_back("pause"); }
+    std::time_t now() const override { return kNow; }
+
+private:
+    unsigned flags_;
+    bool running_ = false;
+    int nextEnd_ = 0, root_ = 0;
+};
+
+enum class Event {
+    Step,
+    Moved,         // the search made move C and expects D next
+    NoMove,        // the position has no legal move
+    CantMove,      // ... and the engine said so while searching
+    StoppedEarly,  // a stop came first; the best move known is C
+    RedSide,
+    BlackSide,
+    NoSide,
+    Square,
+};
+
+SearchResult result_of(Event e) {
+    SearchResult r;
+    r.score = 35;
+    r.ply = 3;
+    r.depth = 9;
+    r.finished = kNow;
+    std::snprintf(r.text, sizeof r.text, "X");
+    if (e == Event::Moved) {
+        r.searched = true;
+        r.move = C;
+        r.expectedLine[0] = D;
+        r.expectedLine[1] = A;
+    } else if (e == Event::StoppedEarly) {
+        r.move = C;
+        r.hadMoves = true;
+    } else if (e == Event::CantMove) {
+        std::snprintf(r.messages, sizeof r.messages, "Can't Move\n");
+    }
+    return r;
+}
+
+struct Case {
+    const char* name;
+    int state;
+    int toMove;  // side to move after the game's last move
+    int engineSide;
+    MoveCode guess, ponder, next;
+    MoveCode shownMove;  // the move that led to the shown position
+    unsigned flags;
+    Event event;
+    const char* expect;  // the actions, then => the values after
+};
+
+constexpr unsigned kBusy = kRunning | kSearching;
+#define START_OWN                                                                              \
+    "clear, msg zorvak start thinking with depth=8\\n, cursor busy, start own side 1 depth 8 " \
+    "time 10"
+#define RESULT_LINE(seconds) "msg 第3步 X (   35) " seconds "秒 9層\\n"
+
+const Case kCases[] = {
+    // No engine side.
+    {"no engine: idle stays idle", Idle, 0, -1, 0, 0, 0, 0, 0, Event::Step,
+     " => Idle g=0 p=0 n=0 side=-1"},
+    {"no engine: waiting becomes idle", Waiting, 1, -1, A, C, 0, 0, 0, Event::Step,
+     " => Idle g=A p=C n=0 side=-1"},
+    {"no engine while thinking: stopped, state kept", Thinking, 1, -1, 0, 0, 0, 0, kBusy,
+     Event::Step, "stop => Thinking g=0 p=0 n=0 side=-1"},
+    {"no engine while pondering: stopped, state kept", Pondering, 0, -1, A, 0, 0, 0, kBusy,
+     Event::Step, "stop => Pondering g=A p=0 n=0 side=-1"},
+
+    // The start of a turn.
+    {"engine to move: its own search", Idle, 1, 1, 0, 0, 0, 0, 0, Event::Step,
+     START_OWN " => Thinking g=0 p=0 n=0 side=1"},
+    {"engine to move, earlier position shown: turn error, cursor stays", Idle, 1, 1, 0, 0, 0, 0,
+     kWrongSide, Event::Step, START_OWN ", console kcolorError!!!\\n => Idle g=0 p=0 n=0 side=1"},
+    {"engine to move, no thread: idle again", Idle, 1, 1, 0, 0, 0, 0, kNoThread, Event::Step,
+     START_OWN ", cursor normal => Idle g=0 p=0 n=0 side=1"},
+    {"engine to move, a result still outstanding: nothing", Idle, 1, 1, 0, 0, 0, 0, kRunning,
+     Event::Step, " => Idle g=0 p=0 n=0 side=1"},
+    {"opponent to move with an expected reply: ponder", Idle, 0, 1, A, C, 0, 0, 0, Event::Step,
+     "start ponder A side 1 depth 8 time 9999 => Pondering g=A p=0 n=0 side=1"},
+    {"opponent to move, background thinking off: wait, reply forgotten", Idle, 0, 1, A, C, 0, 0,
+     kNoBgthink, Event::Step, " => Waiting g=0 p=0 n=0 side=1"},
+    {"opponent to move without an expected reply: wait", Idle, 0, 1, 0, 0, 0, 0, 0, Event::Step,
+     " => Waiting g=0 p=0 n=0 side=1"},
+    {"expected reply not playable: wait", Idle, 0, 1, A, 0, 0, 0, kGuessRefused, Event::Step,
+     "start ponder A side 1 depth 8 time 9999 => Waiting g=A p=0 n=0 side=1"},
+    {"ponder from an earlier position: turn error, wait", Idle, 0, 1, A, 0, 0, 0, kWrongSide,
+     Event::Step,
+     "start ponder A side 1 depth 8 time 9999, console kcolorError!!!\\n => Waiting g=A p=0 n=0 "
+     "side=1"},
+    {"red engine, red to move", Idle, 0, 0, 0, 0, 0, 0, 0, Event::Step,
+     "clear, msg zorvak start thinking with depth=8\\n, cursor busy, start own side 0 depth 8 "
+     "time 10 => Thinking g=0 p=0 n=0 side=0"},
+
+    // While a search runs.
+    {"thinking: nothing to do", Thinking, 1, 1, 0, 0, 0, 0, kBusy, Event::Step,
+     " => Thinking g=0 p=0 n=0 side=1"},
+    {"pondering, opponent still to move: nothing", Pondering, 0, 1, A, 0, 0, 0, kBusy, Event::Step,
+     " => Pondering g=A p=0 n=0 side=1"},
+    {"ponder hit: the ponder becomes the own search", Pondering, 1, 1, A, 0, 0, A, kBusy,
+     Event::Step,
+     "clear, msg zorvak start thinking with depth=8\\n, deadline 1000 => Thinking g=A p=0 n=0 "
+     "side=1"},
+    {"ponder hit, next iteration ends after 20 s: stopped too", Pondering, 1, 1, A, 0, 0, A,
+     kBusy | kLongIteration, Event::Step,
+     "clear, msg zorvak start thinking with depth=8\\n, deadline 1000, stop => Thinking g=A p=0 "
+     "n=0 side=1"},
+    {"ponder hit, next iteration ends within 20 s: not stopped", Pondering, 1, 1, A, 0, 0, A,
+     kBusy | kIterationIn20s, Event::Step,
+     "clear, msg zorvak start thinking with depth=8\\n, deadline 1000 => Thinking g=A p=0 n=0 "
+     "side=1"},
+    {"ponder hit, root not deeper than the setting: not stopped", Pondering, 1, 1, A, 0, 0, A,
+     kBusy | kRootNotDeeper, Event::Step,
+     "clear, msg zorvak start thinking with depth=8\\n, deadline 1000 => Thinking g=A p=0 n=0 "
+     "side=1"},
+    {"pondering, another reply played: stopped", Pondering, 1, 1, A, 0, 0, B, kBusy, Event::Step,
+     "stop => Pondering g=A p=0 n=0 side=1"},
+    {"pondering without an expected reply: stopped, never idle", Pondering, 1, 1, 0, 0, 0, A, kBusy,
+     Event::Step, "stop => Pondering g=0 p=0 n=0 side=1"},
+    {"pondering, search already ended: nothing", Pondering, 1, 1, A, 0, 0, A, kRunning, Event::Step,
+     " => Pondering g=A p=0 n=0 side=1"},
+
+    // Waiting for the opponent.
+    {"waiting, opponent still to move: nothing", Waiting, 0, 1, A, C, D, 0, 0, Event::Step,
+     " => Waiting g=A p=C n=D side=1"},
+    {"expected reply played: the prepared answer, then a ponder on the next", Waiting, 1, 1, A, C,
+     D, A, 0, Event::Step,
+     "play C, save, console send move case 1\\n, pause, send C, refresh, bell, start ponder D "
+     "side 1 depth 8 time 9999 => Pondering g=D p=0 n=0 side=1"},
+    {"prepared answer without a next reply: wait", Waiting, 1, 1, A, C, 0, A, 0, Event::Step,
+     "play C, save, console send move case 1\\n, pause, send C, refresh, bell => Waiting g=0 p=0 "
+     "n=0 side=1"},
+    {"prepared answer refused by the board: searched afresh", Waiting, 1, 1, A, C, D, A,
+     kBoardRefuses, Event::Step,
+     "play C refused, console guess_reply wrong\\n, refresh, bell, " START_OWN
+     " => Thinking g=D p=0 n=0 side=1"},
+    {"another reply played: own search, prepared answer unused", Waiting, 1, 1, A, C, D, B, 0,
+     Event::Step, START_OWN " => Thinking g=A p=C n=D side=1"},
+    {"expected reply played, no prepared answer: own search", Waiting, 1, 1, A, 0, 0, A, 0,
+     Event::Step, START_OWN " => Thinking g=A p=0 n=0 side=1"},
+
+    // A search's result.
+    {"own move: result line, board, temp.icc, client, beep; then a ponder", Thinking, 1, 1, 0, 0, 0,
+     0, 0, Event::Moved,
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep, start ponder D "
+                        "side 1 depth 8 time 9999 => Pondering g=D p=0 n=0 side=1"},
+    {"own move found within 2 s: a pause before the client", Thinking, 1, 1, 0, 0, 0, 0, kQuick,
+     Event::Moved,
+     RESULT_LINE("  1") ", play C, save, pause, send C, cursor normal, refresh, beep, start "
+                        "ponder D side 1 depth 8 time 9999 => Pondering g=D p=0 n=0 side=1"},
+    {"own move refused by a changed game: not sent", Thinking, 0, 1, 0, 0, 0, 0, kBoardRefuses,
+     Event::Moved,
+     RESULT_LINE(" 10") ", play C refused, save, cursor normal, refresh, beep, start ponder D "
+                        "side 1 depth 8 time 9999 => Pondering g=D p=0 n=0 side=1"},
+    {"own move, background thinking off: wait", Thinking, 1, 1, 0, 0, 0, 0, kNoBgthink,
+     Event::Moved,
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep => Waiting g=0 p=0 "
+                        "n=0 side=1"},
+    {"ponder's answer kept for the expected reply", Pondering, 0, 1, A, 0, 0, 0, 0, Event::Moved,
+     "cursor normal, refresh => Waiting g=A p=C n=D side=1"},
+    {"ponder's answer, expected reply already played: answered at once", Pondering, 1, 1, A, 0, 0,
+     A, 0, Event::Moved,
+     "cursor normal, refresh, play C, save, console send move case 1\\n, pause, send C, refresh, "
+     "bell, start ponder D side 1 depth 8 time 9999 => Pondering g=D p=0 n=0 side=1"},
+    {"no move for the own search: the engine stops playing", Thinking, 1, 1, A, 0, 0, 0, 0,
+     Event::NoMove, "msg no zorvak\\n, msg 無法Move\\n => Idle g=0 p=0 n=0 side=-1"},
+    {"the engine's own words come first", Thinking, 1, 1, A, 0, 0, 0, 0, Event::CantMove,
+     "msg Can't Move\\n, msg no zorvak\\n, msg 無法Move\\n => Idle g=0 p=0 n=0 side=-1"},
+    {"no move for a ponder", Pondering, 0, 1, A, 0, D, 0, 0, Event::NoMove,
+     "msg no zorvak\\n => Idle g=A p=0 n=0 side=-1"},
+    {"stopped before any move: the best known is played", Thinking, 1, 1, A, 0, 0, 0, kStopPending,
+     Event::StoppedEarly,
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep => Waiting g=0 p=0 "
+                        "n=0 side=1"},
+    {"ponder stopped before any move: ends unanswered", Pondering, 0, 1, A, 0, D, 0, kStopPending,
+     Event::StoppedEarly, " => Waiting g=A p=0 n=0 side=1"},
+    {"no move without a stop, though moves exist: no move", Thinking, 1, 1, A, 0, 0, 0, 0,
+     Event::StoppedEarly, "msg no zorvak\\n, msg 無法Move\\n => Idle g=0 p=0 n=0 side=-1"},
+
+    // The window's engine commands.
+    {"red chosen: stop, then the message", Idle, 0, -1, 0, 0, 0, 0, 0, Event::RedSide,
+     "stop, msg Set red zorvak\\n => Idle g=0 p=0 n=0 side=0"},
+    {"red chosen again: message, no stop", Thinking, 0, 0, 0, 0, 0, 0, kBusy, Event::RedSide,
+     "msg Set red zorvak\\n => Thinking g=0 p=0 n=0 side=0"},
+    {"black chosen: message, then stop", Idle, 0, -1, 0, 0, 0, 0, 0, Event::BlackSide,
+     "msg Set black zorvak\\n, stop => Idle g=0 p=0 n=0 side=1"},
+    {"black chosen again: only the stop", Thinking, 1, 1, 0, 0, 0, 0, kBusy, Event::BlackSide,
+     "stop => Thinking g=0 p=0 n=0 side=1"},
+    {"no engine chosen: message and stop", Thinking, 1, 1, 0, 0, 0, 0, kBusy, Event::NoSide,
+     "msg Set no zorvak\\n, stop => Thinking g=0 p=0 n=0 side=-1"},
+    {"square while thinking: stop", Thinking, 1, 1, A, 0, 0, 0, kBusy, Event::Square,
+     "stop => Thinking g=A p=0 n=0 side=1"},
+    {"square while pondering: stop, expected reply forgotten", Pondering, 0, 1, A, 0, 0, 0, kBusy,
+     Event::Square, "stop => Pondering g=0 p=0 n=0 side=1"},
+    {"square while waiting: nothing", Waiting, 0, 1, A, C, 0, 0, 0, Event::Square,
+     " => Waiting g=A p=C n=0 side=1"},
+};
+
+std::string run(const Case& k) {
+    Coordination c;
+    c.think_state = k.state;
+    c.engine_side = k.engineSide;
+    c.guess_reply = k.guess;
+    c.ponder_reply = k.ponder;
+    c.next_guess = k.next;
+    c.think_start = (k.flags & kQuick) ? kNow - 1 : kNow - 10;
+    RecordingView v(k.flags);
+    v.toMove = k.toMove;
+    v.shownMove_ = k.shownMove;
+    switch (k.event) {
+        case Event::Step:
+            think_step(c, v);
+            break;
+        case Event::Moved:
+        case Event::NoMove:
+        case Event::CantMove:
+        case Event::StoppedEarly:
+            search_finished(c, v, result_of(k.event));
+            break;
+        case Event::RedSide:
+            engine_side_command(c, v, 0);
+            break;
+        case Event::BlackSide:
+            engine_side_command(c, v, 1);
+            break;
+        case Event::NoSide:
+            engine_side_command(c, v, -1);
+            break;
+        case Event::Square:
+            stop_engine_command(c, v);
+            break;
+    }
+    std::string out;
+    for (const std::string& a : v.log) out += (out.empty() ? "" : ", ") + a;
+    return out + " => " + state_name(c.think_state) + " g=" + name(c.guess_reply) +
+           " p=" + name(c.ponder_reply) + " n=" + name(c.next_guess) +
+           " side=" + std::to_string(c.engine_side);
+}
+
+void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
+
+class CoordinationCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CoordinationCase, ActsAndEndsAsExpected) {
+    const Case& k = GetParam();
+    EXPECT_EQ(run(k), k.expect) << k.name;
+}
+
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+    std::string out;
+    for (const char* p = info.param.name; *p; ++p)
+        out += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CoordinationCase, ::testing::ValuesIn(kCases), case_name);
+
+// The seconds of the result line run from the ponder hit, not from the start
+// of the ponder.
+TEST(Coordination, ResultLineCountsFromThePonderHit) {
+    Coordination c;
+    c.think_state = Pondering;
+    c.engine_side = 1;
+    c.guess_reply = A;
+    c.think_start = kNow - 50;
+    RecordingView v(kBusy);
+    v.toMove = 1;
+    v.shownMove_ = A;
+    think_step(c, v);
+    ASSERT_EQ(c.think_state, Thinking);
+    SearchResult r = result_of(Event::Moved);
+    r.finished = kNow + 3;
+    v.log.clear();
+    search_finished(c, v, r);
+    ASSERT_FALSE(v.log.empty());
+    EXPECT_EQ(v.log[0], RESULT_LINE("  3"));
+}
+
+// The result line the table expects is the program's own format.
+TEST(Coordination, TableResultLineIsTheProgramFormat) {
+    char line[128];
+    std::snprintf(line, sizeof line, play_text::kResultLine, 3, "X", 35, 10, 9);
+    EXPECT_EQ("msg " + shown(big5ToUtf8(line)), RESULT_LINE(" 10"));
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The search thread on its own: what it hands back through the toolkit's
+// awake queue is the search's own result, a stop is never lost, and a shut
+// down thread hands nothing back.
+#include "play/search_thread.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/driver.h"
+#include "engine/xqai.h"
+#include "position/xq.h"
+
+namespace {
+
+constexpr double kLimit = 60;  // seconds before a wait gives up: the thread is hung
+
+class SearchThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Fl::lock();  // as the window's main thread holds it
+        savedBook_ = bookBaseName;
+        savedHook_ = messageHook;
+        bookBaseName = nullptr;  // no learning files: every move is searched
+        thread_ = std::make_unique<SearchThread>([this](const SearchResult& r) {
+            EXPECT_FALSE(thread_->running()) << "a result is handed over while running";
+            results_.push_back(r);
+        });
+    }
+    void TearDown() override {
+        thread_.reset();
+        bookBaseName = savedBook_;
+        messageHook = savedHook_;
+        Fl::unlock();
+    }
+
+    // Runs the main loop until a result arrives or the limit has passed.
+    bool waitForResult() {
+        const std::size_t before = results_.size();
+        for (double waited = 0; results_.size() == before && waited < kLimit; waited += 0.05) {
+            thread_->reapplyStop();
+            Fl::wait(0.05);
+        }
+        return results_.size() > before;
+    }
+
+    static SearchJob own(int side, int depth, int time) {
+        SearchJob job;
+        job.engineSide = side;
+        job.depth = depth;
+        job.timeLimit = time;
+        return job;
+    }
+
+    std::unique_ptr<SearchThread> thread_;
+    std::vector<SearchResult> results_;
+    const char* savedBook_ = nullptr;
+    int (*savedHook_)(const char*, ...) = nullptr;
+};
+
+XQ game_after(const std::vector<const char*>& moves) {
+    XQ g;
+    for (const char* m : moves) EXPECT_TRUE(g.makeMoveText(m)) << m;
+    return g;
+}
+
+// What think itself makes of the game, on an engine of its own.
+struct Direct {
+    int score;
+    MoveCode move;
+    MoveCode expected[8];
+};
+Direct search_directly(const XQ& game, MoveCode guess, int depth) {
+    XQAI e;
+    loadGameIntoEngine(e, game);
+    if (guess) e.makeMove(guess >> 8, guess & 0xff, XQAI::kValidate | XQAI::kUpdateKey);
+    expectedLine[0] = 0;
+    Direct d{};
+    d.score = think(e, depth, 0);
+    const MoveEntry& m = e.history[e.ply - 1];
+    d.move = static_cast<MoveCode>(m.from * 256 + m.to);
+    std::memcpy(d.expected, expectedLine, sizeof d.expected);
+    return d;
+}
+
+TEST_F(SearchThreadTest, HandsBackTheSearchsOwnResult) {
+    const XQ g = game_after({"H2-E2"});
+    const Direct d = search_directly(g, 0, 5);
+    ASSERT_EQ(thread_->start(g, own(1, 5, 0)), SearchStart::Started);
+    EXPECT_TRUE(thread_->running());
+    ASSERT_TRUE(waitForResult());
+    const SearchResult& r = results_.back();
+    EXPECT_TRUE(r.searched);
+    EXPECT_EQ(r.move, d.move);
+    EXPECT_EQ(r.score, d.score);
+    EXPECT_EQ(r.ply, 2);
+    EXPECT_GE(r.depth, 5);
+    EXPECT_EQ(0, std::memcmp(r.expectedLine, d.expected, sizeof d.expected));
+    EXPECT_NE(r.expectedLine[0], 0);
+    EXPECT_STRNE(r.text, "");
+    EXPECT_STREQ(r.messages, "");
+    EXPECT_FALSE(thread_->running());
+    // The game handed in is the caller's and stays as it was.
+    EXPECT_EQ(g.historyLength, 1);
+}
+
+TEST_F(SearchThreadTest, PondersThePositionAfterTheGuess) {
+    const XQ g = game_after({"H2-E2", "H9-G7"});
+    XQ after = g;
+    ASSERT_TRUE(after.makeMoveText("H0-G2"));
+    const MoveEntry& gm = after.history[after.ply - 1];
+    const MoveCode reply = static_cast<MoveCode>(gm.from * 256 + gm.to);
+    const Direct d = search_directly(g, reply, 5);
+    SearchJob job = own(1, 5, 0);
+    job.ponder = true;
+    job.guess = reply;
+    ASSERT_EQ(thread_->start(g, job), SearchStart::Started);
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(results_.back().move, d.move);
+    EXPECT_EQ(results_.back().ply, 4);
+}
+
+TEST_F(SearchThreadTest, RefusesPositionsItCannotSearch) {
+    const XQ g = game_after({"H2-E2"});
+    EXPECT_EQ(thread_->start(g, own(0, 5, 0)), SearchStart::WrongSide);
+    SearchJob job = own(0, 5, 0);
+    job.ponder = true;
+    job.guess = static_cast<MoveCode>(0 * 256 + 80);  // not a move of black
+    EXPECT_EQ(thread_->start(g, job), SearchStart::GuessRefused);
+    EXPECT_FALSE(thread_->running());
+}
+
+TEST_F(SearchThreadTest, OneSearchAtATime) {
+    const XQ g = game_after({});
+    ASSERT_EQ(thread_->start(g, own(0, 30, 9999)), SearchStart::Started);
+    EXPECT_EQ(thread_->start(g, own(0, 5, 0)), SearchStart::NoThread);
+    thread_->requestStop();
+    EXPECT_TRUE(thread_->stopPending());
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(results_.size(), 1u);
+}
+
+// A stop that comes before the search has begun is cleared by the search;
+// kept and applied again, it still ends a search that would otherwise run
+// for hours, which then hands back a move.
+TEST_F(SearchThreadTest, AnEarlyStopIsNotLost) {
+    const XQ g = game_after({});
+    ASSERT_EQ(thread_->start(g, own(0, 30, 9999)), SearchStart::Started);
+    thread_->requestStop();
+    ASSERT_TRUE(waitForResult());
+    const SearchResult& r = results_.back();
+    EXPECT_NE(r.move, 0);
+    if (!r.searched) {
+        EXPECT_TRUE(r.hadMoves);
+    }
+    XQ check = g;
+    EXPECT_TRUE(check.makeMove(r.move >> 8, r.move & 0xff, 1)) << "not a legal move: " << r.move;
+}
+
+TEST_F(SearchThreadTest, ShutdownEndsALongSearchAndHandsBackNothing) {
+    const XQ g = game_after({});
+    SearchJob job = own(0, 30, 9999);
+    ASSERT_EQ(thread_->start(g, job), SearchStart::Started);
+    for (double waited = 0; !thread_->searching() && waited < kLimit; waited += 0.01)
+        Fl::wait(0.01);
+    ASSERT_TRUE(thread_->searching());
+    thread_->shutdown();
+    EXPECT_FALSE(thread_->running());
+    EXPECT_FALSE(thread_->searching());
+    for (int i = 0; i < 5; ++i) Fl::wait(0.05);
+    EXPECT_TRUE(results_.empty());
+    EXPECT_EQ(thread_->start(g, own(0, 5, 0)), SearchStart::NoThread);
+}
+
+// Shut down before the search has begun: the stop the search clears is set
+// again until the thread lets go.
+TEST_F(SearchThreadTest, ShutdownRightAfterTheStart) {
+    const XQ g = game_after({});
+    ASSERT_EQ(thread_->start(g, own(0, 30, 9999)), SearchStart::Started);
+    thread_->shutdown();
+    EXPECT_FALSE(thread_->running());
+    for (int i = 0; i < 5; ++i) Fl::wait(0.05);
+    EXPECT_TRUE(results_.empty());
+}
+
+}  // namespace
