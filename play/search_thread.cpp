@@ -66,7 +66,7 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     stopPending_ = false;
     running_ = true;
     finished_ = false;
-    if (pthread_create(&thread_, nullptr, body, this) != 0) {
+    if (pthread_create(&thread_, nullptr, engine_thread, this) != 0) {
         running_ = false;
         finished_ = true;
         std::fprintf(stderr, "zorvak: cannot start the search thread\n");
@@ -110,7 +110,7 @@ void makeBestKnownMove(XQAI& e, SearchResult& r) {
 
 }  // namespace
 
-void* SearchThread::body(void* self) {
+void* SearchThread::engine_thread(void* self) {
     SearchThread& t = *static_cast<SearchThread*>(self);
     XQAI& e = *t.engine_;
     SearchResult& r = t.result_;

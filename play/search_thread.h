@@ -55,7 +55,7 @@ public:
     void shutdown();
 
 private:
-    static void* body(void* self);
+    static void* engine_thread(void* self);  // the thread's body
     static void deliver(void* self);
     static int collectMessage(const char* format, ...);
     void join();
