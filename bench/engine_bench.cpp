@@ -67,8 +67,7 @@ void BM_MakeTakeBack(benchmark::State& state) {
     const std::vector<MoveCode> moves = allMoves(e);
     for (auto _ : state) {
         for (MoveCode m : moves) {
-            e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255),
-                       XQAI::kUpdateKey);
+            e.makeMove(moveFrom(m), moveTo(m), XQAI::kUpdateKey);
             e.unmakeMove();
         }
         benchmark::ClobberMemory();
@@ -84,7 +83,7 @@ void BM_CanMove(benchmark::State& state) {
     const std::vector<MoveCode> moves = allMoves(e);
     for (auto _ : state) {
         int allowed = 0;
-        for (MoveCode m : moves) allowed += canMove(e, m >> 8, m & 255);
+        for (MoveCode m : moves) allowed += canMove(e, moveFrom(m), moveTo(m));
         benchmark::DoNotOptimize(allowed);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *

@@ -33,7 +33,7 @@ std::vector<XQ> positionsOfRandomGames(int count, unsigned seed) {
             const int n = generateLegalMoves(g, moves);
             if (n == 0) break;
             const MoveCode m = moves[rng() % static_cast<unsigned>(n)];
-            g.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1);
+            g.makeMove(moveFrom(m), moveTo(m), XQ::kValidate);
             out.push_back(g);
         }
     }

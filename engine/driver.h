@@ -1,39 +1,16 @@
 // The search driver: think, the engine's one entry point for a move decision.
-// It builds the root move list, consults the learning base "open" as an
-// opening book, and otherwise deepens iteratively with an aspiration window
+// It builds the root move list, consults the book its caller set on
+// engineState, and otherwise deepens iteratively with an aspiration window
 // until the time is up, a deadline set by another thread has passed, a score
 // is decisive or a stop is requested; then it plays the best root move on the
 // engine and reads off the line it expects.  Also: perft with the engine's own
 // generators (used by the command-line front end to check them).
-// Owned by the driver engineer (engine/driver.*); the rest of engine/ is the
-// engine engineer's.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "engine/state.h"
 #include "engine/xqai.h"
-
-// ---- process-wide driver state ----
-
-extern int firstDepth;  // depth of the first aspiration iteration (5)
-extern int depthStep;   // depth added after each iteration (1)
-// Absolute time (seconds) after which think stops deepening once minDepth is
-// done; 0 = none.  Other threads may set it during a search.
-extern std::atomic<int> deadline;
-// 0 at the start of think; after each iteration the time at which the next
-// is expected to end.  Read by other threads.
-extern std::atomic<int> nextIterationEnd;
-// After a searched move: up to 7 moves expected after it (the opponent's
-// reply first), ended by 0.
-extern MoveCode expectedLine[8];
-// Where the engine prints ("Can't Move\n"); printf until someone points it
-// elsewhere.
-extern int (*messageHook)(const char* format, ...);
-// Base name of the learning base the book reads.  nullptr switches the book
-// off (every move is searched, no file is touched); the bench does that so its
-// node count does not depend on the files of the working directory.
-extern const char* bookBaseName;
 
 // iterative deepening never starts an iteration deeper than this: the
 // per-ply arrays hold the longest game plus a search of this depth with its
@@ -47,7 +24,7 @@ constexpr int kMaxIterationDepth = 64;
 // thinking on the opponent's time).
 int think(XQAI& e, int minDepth, int timeLimit);
 
-// Fills rootMoves with the generated moves the search may make (in
+// Fills the root list with the generated moves the search may make (in
 // generation order, hand-set losing moves removed) and consults the book.
 // Returns 1 when it made a book move on the engine.
 int prepareRoot(XQAI& e);
@@ -58,8 +35,8 @@ struct BookCandidate {
     int weight;
 };
 
-// Builds rootMoves and gathers the book candidates of the learning base
-// named bookBaseName into out (at most kMaxMoves); returns their number.
+// Builds the root list and gathers the candidates of engineState's book
+// into out (at most kMaxMoves); returns their number.
 int collectBookCandidates(XQAI& e, BookCandidate* out);
 
 // ---- perft with the engine's generators ----

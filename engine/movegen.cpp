@@ -55,7 +55,7 @@ bool isPatternMove(int t, int a, int b, int c, int d) {
 inline int push(MoveBuckets& out, int bucket, int from, int to) {
     int& n = out.count[bucket];
     if (n >= kBucketCapacity) return 0;
-    out.moves[bucket][n++] = static_cast<MoveCode>(from * 256 + to);
+    out.moves[bucket][n++] = moveCode(from, to);
     return 1;
 }
 

@@ -5,15 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-RootMove rootMoves[kMaxMoves];
-int rootMoveCount = 0;
-int checkMemo[kPlyCapacity];
-int sidePieceCount[2];
-int rootWindow = 0;
-int rootSide = 0;
-std::uint64_t searchNodeCount = 0;
-int puzzleMode = 0;
-
 namespace {
 
 constexpr int kFutilityMargin = 420;
@@ -42,9 +33,6 @@ inline bool onOneLine(int a, int b) {
     return squareRow[a] == squareRow[b] || squareCol[a] == squareCol[b];
 }
 
-inline int moveFrom(MoveCode m) { return m >> 8; }
-inline int moveTo(MoveCode m) { return m & 255; }
-
 }  // namespace
 
 bool canCaptureKing(const XQAI& e) {
@@ -65,7 +53,8 @@ bool canCaptureKing(const XQAI& e) {
 }
 
 int isInCheck(XQAI& e, int n) {
-    if (n > 0 && checkMemo[e.ply - n] != 0) return checkMemo[e.ply - n] == 1;
+    if (n > 0 && engineState.checkMemo[e.ply - n] != 0)
+        return engineState.checkMemo[e.ply - n] == 1;
     for (int i = 0; i < n; ++i) e.unmakeMove();
     const int side = e.ply & 1;
     const int enemy = side ^ 1;
@@ -85,30 +74,30 @@ int isInCheck(XQAI& e, int n) {
         }
     }
     for (int i = 0; i < n; ++i) e.remakeMove();
-    checkMemo[e.ply - n] = check ? 1 : -1;
+    engineState.checkMemo[e.ply - n] = check ? 1 : -1;
     return check;
 }
 
 void promoteRootMove(int i) {
     while (i > 0) {
-        const RootMove& a = rootMoves[i];
-        const RootMove& b = rootMoves[i - 1];
+        const RootMove& a = engineState.rootMoves[i];
+        const RootMove& b = engineState.rootMoves[i - 1];
         const bool before = a.raisedScore > b.lastScore ||
                             (a.raisedScore == b.lastScore && a.lastScore > a.raisedScore);
         if (!before) break;
-        std::swap(rootMoves[i], rootMoves[i - 1]);
+        std::swap(engineState.rootMoves[i], engineState.rootMoves[i - 1]);
         --i;
     }
 }
 
 int startRootSearch(XQAI& e, int depth, int alpha, int beta) {
-    std::fill(checkMemo, checkMemo + kPlyCapacity, 0);
-    sidePieceCount[0] = sidePieceCount[1] = 0;
+    std::fill(engineState.checkMemo, engineState.checkMemo + kPlyCapacity, 0);
+    engineState.sidePieceCount[0] = engineState.sidePieceCount[1] = 0;
     for (int code = 2; code <= 33; ++code)
-        if (e.location[code] != kNoSquare) ++sidePieceCount[code & 1];
+        if (e.location[code] != kNoSquare) ++engineState.sidePieceCount[code & 1];
     e.rootDepth.store(depth, std::memory_order_relaxed);
-    rootWindow = beta - alpha;
-    rootSide = e.ply & 1;
+    engineState.rootWindow = beta - alpha;
+    engineState.rootSide = e.ply & 1;
     return searchRoot(e, depth, alpha, beta);
 }
 
@@ -119,10 +108,9 @@ int searchRoot(XQAI& e, int depth, int alpha, int beta) {
     if (atPlyLimit(e)) return alpha;
     // promoteRootMove only reorders entries 0..i, so entry i still holds the
     // i-th move of the order this search started with.
-    for (int i = 0; i < rootMoveCount; ++i) {
-        const MoveCode m = rootMoves[i].move;
-        e.XQAI::makeMove(static_cast<unsigned char>(moveFrom(m)),
-                         static_cast<unsigned char>(moveTo(m)), XQAI::kUpdateKey);
+    for (int i = 0; i < engineState.rootMoveCount; ++i) {
+        const MoveCode m = engineState.rootMoves[i].move;
+        e.XQAI::makeMove(moveFrom(m), moveTo(m), XQAI::kUpdateKey);
         int v;
         if (depth > 5 && i > 0 && beta - alpha > 2) {
             const int t = searchNode(e, depth - 1, -alpha - 1, -alpha);
@@ -136,8 +124,8 @@ int searchRoot(XQAI& e, int depth, int alpha, int beta) {
             if (bestMove) e.plyBestMove[rootPly] = bestMove;
             return best;
         }
-        rootMoves[i].lastScore = v;
-        rootMoves[i].raisedScore = v > alpha ? v : -kInfinity;
+        engineState.rootMoves[i].lastScore = v;
+        engineState.rootMoves[i].raisedScore = v > alpha ? v : -kInfinity;
         promoteRootMove(i);
         if (v > best) {
             best = v;
@@ -154,7 +142,7 @@ int searchRoot(XQAI& e, int depth, int alpha, int beta) {
 }
 
 int searchNode(XQAI& e, int d, int alpha, int beta) {
-    ++searchNodeCount;
+    ++engineState.searchNodeCount;
     const int p = e.ply;
     const int s = p & 1;
     // The table entries are read after the king and check tests; start
@@ -165,28 +153,29 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
     const int S = staticValue(e);
     if (std::abs(S) > kDecisive || stopRequested(e)) return S;
     if (atPlyLimit(e)) return S;
-    beta = std::min(beta, 9999 - p);
-    if (canCaptureKing(e)) return 9999 - p;
+    beta = std::min(beta, kKingTaken - p);
+    if (canCaptureKing(e)) return kKingTaken - p;
     const bool inCheck = isInCheck(e, 0);
     const int nd = inCheck ? d : d - 1;
-    if (!inCheck && puzzleMode && s == 1) return 8000;
+    if (!inCheck && engineState.puzzleMode && s == 1) return kPuzzleWin;
 
     // Repetition of the position four plies back, judged by who kept checking.
     if (p >= e.nullMovePly + 4 && e.plyKey[p] == e.plyKey[p - 4]) {
         if (inCheck && isInCheck(e, 2)) return (isInCheck(e, 1) && isInCheck(e, 3)) ? 0 : 10005 - p;
         if (isInCheck(e, 1) && isInCheck(e, 3)) return p - 10006;
-        return s == rootSide ? -6000 : 6000;
+        return s == engineState.rootSide ? -6000 : 6000;
     }
 
     const int alpha0 = alpha;
     MoveCode hashMove = 0;
     StorePlace place;
-    if ((d > 1 || beta - alpha == rootWindow) && e.nullMovePly == 0) {
+    if ((d > 1 || beta - alpha == engineState.rootWindow) && e.nullMovePly == 0) {
         int value;
         if (transpositionStep(e, alpha, beta, d, hashMove, place, value)) return value;
     }
 
-    if (!inCheck && sidePieceCount[s] > 5 && e.nullMovePly == 0 && d > 4 && beta <= kDecisive) {
+    if (!inCheck && engineState.sidePieceCount[s] > 5 && e.nullMovePly == 0 && d > 4 &&
+        beta <= kDecisive) {
         e.XQAI::passMove();
         e.nullMovePly = e.ply;
         const int v = -searchNode(e, d - 3, -beta, -beta + 1);
@@ -203,7 +192,7 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
         if (S + margin < alpha) return S + margin;
     }
 
-    if (hashMove == 0 && beta - alpha == rootWindow && d > 2)
+    if (hashMove == 0 && beta - alpha == engineState.rootWindow && d > 2)
         searchNode(e, std::min(d - 2, 6), alpha, beta);
 
     int best = -kInfinity;
@@ -211,9 +200,7 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
     bool principalSearched = false;
 
     MoveCode m1 = hashMove ? hashMove : e.plyBestMove[p];
-    if (m1 != 0 && e.XQAI::makeMove(static_cast<unsigned char>(moveFrom(m1)),
-                                    static_cast<unsigned char>(moveTo(m1)),
-                                    XQAI::kValidate | XQAI::kUpdateKey)) {
+    if (m1 != 0 && e.XQAI::makeMove(moveFrom(m1), moveTo(m1), XQAI::kGameMove)) {
         const int v = -child(e, nd, -beta, -alpha);
         e.unmakeMove();
         principalSearched = true;
@@ -275,19 +262,19 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
 }
 
 int quiesce(XQAI& e, int qdepth, int alpha, int beta) {
-    ++searchNodeCount;
+    ++engineState.searchNodeCount;
     const int p = e.ply;
     const int S = staticValue(e) + 5;
     if (std::abs(S) > kDecisive) return S;
     if (atPlyLimit(e)) return S;
-    beta = std::min(beta, 9999 - p);
+    beta = std::min(beta, kKingTaken - p);
     int best = S;
     if (S > alpha) {
         alpha = S;
         if (S >= beta) return S;
     }
     const int margin = futilityMargin(e);
-    if (S + margin < alpha) return canCaptureKing(e) ? 9999 - p : S + margin;
+    if (S + margin < alpha) return canCaptureKing(e) ? kKingTaken - p : S + margin;
 
     MoveBuckets moves;
     if (generateCaptures(e, moves) == 0) return S;

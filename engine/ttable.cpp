@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -51,6 +52,12 @@ void allocateTables() {
     }
 }
 
+void resetTables() {
+    std::memset(static_cast<void*>(mainStorage), 0, sizeof mainStorage);
+    std::memset(static_cast<void*>(spillStorage), 0, sizeof spillStorage);
+    allocateTables();
+}
+
 void clearTables() {
     for (int i = 0; i < kTableSize; ++i) {
         emptyEntry(mainStorage[i]);
@@ -63,8 +70,8 @@ int probeEntry(const HashEntry& h, const XQAI& e, int alpha, int beta, int depth
     if (h.side != (e.ply & 1) || !sameKey(h, e.sideKey()))
         return depth > h.depth ? kUseNothing : kKeepNothing;
     // Decisive bounds hold at any depth.
-    if (h.upper < -8000 && alpha >= h.upper) return kCutUpper;
-    if (h.lower > 8000 && beta <= h.lower) return kCutLower;
+    if (h.upper < -kMateBound && alpha >= h.upper) return kCutUpper;
+    if (h.lower > kMateBound && beta <= h.lower) return kCutLower;
     if (depth > h.depth) return h.move ? kMoveOverwrite : kUseNothing;
     if (h.upper <= alpha) return kCutUpper;
     if (h.lower >= beta) return kCutLower;

@@ -12,8 +12,8 @@
 struct HashEntry {
     std::uint32_t keyLow;
     std::uint32_t keyHigh;
-    std::int16_t upper;  // 20000 = no bound
-    std::int16_t lower;  // -20000 = no bound
+    std::int16_t upper;  // kInfinity = no bound
+    std::int16_t lower;  // -kInfinity = no bound
     std::uint8_t side;   // side to move of the stored position; 255 = empty
     std::int8_t depth;
     std::uint16_t move;
@@ -34,6 +34,7 @@ inline int tableIndex(std::uint64_t sideKey) {
 
 void allocateTables();  // every entry empty with move 0 (done at start-up)
 void clearTables();     // every entry empty; keys and moves stay
+void resetTables();     // as at start-up, keys 0 too: as a fresh program has them
 
 // Verdicts of probeEntry.
 enum ProbeVerdict {

@@ -3,11 +3,10 @@
 #include "engine/xqai.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "engine/default_random.h"
 #include "engine/movegen.h"
 
-int plyScore[kPlyCapacity];
 int squareValue[34][90];
 std::uint64_t zobrist[7][2][90];
 
@@ -119,16 +118,10 @@ void buildZobrist() {
     static bool built = false;
     if (built) return;
     built = true;
-    for (int t = 0; t < 7; ++t)
+    DefaultRandom random;
+    for (int t = 0; t < kPieceKindCount; ++t)
         for (int s = 0; s < 2; ++s)
-            for (int q = 0; q < 90; ++q) {
-                const std::uint64_t r1 = static_cast<std::uint64_t>(std::rand());
-                const std::uint64_t r2 = static_cast<std::uint64_t>(std::rand());
-                const std::uint64_t r3 = static_cast<std::uint64_t>(std::rand());
-                const std::uint64_t r4 = static_cast<std::uint64_t>(std::rand());
-                const std::uint64_t r5 = static_cast<std::uint64_t>(std::rand());
-                zobrist[t][s][q] = r1 ^ (r2 << 15) ^ (r3 << 30) ^ (r4 << 45) ^ (r5 << 60);
-            }
+            for (int q = 0; q < 90; ++q) zobrist[t][s][q] = random64(random);
 }
 
 XQAI::XQAI() {
@@ -197,7 +190,7 @@ int XQAI::makeSlow(unsigned char from, unsigned char to, int flags) {
 
 int XQAI::makeMoveAt(int fromRow, int fromCol, int toRow, int toCol, int) {
     return makeMove(static_cast<unsigned char>(fromRow * 9 + fromCol),
-                    static_cast<unsigned char>(toRow * 9 + toCol), kValidate | kUpdateKey);
+                    static_cast<unsigned char>(toRow * 9 + toCol), kGameMove);
 }
 
 int XQAI::passMove() {

@@ -2,13 +2,10 @@
 // state a fast search needs -- the set of occupied squares, a running
 // evaluation and a position key per absolute ply, the best move found at each
 // ply -- and keeps it current through its own make and take-back operations.
-// Owned by the engine engineer (engine/ except driver.*).  The move tables and
-// generators are in engine/movegen.h, the transposition tables in
-// engine/ttable.h, the tree search in engine/search.h; the driver (think, the
-// book, the time control) is engine/driver.h.
-//
-// Much of the state is process-wide: only one search may run at a time in a
-// process, on one engine object.
+// The move tables and generators are in engine/movegen.h, the transposition
+// tables in engine/ttable.h, the tree search in engine/search.h; the driver
+// (think, the book, the time control) is engine/driver.h, and the state that
+// lives beyond one object (settings, search scratch, hooks) engine/state.h.
 #pragma once
 
 #include <atomic>
@@ -16,13 +13,19 @@
 
 #include "position/xq.h"
 
-// Kind index used by every engine table: 0 king, 1 advisor, 2 elephant,
-// 3 knight, 4 rook, 5 cannon, 6 pawn.
+// The kind index (PieceKind) as every engine table uses it, read from a table
+// of the 34 codes rather than computed.
 using PieceType = int;
-inline constexpr unsigned char kPieceTypeOf[34] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
-                                                   3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5,
-                                                   6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
-constexpr PieceType pieceType(int code) { return kPieceTypeOf[code]; }
+struct PieceTypeTable {
+    unsigned char of[34];
+};
+constexpr PieceTypeTable makePieceTypeTable() {
+    PieceTypeTable t{};
+    for (int code = 0; code < 34; ++code) t.of[code] = static_cast<unsigned char>(pieceKind(code));
+    return t;
+}
+inline constexpr PieceTypeTable kPieceTypeOf = makePieceTypeTable();
+constexpr PieceType pieceType(int code) { return kPieceTypeOf.of[code]; }
 
 // Squares as three 32-bit words; square s is bit s % 32 of word s / 32.
 struct SquareSet {
@@ -42,9 +45,13 @@ struct SquareSet {
 constexpr int kPlyCapacity = XQ::kHistoryCapacity + 1;
 
 // Score scale (one fifth of the evaluation table figures).
-constexpr int kInfinity = 20000;
-constexpr int kMateScore = 10000;
-constexpr int kDecisive = 7999;  // beyond this a score is a won or lost game
+constexpr int kInfinity = 20000;   // window bounds; in the tables "no bound"
+constexpr int kMateScore = 10000;  // a missing king at ply p: kMateScore - p
+constexpr int kKingTaken = 9999;   // a king the mover can capture at ply p: kKingTaken - p
+constexpr int kDecisive = 7999;    // beyond this a score is a won or lost game
+constexpr int kMateBound = 8000;   // past it a stored bound holds at any depth and
+                                   // a failed aspiration window is not widened
+constexpr int kPuzzleWin = 8000;   // black to move, not in check, in puzzle mode
 
 class XQAI : public XQ {
 public:
@@ -52,11 +59,12 @@ public:
     XQAI(const XQAI&) = delete;
     XQAI& operator=(const XQAI&) = delete;
 
-    // Flags of makeMove: bit 0 validates the move with the rules (piece of the
-    // side to move, movement rules), bit 1 updates plyKey of the new ply.
-    // Moves from outside the search use 3, generated moves inside it 2.
-    static constexpr int kValidate = 1;
+    // Flags of makeMove: kValidate (XQ's) tests the move with the rules
+    // (piece of the side to move, movement rules), kUpdateKey updates plyKey
+    // of the new ply.  Moves from outside the search use kGameMove,
+    // generated moves inside it kUpdateKey.
     static constexpr int kUpdateKey = 2;
+    static constexpr int kGameMove = kValidate | kUpdateKey;
 
     // The validated make applies the rules tests but not the game-length
     // limit of XQ: the search may go beyond ply 1000 up to the end of the
@@ -93,6 +101,9 @@ public:
     // The squares of each side's pieces.
     SquareSet sideSquares[2] = {};
     int elapsedSeconds = 0;
+    // Evaluation of the position at each ply from red's point of view,
+    // relative to the position at ply 0.
+    int plyScore[kPlyCapacity] = {};
     MoveCode plyBestMove[kPlyCapacity] = {};
     std::uint64_t plyKey[kPlyCapacity] = {};  // low half = bits 0..31
     int nullMovePly = 0;
@@ -108,11 +119,8 @@ private:
     void vacate(int s);
 };
 
-// ---- process-wide engine state ----
+// ---- the tables, built once per process ----
 
-// Evaluation of the position at each ply from red's point of view, relative
-// to the position at ply 0.
-extern int plyScore[kPlyCapacity];
 // Value of piece code p on square q: (pieceValue + placeBonus) / 5, negative
 // for black pieces.  Codes 0 and 1 stay 0.
 extern int squareValue[34][90];
@@ -120,21 +128,16 @@ extern int squareValue[34][90];
 extern const int pieceValue[7];
 // Placement bonus by PieceType, indexed by square seen from red's side.
 extern const std::int16_t (&placeBonus)[7][90];
-// Random key numbers [PieceType][side][Square] from the C library's
-// unseeded rand() sequence.
+// Random key numbers [PieceType][side][Square]: the C library's unseeded
+// rand() sequence, drawn from a DefaultRandom of the engine's own.
 extern std::uint64_t zobrist[7][2][90];
 
 void buildSquareValues();  // once per process; later calls do nothing
 void buildZobrist();       // once per process; later calls do nothing
 
 // Value of the current position for the side to move, without the tempo bonus
-// of the quiescence search.  A missing king gives ±(10000 - ply).
+// of the quiescence search.  A missing king gives ±(kMateScore - ply).
 inline int staticValue(const XQAI& e);
-
-// The match setting read by the search: while set, black to move and not in
-// check is worth 8000 to black (the search only looks for mates by checks).
-// The driver's settings write it; it lives with the search.
-extern int puzzleMode;
 
 // ---- the hot operations, inline for the search ----
 
@@ -231,7 +234,7 @@ inline int staticValue(const XQAI& e) {
     } else if (e.location[3] == kNoSquare) {
         v = kMateScore - e.ply;
     } else {
-        v = plyScore[e.ply];
+        v = e.plyScore[e.ply];
     }
     return (e.ply & 1) ? -v : v;
 }

@@ -1,15 +1,12 @@
 // bench: a fixed list of positions, each searched as by a freshly started
-// program.  The book is off while it runs, so the count depends on nothing but
-// the search.
+// program.
 #include "frontend/bench.h"
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/driver.h"
-#include "engine/ttable.h"
+#include "engine/state.h"
 #include "frontend/session.h"
 
 // Openings, middle games, endgames, positions in check and kings on one file.
@@ -38,35 +35,16 @@ const char* const kBenchPositions[] = {
 };
 const int kBenchPositionCount = sizeof kBenchPositions / sizeof kBenchPositions[0];
 
-namespace {
-
-// What a freshly started program has: empty tables with zero keys and moves,
-// the default settings, no expected line.  The engine object is new for each
-// position.
-void resetProcessState() {
-    std::memset(static_cast<void*>(mainTable), 0, sizeof(HashEntry) * kTableSize);
-    std::memset(static_cast<void*>(spillTable), 0, sizeof(HashEntry) * kTableSize);
-    allocateTables();
-    firstDepth = 5;
-    depthStep = 1;
-    deadline.store(0, std::memory_order_relaxed);
-    nextIterationEnd.store(0, std::memory_order_relaxed);
-    std::memset(expectedLine, 0, sizeof expectedLine);
-    puzzleMode = 0;
-}
-
-}  // namespace
-
 std::uint64_t runBench(int depth) {
-    const int savedPuzzle = puzzleMode;
-    const char* const savedBook = bookBaseName;
-    bookBaseName = nullptr;
+    const int savedPuzzle = engineState.puzzleMode;
 
     std::uint64_t nodes = 0;
     long long ms = 0;
     for (int k = 0; k < kBenchPositionCount; ++k) {
-        resetProcessState();
-        EngineSession fresh;
+        // What a freshly started program has; the engine object is new too,
+        // and without a book the count depends on nothing but the search.
+        engineState.reset();
+        EngineSession fresh(false);
         reply("info string bench position %d: %s", k + 1, kBenchPositions[k]);
         if (!fresh.setPosition(splitWords(kBenchPositions[k]))) continue;
         const auto t0 = std::chrono::steady_clock::now();
@@ -75,8 +53,7 @@ std::uint64_t runBench(int depth) {
         ms += std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
     }
 
-    bookBaseName = savedBook;
-    puzzleMode = savedPuzzle;
+    engineState.puzzleMode = savedPuzzle;
     reply("Total nodes: %llu", static_cast<unsigned long long>(nodes));
     reply("Time (ms): %lld", ms);
     reply("Nodes/second: %llu",

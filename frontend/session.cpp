@@ -10,8 +10,10 @@
 #include "engine/driver.h"
 #include "engine/search.h"
 #include "frontend/bench.h"
+#include "position/coordinates.h"
 #include "position/fen.h"
 #include "records/learning_base.h"
+#include "records/learning_book.h"
 #include "records/position_key.h"
 
 namespace {
@@ -35,22 +37,10 @@ std::string printable(const std::string& text) {
 }
 
 // Messages of the engine ("Can't Move") as protocol lines.
-int engineMessage(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
+void engineMessage(const char* text) {
     std::string line(text);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     reply("info string %s", line.c_str());
-    return 1;
-}
-
-char fenLetter(int code) {
-    static const char kLetters[] = "kabnrcp";
-    const char c = kLetters[pieceType(code)];
-    return (code & 1) ? c : static_cast<char>(c - 'a' + 'A');
 }
 
 }  // namespace
@@ -62,29 +52,6 @@ void reply(const char* format, ...) {
     va_end(args);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-std::string iccsText(MoveCode m) {
-    if (m == 0) return "0000";
-    const int from = m >> 8, to = m & 255;
-    if (from >= 90 || to >= 90) return "0000";
-    std::string s;
-    s += static_cast<char>('a' + from % 9);
-    s += static_cast<char>('0' + from / 9);
-    s += static_cast<char>('a' + to % 9);
-    s += static_cast<char>('0' + to / 9);
-    return s;
-}
-
-MoveCode parseIccs(const std::string& text) {
-    if (text.size() != 4) return 0;
-    int sq[2];
-    for (int k = 0; k < 2; ++k) {
-        const char col = text[2 * k], row = text[2 * k + 1];
-        if (col < 'a' || col > 'i' || row < '0' || row > '9') return 0;
-        sq[k] = (row - '0') * 9 + (col - 'a');
-    }
-    return static_cast<MoveCode>(sq[0] * 256 + sq[1]);
 }
 
 std::vector<std::string> splitWords(const std::string& line) {
@@ -107,7 +74,13 @@ bool parseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
-EngineSession::EngineSession() : engine_(new XQAI) { messageHook = engineMessage; }
+EngineSession::EngineSession(bool useBook)
+    : engine_(new XQAI), book_(useBook ? new LearningBook : nullptr) {}
+
+void EngineSession::installHooks() {
+    engineState.setBook(book_.get());
+    engineState.setOnMessage(engineMessage);
+}
 
 bool EngineSession::handle(const std::string& line) {
     const std::vector<std::string> words = splitWords(line);
@@ -169,8 +142,7 @@ bool EngineSession::setPosition(const std::vector<std::string>& words) {
         }
         for (++i; i < words.size(); ++i) {
             const MoveCode m = parseIccs(words[i]);
-            if (m == 0 || !next.makeMove(static_cast<unsigned char>(m >> 8),
-                                         static_cast<unsigned char>(m & 255), 1)) {
+            if (m == 0 || !next.makeMove(moveFrom(m), moveTo(m), XQ::kValidate)) {
                 reply("info string illegal move %s", printable(words[i]).c_str());
                 return false;
             }
@@ -187,16 +159,17 @@ std::uint64_t EngineSession::go(int depth) {
         reply("nobestmove");
         return 0;
     }
+    installHooks();
     const int startPly = e.ply;
     // A book move starts no root search; show depth 0 rather than an old one.
     e.rootDepth.store(0, std::memory_order_relaxed);
     // think leaves the line of an earlier search in place after a book move.
-    expectedLine[0] = 0;
-    searchNodeCount = 0;
+    engineState.expectedLine[0] = 0;
+    engineState.searchNodeCount = 0;
     const auto t0 = std::chrono::steady_clock::now();
     const int score = think(e, depth, 0);
     const auto t1 = std::chrono::steady_clock::now();
-    const std::uint64_t nodes = searchNodeCount;
+    const std::uint64_t nodes = engineState.searchNodeCount;
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
     const unsigned long long nps =
         nodes * 1000ULL / static_cast<unsigned long long>(ms > 0 ? ms : 1);
@@ -210,12 +183,13 @@ std::uint64_t EngineSession::go(int depth) {
         return nodes;
     }
     const MoveEntry& made = e.history[startPly];
-    const MoveCode move = static_cast<MoveCode>(made.from * 256 + made.to);
+    const MoveCode move = moveCode(made);
+    const MoveCode* line = engineState.expectedLine;
     info += " pv " + iccsText(move);
-    for (int i = 0; i < 7 && expectedLine[i] != 0; ++i) info += " " + iccsText(expectedLine[i]);
+    for (int i = 0; i < 7 && line[i] != 0; ++i) info += " " + iccsText(line[i]);
     reply("%s", info.c_str());
-    if (expectedLine[0] != 0)
-        reply("bestmove %s ponder %s", iccsText(move).c_str(), iccsText(expectedLine[0]).c_str());
+    if (line[0] != 0)
+        reply("bestmove %s ponder %s", iccsText(move).c_str(), iccsText(line[0]).c_str());
     else
         reply("bestmove %s", iccsText(move).c_str());
     return nodes;
@@ -223,7 +197,7 @@ std::uint64_t EngineSession::go(int depth) {
 
 void EngineSession::setOption(const std::vector<std::string>& words) {
     if (words.size() == 2 && words[0] == "puzzle" && (words[1] == "true" || words[1] == "false")) {
-        puzzleMode = words[1] == "true" ? 1 : 0;
+        engineState.puzzleMode = words[1] == "true" ? 1 : 0;
         return;
     }
     reply("info string usage: setoption puzzle true|false");
@@ -245,8 +219,7 @@ void EngineSession::perftCommand(const std::vector<std::string>& words) {
     const int n = engineLegalMoves(e, moves);
     std::uint64_t total = 0;
     for (int i = 0; i < n; ++i) {
-        e.makeMove(static_cast<unsigned char>(moves[i] >> 8),
-                   static_cast<unsigned char>(moves[i] & 255), 0);
+        e.makeMove(moveFrom(moves[i]), moveTo(moves[i]), 0);
         const std::uint64_t count = enginePerft(e, depth - 1);
         e.unmakeMove();
         total += count;
@@ -262,7 +235,7 @@ void EngineSession::display() {
         for (int col = 0; col < 9; ++col) {
             const int code = game_.board[row * 9 + col];
             text += ' ';
-            text += code >= 2 && code <= 33 ? fenLetter(code) : '.';
+            text += code >= 2 && code <= 33 ? fenLetterOf(code) : '.';
         }
         reply("%s |", text.c_str());
     }

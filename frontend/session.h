@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/book.h"
 #include "engine/xqai.h"
 #include "position/xq.h"
 
 class EngineSession {
 public:
-    EngineSession();
+    // With useBook the engine plays from the learning base "open" of the
+    // working directory where it has moves; without, every move is searched
+    // and no file is touched.
+    explicit EngineSession(bool useBook = true);
 
     // Handles one input line; false when the session is to end ("quit").
     bool handle(const std::string& line);
@@ -32,17 +36,17 @@ private:
     void bench(const std::vector<std::string>& words);
     void setOption(const std::vector<std::string>& words);
 
+    // Before every search: the decision takes its book and its message sink
+    // from the session that asks for it.
+    void installHooks();
+
     XQ game_;
     std::unique_ptr<XQAI> engine_;
+    std::unique_ptr<Book> book_;
 };
 
 // Prints one line and flushes it (format like printf, no line end needed).
 void reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// ICCS text ("h2e2") of a move code; "0000" for no move.
-std::string iccsText(MoveCode m);
-// Move code of an ICCS text, 0 when malformed.
-MoveCode parseIccs(const std::string& text);
 
 // The words of a line, split at white space.
 std::vector<std::string> splitWords(const std::string& line);

@@ -4,7 +4,6 @@
 #include <FL/Fl.H>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -15,32 +14,33 @@
 
 namespace {
 
-// The engine's messages go to the thread that searches; only one thread
-// searches at a time, on the one SearchThread.
+// The engine's messages and its book are those of the newest SearchThread;
+// only one thread searches at a time, on the one SearchThread.
 SearchThread* g_collector = nullptr;
 
 }  // namespace
 
-SearchThread::SearchThread(ResultHandler onResult)
-    : engine_(new XQAI()), onResult_(std::move(onResult)) {
+SearchThread::SearchThread(ResultHandler onResult, std::unique_ptr<Book> book)
+    : engine_(new XQAI()), book_(std::move(book)), onResult_(std::move(onResult)) {
     g_collector = this;
-    messageHook = collectMessage;
+    engineState.setOnMessage(collectMessage);
+    engineState.setBook(book_.get());
 }
 
 SearchThread::~SearchThread() {
     shutdown();
-    if (g_collector == this) g_collector = nullptr;
+    if (g_collector == this) {
+        g_collector = nullptr;
+        engineState.setOnMessage(nullptr);
+        engineState.setBook(nullptr);
+    }
 }
 
-int SearchThread::collectMessage(const char* format, ...) {
-    if (!g_collector) return 0;
+void SearchThread::collectMessage(const char* text) {
+    if (!g_collector) return;
     char* buffer = g_collector->result_.messages;
     const std::size_t used = std::strlen(buffer);
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer + used, sizeof g_collector->result_.messages - used, format, args);
-    va_end(args);
-    return 1;
+    std::snprintf(buffer + used, sizeof g_collector->result_.messages - used, "%s", text);
 }
 
 SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
@@ -49,16 +49,15 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // think clears the stop when it begins and leaves it set when it ends; set
     // now, it tells that no search runs yet.
     e.stopFlag = 1;
-    deadline = 0;
+    engineState.deadline = 0;
     loadGameIntoEngine(e, game);
-    if (job.ponder &&
-        !e.makeMove(job.guess >> 8, job.guess & 0xff, XQAI::kValidate | XQAI::kUpdateKey))
+    if (job.ponder && !e.makeMove(moveFrom(job.guess), moveTo(job.guess), XQAI::kGameMove))
         return SearchStart::GuessRefused;
     if ((e.ply & 1) != job.engineSide) return SearchStart::WrongSide;
-    puzzleMode = job.puzzle;
+    engineState.puzzleMode = job.puzzle;
     // A book move leaves the expected line as the last search left it; that
     // line belongs to another position and must not become the next guess.
-    expectedLine[0] = 0;
+    engineState.expectedLine[0] = 0;
 
     job_ = job;
     result_ = SearchResult();
@@ -105,7 +104,7 @@ void makeBestKnownMove(XQAI& e, SearchResult& r) {
     MoveCode pick = moves[0];
     for (int i = 0; i < n; ++i)
         if (moves[i] == e.plyBestMove[e.ply]) pick = moves[i];
-    e.makeMove(pick >> 8, pick & 0xff, XQAI::kValidate | XQAI::kUpdateKey);
+    e.makeMove(moveFrom(pick), moveTo(pick), XQAI::kGameMove);
 }
 
 }  // namespace
@@ -117,17 +116,14 @@ void* SearchThread::engine_thread(void* self) {
 
     r.score = think(e, t.job_.depth, t.job_.timeLimit);
     e.stopFlag = 1;  // also after a book move, which leaves it clear
-    deadline = 0;
+    engineState.deadline = 0;
     r.finished = std::time(nullptr);
     r.searched = e.ply > t.plyBefore_;
     if (r.searched)
-        std::memcpy(r.expectedLine, expectedLine, sizeof r.expectedLine);
+        std::memcpy(r.expectedLine, engineState.expectedLine, sizeof r.expectedLine);
     else
         makeBestKnownMove(e, r);
-    if (e.ply > t.plyBefore_) {
-        const MoveEntry& m = e.history[e.ply - 1];
-        r.move = static_cast<MoveCode>(m.from * 256 + m.to);
-    }
+    if (e.ply > t.plyBefore_) r.move = moveCode(e.history[e.ply - 1]);
     r.ply = e.ply;
     r.depth = e.rootDepth;
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/book.h"
 #include "play/search_job.h"
 
 class XQ;
@@ -26,7 +27,9 @@ class SearchThread {
 public:
     using ResultHandler = std::function<void(const SearchResult&)>;
 
-    explicit SearchThread(ResultHandler onResult);
+    // book: what the engine plays from before it searches (nullptr: every
+    // move is searched).  The engine's messages end up in the result.
+    SearchThread(ResultHandler onResult, std::unique_ptr<Book> book);
     ~SearchThread();
     SearchThread(const SearchThread&) = delete;
     SearchThread& operator=(const SearchThread&) = delete;
@@ -57,10 +60,11 @@ public:
 private:
     static void* engine_thread(void* self);  // the thread's body
     static void deliver(void* self);
-    static int collectMessage(const char* format, ...);
+    static void collectMessage(const char* text);
     void join();
 
     std::unique_ptr<XQAI> engine_;
+    std::unique_ptr<Book> book_;
     ResultHandler onResult_;
     SearchJob job_;
     SearchResult result_;

@@ -18,6 +18,7 @@
 #include "play/coordination.h"
 #include "play/search_thread.h"
 #include "play/window_commands.h"
+#include "records/learning_book.h"
 
 namespace {
 
@@ -40,13 +41,11 @@ public:
 
     int sideToMove() const override { return game_.historyLength & 1; }
     MoveCode shownMove() const override {
-        if (game_.ply == 0) return 0;
-        const MoveEntry& e = game_.history[game_.ply - 1];
-        return static_cast<MoveCode>(e.from * 256 + e.to);
+        return game_.ply == 0 ? 0 : moveCode(game_.history[game_.ply - 1]);
     }
     bool playAtEnd(MoveCode move) override {
         game_.gotoEnd();
-        return game_.makeMove(move >> 8, move & 0xff, 1) != 0;
+        return game_.makeMove(moveFrom(move), moveTo(move), XQ::kValidate) != 0;
     }
     void saveGame() override { save_temp_game(game_); }
     void refreshBoard() override {
@@ -69,8 +68,8 @@ public:
     void reapplyStop() override { search->reapplyStop(); }
     bool stopPending() const override { return search->stopPending(); }
     int rootDepth() const override { return search->rootDepth(); }
-    void setDeadline(int seconds) override { deadline = seconds; }
-    int nextIterationEnd() const override { return ::nextIterationEnd; }
+    void setDeadline(int seconds) override { engineState.deadline = seconds; }
+    int nextIterationEnd() const override { return engineState.nextIterationEnd; }
 
     void clearMessages() override { clear_messages(); }
     void message(const char* text) override { show_message("%s", text); }
@@ -84,7 +83,7 @@ public:
         fl_cursor(busy ? FL_CURSOR_HELP : FL_CURSOR_DEFAULT, FL_BLACK, FL_WHITE);
     }
     void sendToClient(MoveCode move) override {
-        client::sendMove(move >> 8, move & 0xff, board_.flip);
+        client::sendMove(moveFrom(move), moveTo(move), board_.flip);
     }
     void pause() override { usleep(600); }
     std::time_t now() const override { return std::time(nullptr); }
@@ -122,7 +121,8 @@ void start_coordination_timer(XQControl* window) { Fl::add_timeout(1.0, timer_ti
 
 void create_engine(XQControl*) {
     if (search) return;
-    search = new SearchThread(result_arrived);
+    // The engine plays from the learning base of the working directory.
+    search = new SearchThread(result_arrived, std::make_unique<LearningBook>());
     // Closing the window ends the event loop and main returns; a search that
     // still runs must be ended before the process takes itself apart.
     std::atexit(shutdown_search);

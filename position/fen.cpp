@@ -11,32 +11,7 @@
 
 namespace {
 
-// Kind index of a FEN letter (either case), or -1.
-int kindOfFenLetter(char c) {
-    switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'k':
-            return 0;
-        case 'a':
-            return 1;
-        case 'b':
-        case 'e':
-            return 2;
-        case 'n':
-        case 'h':
-            return 3;
-        case 'r':
-            return 4;
-        case 'c':
-            return 5;
-        case 'p':
-            return 6;
-        default:
-            return -1;
-    }
-}
-
-constexpr char kFenLetter[7] = {'k', 'a', 'b', 'n', 'r', 'c', 'p'};
-constexpr int kKindCount[7] = {1, 2, 2, 2, 2, 2, 5};
+constexpr int kKindCount[kPieceKindCount] = {1, 2, 2, 2, 2, 2, 5};
 
 int pawnColumnRank(int col) {
     static constexpr int kRank[9] = {3, 5, 1, 6, 0, 7, 2, 8, 4};
@@ -52,7 +27,7 @@ bool fail(std::string* error, const std::string& why) {
 
 bool loadFen(XQ& g, const std::string& fen, std::string* error) {
     // squares[side][kind] collects the squares of each kind, then codes follow.
-    std::vector<int> squares[2][7];
+    std::vector<int> squares[2][kPieceKindCount];
     size_t i = 0;
     int row = 9, col = 0;
     for (; i < fen.size() && fen[i] != ' '; ++i) {
@@ -100,16 +75,16 @@ bool loadFen(XQ& g, const std::string& fen, std::string* error) {
     for (int s = 0; s < 2; ++s) {
         // Row counted from the side's own back rank.
         auto ownRow = [s](int sq) { return s == 0 ? sq / 9 : 9 - sq / 9; };
-        for (int kind = 0; kind < 7; ++kind) {
+        for (int kind = 0; kind < kPieceKindCount; ++kind) {
             auto& sq = squares[s][kind];
             std::sort(sq.begin(), sq.end(), [&](int a, int b) {
                 const int ca = a % 9, cb = b % 9;
-                const int ra = kind == 6 ? pawnColumnRank(ca) : ca;
-                const int rb = kind == 6 ? pawnColumnRank(cb) : cb;
+                const int ra = kind == kPawn ? pawnColumnRank(ca) : ca;
+                const int rb = kind == kPawn ? pawnColumnRank(cb) : cb;
                 if (ra != rb) return ra < rb;
                 return ownRow(a) < ownRow(b);
             });
-            const int firstCode = kind == 0 ? 2 : kind == 6 ? 24 : 4 * kind;
+            const int firstCode = kind == kKing ? 2 : kind == kPawn ? 24 : 4 * kind;
             for (size_t k = 0; k < sq.size(); ++k)
                 list[firstCode + s + 2 * static_cast<int>(k) - 2] =
                     static_cast<unsigned char>(sq[k]);
@@ -132,8 +107,7 @@ std::string toFen(const XQ& g) {
             }
             if (empty) out += static_cast<char>('0' + empty);
             empty = 0;
-            const char letter = kFenLetter[pieceKind(c)];
-            out += (c & 1) ? letter : static_cast<char>(std::toupper(letter));
+            out += fenLetterOf(c);
         }
         if (empty) out += static_cast<char>('0' + empty);
         if (row) out += '/';

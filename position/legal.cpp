@@ -26,8 +26,7 @@ int generateLegalMoves(XQ& g, MoveCode moves[kMaxLegalMoves]) {
                 continue;
             const bool exposed = kingCapturable(g, side);
             g.stepBack();
-            if (!exposed && count < kMaxLegalMoves)
-                moves[count++] = static_cast<MoveCode>(from * 256 + to);
+            if (!exposed && count < kMaxLegalMoves) moves[count++] = moveCode(from, to);
         }
     }
     g.history[g.ply] = saved;
@@ -44,8 +43,7 @@ std::uint64_t perft(XQ& g, int depth) {
     const int savedLength = g.historyLength;
     std::uint64_t total = 0;
     for (int i = 0; i < n; ++i) {
-        g.makeMove(static_cast<unsigned char>(moves[i] >> 8),
-                   static_cast<unsigned char>(moves[i] & 255), 0);
+        g.makeMove(moveFrom(moves[i]), moveTo(moves[i]), 0);
         total += perft(g, depth - 1);
         g.stepBack();
     }

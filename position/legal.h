@@ -13,7 +13,7 @@ constexpr int kMaxLegalMoves = 256;
 // True when a piece of the other side could capture side's king now.
 bool kingCapturable(const XQ& g, int side);
 
-// Fills moves (from * 256 + to) and returns their count, in from/to order.
+// Fills moves (move codes) and returns their count, in from/to order.
 int generateLegalMoves(XQ& g, MoveCode moves[kMaxLegalMoves]);
 
 // Number of legal move sequences of the given depth from the position.

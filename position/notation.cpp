@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "position/big5.h"
+#include "position/coordinates.h"
 #include "position/xq.h"
 
 namespace {
@@ -26,27 +27,6 @@ int fileOfColumn(bool red, int col) { return red ? 9 - col : col + 1; }
 int columnOfFile(int side, char d) {
     if (d < '1' || d > '9') return -1;
     return side == 0 ? 9 - (d - '0') : d - '1';
-}
-
-int kindOfLetter(char p) {
-    switch (p) {
-        case 'k':
-            return 0;
-        case 'g':
-            return 1;
-        case 'm':
-            return 2;
-        case 'n':
-            return 3;
-        case 'r':
-            return 4;
-        case 'c':
-            return 5;
-        case 'p':
-            return 6;
-        default:
-            return -1;
-    }
 }
 
 }  // namespace
@@ -159,12 +139,14 @@ int XQ::makeMoveText(const char* text) {
     const size_t len = std::strlen(text);
     const auto* u = reinterpret_cast<const unsigned char*>(text);
     // Coordinate form, such as H2-E2.
-    if (len >= 5 && text[2] == '-' && std::isalpha(u[0]) && std::isalpha(u[3]) &&
-        std::isdigit(u[1]) && std::isdigit(u[4])) {
-        const int fc = std::tolower(u[0]) - 'a', tc = std::tolower(u[3]) - 'a';
-        // A column beyond I would otherwise wrap onto another square.
-        if (fc > 8 || tc > 8) return 0;
-        return makeMoveAt(text[1] - '0', fc, text[4] - '0', tc, 1);
+    Square from, to;
+    switch (parseCoordinateMove(text, from, to)) {
+        case CoordinateParse::kMove:
+            return makeMoveAt(from / 9, from % 9, to / 9, to % 9, kValidate);
+        case CoordinateParse::kOffBoard:
+            return 0;
+        case CoordinateParse::kNotCoordinates:
+            break;
     }
     // Chinese form: four two-byte items, translated one by one into letters.
     if (len >= 8 && !std::isalnum(u[0])) {
@@ -181,14 +163,14 @@ int XQ::makeMoveText(const char* text) {
     }
     // Letter form P D M N.
     if (len < 4) return 0;
-    const int kind = kindOfLetter(static_cast<char>(std::tolower(u[0])));
+    const int kind = kindOfMoveTextLetter(static_cast<char>(std::tolower(u[0])));
     if (kind < 0) return 0;
     const int side = ply & 1;
     const char d = text[1], m = text[2], n = text[3];
     int piece;
-    if (kind == 0)
+    if (kind == kKing)
         piece = 2 + side;
-    else if (kind == 6)
+    else if (kind == kPawn)
         piece = selectPawn(d);
     else
         piece = selectPiece(kind, d, m);
@@ -208,15 +190,15 @@ int XQ::makeMoveText(const char* text) {
     const int row = location[piece] / 9, col = location[piece] % 9;
     int toRow, toCol;
     switch (kind) {
-        case 1:
+        case kAdvisor:
             toRow = row + (s == 1 ? 1 : -1);
             toCol = f;
             break;
-        case 2:
+        case kElephant:
             toRow = row + (s == 1 ? 2 : -2);
             toCol = f;
             break;
-        case 3: {
+        case kKnight: {
             const int k = std::abs(f - col) == 1 ? 2 : 1;
             toRow = row + (s == 1 ? k : -k);
             toCol = f;
@@ -232,6 +214,7 @@ int XQ::makeMoveText(const char* text) {
             }
     }
     if (!onBoard(toRow, toCol)) return 0;
-    if (s != 0 && (kind == 0 || kind >= 4)) return makeMoveAt(row, col, toRow, toCol, 1);
-    return makeMove(location[piece], static_cast<unsigned char>(toRow * 9 + toCol), 1);
+    if (s != 0 && (kind == kKing || kind >= kRook))
+        return makeMoveAt(row, col, toRow, toCol, kValidate);
+    return makeMove(location[piece], static_cast<unsigned char>(toRow * 9 + toCol), kValidate);
 }

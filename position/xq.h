@@ -8,15 +8,18 @@
 
 #include <cstdint>
 
+#include "position/pieces.h"
+
 using Square = unsigned char;     // row * 9 + column; 255 = no square
 using PieceCode = unsigned char;  // 0 empty, 2..33 the pieces; side = code & 1
 using MoveCode = std::uint16_t;   // from * 256 + to; 0 = no move
 
 constexpr Square kNoSquare = 255;
 
-// Kind index of a piece code: 0 king, 1 advisor, 2 elephant, 3 knight,
-// 4 rook, 5 cannon, 6 pawn.
-constexpr int pieceKind(int code) { return code < 24 ? code / 4 : 6; }
+constexpr MoveCode moveCode(int from, int to) { return static_cast<MoveCode>(from * 256 + to); }
+constexpr Square moveFrom(MoveCode m) { return static_cast<Square>(m >> 8); }
+constexpr Square moveTo(MoveCode m) { return static_cast<Square>(m & 255); }
+
 constexpr int squareOf(int row, int col) { return row * 9 + col; }
 
 struct MoveEntry {
@@ -24,6 +27,9 @@ struct MoveEntry {
     unsigned char to;
     unsigned char captured;
 };
+
+// The move code of a history entry; a pass gives 255 * 256 + 255.
+constexpr MoveCode moveCode(const MoveEntry& e) { return moveCode(e.from, e.to); }
 
 class XQ {
 public:
@@ -38,6 +44,11 @@ public:
     XQ(const XQ& other);
     XQ& operator=(const XQ& other) { return copyFrom(other); }
     virtual ~XQ() = default;
+
+    // The flags argument of makeMove: with kValidate the move must be one of
+    // the side to move that the movement rules allow; without it the caller
+    // vouches for the move.  The engine adds flags of its own above bit 0.
+    static constexpr int kValidate = 1;
 
     // Slot 0..3.
     virtual int makeMove(unsigned char from, unsigned char to, int check);

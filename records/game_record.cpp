@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "position/coordinates.h"
 #include "records/big5_texts.h"
 #include "records/safe_file.h"
 
@@ -56,15 +57,6 @@ long leadingNumber(const char* token) {
 
 void cutAtNewline(char* text) {
     if (char* end = std::strchr(text, '\n')) *end = '\0';
-}
-
-// A pass has no coordinates; it is written as a token the reader refuses.
-void entryText(const MoveEntry& e, char out[16]) {
-    if (e.from > 89 || e.to > 89) {
-        std::strcpy(out, "(pass)");
-        return;
-    }
-    std::snprintf(out, 16, "%c%d-%c%d", 'A' + e.from % 9, e.from / 9, 'A' + e.to % 9, e.to / 9);
 }
 
 void writeComment(std::FILE* f, const char* text) {
@@ -179,23 +171,23 @@ int GameRecordFile::writeLayout(std::FILE* f, const XQ& xq) const {
     std::fputs("START{\n", f);
 
     const int length = xq.historyLength;
-    char first[16], second[16];
     for (int i = 0; i < length; i += 2) {
         const int number = i / 2 + 1;
         writeComment(f, comment(i));
-        entryText(xq.history[i], first);
-        std::fprintf(f, "%d. %s", number, first);
+        // A pass has no coordinates; its text is one the reader refuses.
+        const std::string first = coordinateText(xq.history[i]);
+        std::fprintf(f, "%d. %s", number, first.c_str());
         if (i + 1 >= length) {
             std::fputc('\n', f);
             continue;
         }
-        entryText(xq.history[i + 1], second);
+        const std::string second = coordinateText(xq.history[i + 1]);
         if (comment(i + 1)[0]) {
             std::fputs(" ... \n", f);
             writeComment(f, comment(i + 1));
-            std::fprintf(f, "%d.  ... %s\n", number, second);
+            std::fprintf(f, "%d.  ... %s\n", number, second.c_str());
         } else {
-            std::fprintf(f, " %s\n", second);
+            std::fprintf(f, " %s\n", second.c_str());
         }
     }
     writeComment(f, comment(length));
@@ -304,13 +296,14 @@ int GameRecordFile::headerLine(XQ& xq, char* line) {
     return 0;
 }
 
+// The records are written in upper case; the third character of a token is
+// not read, whatever separates the two squares.
 void GameRecordFile::playToken(XQ& xq, const char* token) {
     if (historyFull(xq)) return;
-    const int fromRow = token[1] - '0', fromCol = token[0] - 'A';
-    const int toRow = token[4] - '0', toCol = token[3] - 'A';
-    const bool onBoard = fromRow >= 0 && fromRow <= 9 && fromCol >= 0 && fromCol <= 8 &&
-                         toRow >= 0 && toRow <= 9 && toCol >= 0 && toCol <= 8;
-    if (!onBoard || !xq.makeMoveAt(fromRow, fromCol, toRow, toCol, 1))
+    Square from, to;
+    const bool onBoard = parseSquare(token, LetterCase::kUpper, from) &&
+                         parseSquare(token + 3, LetterCase::kUpper, to);
+    if (!onBoard || !xq.makeMoveAt(from / 9, from % 9, to / 9, to % 9, XQ::kValidate))
         std::fprintf(stderr, "%s:%d:Move Err\n", path.c_str(), xq.ply);
 }
 
@@ -370,9 +363,10 @@ int GameRecordFile::readMoveList(XQ& xq, int count, bool trace) {
         }
         const int to = move[0], from = move[1];
         if (!historyFull(xq))
-            xq.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 1);
+            xq.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
+                        XQ::kValidate);
         if (trace)
-            std::printf("%x %d,%d %d,%d\n", from * 256 + to, from / 9, from % 9, to / 9, to % 9);
+            std::printf("%x %d,%d %d,%d\n", moveCode(from, to), from / 9, from % 9, to / 9, to % 9);
     }
     return 1;
 }

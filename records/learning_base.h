@@ -16,8 +16,17 @@
 #include <limits>
 #include <string>
 
+#include "engine/book.h"
 #include "position/xq.h"
 #include "records/position_key.h"
+
+// The base name of the program's learning base.
+inline constexpr const char* kLearningBaseName = "open";
+
+// The counters of a record are the ones the engine's book reads: wins,
+// losses, draws (-1: a verdict set by hand) and their total, which is never
+// stored.
+using LearningStats = BookStats;
 
 // Counters are summed and raised in 64 bits and kept at the 32-bit limits.
 inline std::int32_t saturatedCount(std::int64_t v) {
@@ -27,13 +36,6 @@ inline std::int32_t saturatedCount(std::int64_t v) {
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(v);
 }
-
-struct LearningStats {
-    std::int32_t wins = 0;
-    std::int32_t losses = 0;
-    std::int32_t draws = 0;  // -1: a verdict set by hand
-    std::int32_t total = 0;  // wins + losses + draws (saturated), never stored
-};
 
 class LearningBase {
 public:

@@ -9,8 +9,8 @@ cd "$1"
 # folder: the folders it may include from (besides itself and tests/support).
 declare -A below=(
   [position]=""
-  [records]="position"
-  [engine]="position records"
+  [engine]="position"
+  [records]="position engine"
   [frontend]="position records engine"
   [gui]="position records"
   [client]="position records gui"

@@ -19,6 +19,7 @@
 #include "position/fen.h"
 #include "position/legal.h"
 #include "records/learning_base.h"
+#include "records/learning_book.h"
 
 namespace {
 
@@ -31,9 +32,6 @@ const char* const kRookMates = "3k5/4a4/9/9/9/9/9/9/9/4K1R2 w - - 0 1";
 const char* const kMiddleGame =
     "3ak1br1/4a4/1cn1b4/p1N1p3p/6pn1/2P6/P3P1C1P/4C1Nc1/3R5/2BAKAB2 w - - 0 1";
 
-unsigned char fromOf(MoveCode m) { return static_cast<unsigned char>(m >> 8); }
-unsigned char toOf(MoveCode m) { return static_cast<unsigned char>(m & 255); }
-
 void setUp(XQAI& e, const char* fen) {
     XQ game;
     ASSERT_TRUE(loadFen(game, fen));
@@ -45,22 +43,23 @@ void setUp(XQAI& e, const char* fen) {
 class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
-        bookBaseName = "open";
-        firstDepth = 5;
-        depthStep = 1;
-        deadline = 0;
-        puzzleMode = 0;
+        engineState.setBook(&book);
+        engineState.firstDepth = 5;
+        engineState.depthStep = 1;
+        engineState.deadline = 0;
+        engineState.puzzleMode = 0;
     }
     void TearDown() override {
-        depthStep = 1;
-        deadline = 0;
+        engineState.setBook(nullptr);
+        engineState.depthStep = 1;
+        engineState.deadline = 0;
     }
 
     // Writes counters for the position after move m of e's position.
     void storeAfter(XQAI& e, MoveCode m, int wins, int losses, int draws) {
         XQ after;
         after.copyFrom(e);
-        ASSERT_TRUE(after.makeMove(fromOf(m), toOf(m), 1));
+        ASSERT_TRUE(after.makeMove(moveFrom(m), moveTo(m), 1));
         LearningBase base;
         ASSERT_EQ(base.open("open"), 1);
         LearningStats s;
@@ -76,21 +75,24 @@ protected:
         BookCandidate unused[kMaxMoves];
         EXPECT_EQ(collectBookCandidates(e, unused), 0);
         std::vector<MoveCode> moves;
-        for (int i = 0; i < rootMoveCount; ++i) moves.push_back(rootMoves[i].move);
+        for (int i = 0; i < engineState.rootMoveCount; ++i)
+            moves.push_back(engineState.rootMoves[i].move);
         return moves;
     }
 
     TempWorkDir scratch{"driver"};
+    LearningBook book;
 };
 
-// The moves of expectedLine, played one after the other from the position
+// The moves of the expected line, played one after the other from the position
 // after the engine's move, are all legal, and the line ends with 0.
 void expectPlayableLine(const XQAI& e) {
     XQ line;
     line.copyFrom(e);
     int n = 0;
-    while (n < 8 && expectedLine[n] != 0) {
-        EXPECT_TRUE(line.makeMove(fromOf(expectedLine[n]), toOf(expectedLine[n]), 1))
+    while (n < 8 && engineState.expectedLine[n] != 0) {
+        EXPECT_TRUE(line.makeMove(moveFrom(engineState.expectedLine[n]),
+                                  moveTo(engineState.expectedLine[n]), 1))
             << "entry " << n;
         EXPECT_FALSE(kingCapturable(line, 1 - (line.ply & 1)))
             << "entry " << n << " gives the king away";
@@ -116,16 +118,16 @@ TEST_P(ThinkStops, AfterTheRightIteration) {
     XQAI e;
     setUp(e, c.fen);
     const int startPly = e.ply;
-    depthStep = c.step;
-    if (c.deadlineNow) deadline = static_cast<int>(std::time(nullptr));
+    engineState.depthStep = c.step;
+    if (c.deadlineNow) engineState.deadline = static_cast<int>(std::time(nullptr));
     const int score = think(e, c.minDepth, c.timeLimit);
     EXPECT_EQ(e.rootDepth.load(), c.lastDepth);
     EXPECT_EQ(e.ply, startPly + 1) << "a searched move is made";
     EXPECT_GE(score, -10000);
     EXPECT_LE(score, 10000);
     EXPECT_EQ(e.stopFlag.load(), 1);
-    EXPECT_EQ(deadline.load(), 0) << "think clears the deadline";
-    EXPECT_NE(nextIterationEnd.load(), 0);
+    EXPECT_EQ(engineState.deadline.load(), 0) << "think clears the deadline";
+    EXPECT_NE(engineState.nextIterationEnd.load(), 0);
     expectPlayableLine(e);
 }
 
@@ -192,7 +194,7 @@ TEST_P(BookWeights, OfOneRecordedMove) {
         EXPECT_EQ(found[0].move, m);
         EXPECT_EQ(found[0].weight, c.weight);
     }
-    EXPECT_EQ(rootMoveCount, static_cast<int>(moves.size()))
+    EXPECT_EQ(engineState.rootMoveCount, static_cast<int>(moves.size()))
         << "a statistical record removes nothing";
 }
 
@@ -243,18 +245,18 @@ TEST_F(Driver, BookMoveEndsThinkWithoutSearch) {
     setUp(e, kMiddleGame);
     const std::vector<MoveCode> moves = rootList(e);
     storeAfter(e, moves[7], 0, 2, -1);
-    for (int i = 0; i < 8; ++i) expectedLine[i] = static_cast<MoveCode>(100 + i);
+    for (int i = 0; i < 8; ++i) engineState.expectedLine[i] = static_cast<MoveCode>(100 + i);
     const int laterDeadline = static_cast<int>(std::time(nullptr)) + 1000;
-    deadline = laterDeadline;
-    searchNodeCount = 0;
+    engineState.deadline = laterDeadline;
+    engineState.searchNodeCount = 0;
 
     EXPECT_EQ(think(e, 6, 0), 1);
     EXPECT_EQ(e.ply, 1);
-    EXPECT_EQ(static_cast<MoveCode>(e.history[0].from * 256 + e.history[0].to), moves[7]);
-    EXPECT_EQ(searchNodeCount, 0u);
+    EXPECT_EQ(moveCode(e.history[0]), moves[7]);
+    EXPECT_EQ(engineState.searchNodeCount, 0u);
     EXPECT_EQ(e.stopFlag.load(), 0);
-    EXPECT_EQ(deadline.load(), laterDeadline);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(expectedLine[i], 100 + i);
+    EXPECT_EQ(engineState.deadline.load(), laterDeadline);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(engineState.expectedLine[i], 100 + i);
 }
 
 TEST_F(Driver, HandSetLosingMovesAreNeverSearched) {
@@ -268,30 +270,27 @@ TEST_F(Driver, HandSetLosingMovesAreNeverSearched) {
 
     BookCandidate found[kMaxMoves];
     EXPECT_EQ(collectBookCandidates(e, found), 0);
-    ASSERT_EQ(rootMoveCount, 1);
-    EXPECT_EQ(rootMoves[0].move, kept);
+    ASSERT_EQ(engineState.rootMoveCount, 1);
+    EXPECT_EQ(engineState.rootMoves[0].move, kept);
 
     const int score = think(e, 5, 0);
     EXPECT_NE(score, 1);
     ASSERT_EQ(e.ply, 1);
-    EXPECT_EQ(static_cast<MoveCode>(e.history[0].from * 256 + e.history[0].to), kept);
+    EXPECT_EQ(moveCode(e.history[0]), kept);
 }
 
 int messagesSeen = 0;
-int countMessage(const char*, ...) {
-    ++messagesSeen;
-    return 1;
-}
+void countMessage(const char*) { ++messagesSeen; }
 
 TEST_F(Driver, NoMoveLeftMakesNoMoveAndPrintsNothing) {
     XQAI e;
     setUp(e, kMiddleGame);
     for (MoveCode m : rootList(e)) storeAfter(e, m, 1000, 0, -1);
     messagesSeen = 0;
-    messageHook = countMessage;
+    engineState.setOnMessage(countMessage);
     const int score = think(e, 5, 0);
-    messageHook = std::printf;
-    EXPECT_EQ(rootMoveCount, 0);
+    engineState.setOnMessage(nullptr);
+    EXPECT_EQ(engineState.rootMoveCount, 0);
     EXPECT_EQ(e.ply, 0);
     EXPECT_LT(score, -10000);
     EXPECT_EQ(messagesSeen, 0);
@@ -326,16 +325,16 @@ TEST_F(Driver, NoReplyIsExpectedAfterMate) {
     e.rebuildOccupied();
     MoveCode replies[kMaxMoves];
     EXPECT_EQ(engineLegalMoves(e, replies), 0) << "the move played mates";
-    EXPECT_EQ(expectedLine[0], 0);
+    EXPECT_EQ(engineState.expectedLine[0], 0);
 }
 
 TEST_F(Driver, WithoutBookNoFileIsTouched) {
     XQAI e;
     setUp(e, kSmallEndgame);
-    bookBaseName = nullptr;
+    engineState.setBook(nullptr);
     think(e, 5, 0);
     EXPECT_NE(access("open.hash", F_OK), 0);
-    bookBaseName = "open";
+    engineState.setBook(&book);
     think(e, 5, 0);
     EXPECT_EQ(access("open.hash", F_OK), 0) << "the book creates the base where it is missing";
 }

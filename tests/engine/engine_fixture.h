@@ -11,7 +11,7 @@
 #include "engine/search.h"
 #include "position/fen.h"
 
-constexpr MoveCode mv(int from, int to) { return static_cast<MoveCode>(from * 256 + to); }
+constexpr MoveCode mv(int from, int to) { return moveCode(from, to); }
 
 // The engine in the position of fen, its incremental state rebuilt the way
 // the driver does before a search (ply-0 score and key are 0, a black-to-move
@@ -21,17 +21,17 @@ inline void loadEngine(XQAI& e, const char* fen) {
     e.rebuildOccupied();
 }
 
-// rootMoves as the driver fills it: every generated move that passes the
+// The root list as the driver fills it: every generated move that passes the
 // blocking test, in bucket order.
 inline void fillRootMoves(const XQAI& e) {
     MoveBuckets b;
     generateMoves(e, b);
-    rootMoveCount = 0;
+    engineState.rootMoveCount = 0;
     for (int k = 0; k < kBucketCount; ++k)
         for (int j = 0; j < b.count[k]; ++j) {
             const MoveCode m = b.moves[k][j];
-            if (e.board[m >> 8] <= 15 && !canMove(e, m >> 8, m & 255)) continue;
-            rootMoves[rootMoveCount++] = RootMove{m, 0, 0};
+            if (e.board[moveFrom(m)] <= 15 && !canMove(e, moveFrom(m), moveTo(m))) continue;
+            engineState.rootMoves[engineState.rootMoveCount++] = RootMove{m, 0, 0};
         }
 }
 
@@ -42,10 +42,10 @@ inline void startDecision(XQAI& e) {
     e.nullMovePly = 0;
     clearTables();
     e.stopFlag = 0;
-    const int saved = rootMoveCount;
-    rootMoveCount = 0;
+    const int saved = engineState.rootMoveCount;
+    engineState.rootMoveCount = 0;
     startRootSearch(e, 3, -kInfinity, kInfinity);
-    rootMoveCount = saved;
+    engineState.rootMoveCount = saved;
 }
 
 // The position part of an engine, to show that an operation leaves it as it

@@ -50,7 +50,7 @@ TEST(StartPosition, BlackMovesAreTheMirrorImage) {
     ASSERT_EQ(generateMoves(red, rb), generateMoves(black, bb));
     for (int k = 0; k < kBucketCount; ++k) {
         std::set<MoveCode> mirrored;
-        for (MoveCode m : bucket(rb, k)) mirrored.insert(mv(89 - (m >> 8), 89 - (m & 255)));
+        for (MoveCode m : bucket(rb, k)) mirrored.insert(mv(89 - moveFrom(m), 89 - moveTo(m)));
         const std::vector<MoveCode> got = bucket(bb, k);
         EXPECT_EQ(mirrored, std::set<MoveCode>(got.begin(), got.end())) << "bucket " << k;
     }
@@ -68,7 +68,7 @@ TEST(Generation, RookTakingTheKingEndsGeneration) {
     EXPECT_EQ(16, generateMoves(e, b));
     EXPECT_EQ(std::vector<MoveCode>{mv(13, 85)}, bucket(b, 0));
     for (int k = 0; k < kBucketCount; ++k)
-        for (MoveCode m : bucket(b, k)) EXPECT_EQ(13, m >> 8);
+        for (MoveCode m : bucket(b, k)) EXPECT_EQ(13, moveFrom(m));
     EXPECT_EQ(1, generateCaptures(e, b));
     EXPECT_EQ(std::vector<MoveCode>{mv(13, 85)}, bucket(b, 0));
 }
@@ -276,7 +276,7 @@ void expectConsistent(XQAI& e, int baseScore, std::uint64_t baseKey, bool keyed)
         score += squareValue[c][q];
         key ^= zobrist[pieceType(c)][c & 1][q];
     }
-    EXPECT_EQ(score - baseScore, plyScore[e.ply]) << "ply " << e.ply;
+    EXPECT_EQ(score - baseScore, e.plyScore[e.ply]) << "ply " << e.ply;
     if (keyed) {
         EXPECT_EQ(key ^ baseKey, e.plyKey[e.ply]) << "ply " << e.ply;
     }
@@ -320,7 +320,7 @@ TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
             baseKey ^= zobrist[pieceType(c)][c & 1][q];
         }
     }
-    baseScore -= plyScore[e.ply];
+    baseScore -= e.plyScore[e.ply];
     baseKey ^= e.plyKey[e.ply];
     unsigned rng = GetParam().seed;
     auto random = [&rng](int n) {
@@ -345,15 +345,14 @@ TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
         generateMoves(e, b);
         for (int k = 0; k < kBucketCount; ++k)
             for (MoveCode m : bucket(b, k)) {
-                if (!canMove(e, m >> 8, m & 255)) continue;
-                e.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255),
-                           2);
+                if (!canMove(e, moveFrom(m), moveTo(m))) continue;
+                e.makeMove(moveFrom(m), moveTo(m), 2);
                 if (!canCaptureKing(e)) legal.push_back(m);
                 e.unmakeMove();
             }
         if (legal.empty()) break;
         const MoveCode m = legal[random(static_cast<int>(legal.size()))];
-        const int from = m >> 8, to = m & 255;
+        const int from = moveFrom(m), to = moveTo(m);
         if (e.board[to] != 0 && pick == 3) {
             // The capture make of the quiescence search keeps no key.
             e.makeCapture(from, to);

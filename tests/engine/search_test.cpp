@@ -33,11 +33,11 @@ TEST_P(Puzzle, BlackNotInCheckIsWorth8000) {
     XQAI e;
     loadEngine(e, GetParam().fen);
     startDecision(e);
-    puzzleMode = 1;
+    engineState.puzzleMode = 1;
     // Depth 1: the children are quiescence nodes, where the flag means
     // nothing, so only this node can show it.
     const int v = searchNode(e, 1, -kInfinity, kInfinity);
-    puzzleMode = 0;
+    engineState.puzzleMode = 0;
     startDecision(e);
     const int plain = searchNode(e, 1, -kInfinity, kInfinity);
     if (GetParam().scoresAsPuzzle) {
@@ -78,10 +78,10 @@ TEST_P(Repetition, Score) {
     for (int i = 0; i < 4; ++i) e.passMove();  // the position four plies back is the same
     startDecision(e);
     const int p = e.ply;
-    checkMemo[p - 1] = c.checked1 ? 1 : -1;
-    checkMemo[p - 2] = c.checked2 ? 1 : -1;
-    checkMemo[p - 3] = c.checked3 ? 1 : -1;
-    rootSide = (p & 1) ^ c.rootSideOffset;
+    engineState.checkMemo[p - 1] = c.checked1 ? 1 : -1;
+    engineState.checkMemo[p - 2] = c.checked2 ? 1 : -1;
+    engineState.checkMemo[p - 3] = c.checked3 ? 1 : -1;
+    engineState.rootSide = (p & 1) ^ c.rootSideOffset;
     const int expected = c.byPly ? (c.expected < 0 ? p + c.expected : c.expected - p) : c.expected;
     EXPECT_EQ(expected, searchNode(e, 3, -kInfinity, kInfinity));
 }
@@ -179,9 +179,9 @@ TEST(Quiesce, PawnCaptureSkippedOnlyMoreThan90BelowAlpha) {
         bool searched;
     };
     for (const Case c : {Case{89, true}, Case{90, true}, Case{91, false}}) {
-        searchNodeCount = 0;
+        engineState.searchNodeCount = 0;
         quiesce(e, 0, S + c.alphaAbove, S + c.alphaAbove + 1);
-        EXPECT_EQ(c.searched, searchNodeCount > 1) << c.alphaAbove;
+        EXPECT_EQ(c.searched, engineState.searchNodeCount > 1) << c.alphaAbove;
     }
 }
 
@@ -189,11 +189,11 @@ TEST(RootSearch, EmptyListReturnsAlphaAndKeepsTheBestMove) {
     XQAI e;
     startDecision(e);
     e.plyBestMove[0] = mv(1, 20);
-    rootMoveCount = 0;
+    engineState.rootMoveCount = 0;
     EXPECT_EQ(-123, startRootSearch(e, 5, -123, 456));
     EXPECT_EQ(mv(1, 20), e.plyBestMove[0]);
     EXPECT_EQ(5, e.rootDepth.load());
-    EXPECT_EQ(579, rootWindow);
+    EXPECT_EQ(579, engineState.rootWindow);
 }
 
 TEST(RootSearch, FindsTheMateAndLeavesThePosition) {
@@ -209,11 +209,10 @@ TEST(RootSearch, FindsTheMateAndLeavesThePosition) {
     // The move chosen leaves black without a legal reply, and it leads the
     // root list for the next iteration.
     const MoveCode best = e.plyBestMove[e.ply];
-    EXPECT_EQ(best, rootMoves[0].move);
+    EXPECT_EQ(best, engineState.rootMoves[0].move);
     XQ g;
     g.copyFrom(e);
-    ASSERT_EQ(1, g.makeMove(static_cast<unsigned char>(best >> 8),
-                            static_cast<unsigned char>(best & 255), 1));
+    ASSERT_EQ(1, g.makeMove(moveFrom(best), moveTo(best), XQ::kValidate));
     MoveCode replies[kMaxLegalMoves];
     EXPECT_EQ(0, generateLegalMoves(g, replies));
 }
@@ -224,12 +223,12 @@ TEST(RootSearch, MiddleGameSearchRestoresThePosition) {
     startDecision(e);
     fillRootMoves(e);
     const Snapshot before(e);
-    searchNodeCount = 0;
+    engineState.searchNodeCount = 0;
     const int v = startRootSearch(e, 6, -kInfinity, kInfinity);
     before.expectSame(e);
     EXPECT_LT(std::abs(v), kDecisive);
-    EXPECT_GT(searchNodeCount, static_cast<std::uint64_t>(rootMoveCount));
-    EXPECT_EQ(rootMoves[0].move, e.plyBestMove[e.ply]);
+    EXPECT_GT(engineState.searchNodeCount, static_cast<std::uint64_t>(engineState.rootMoveCount));
+    EXPECT_EQ(engineState.rootMoves[0].move, e.plyBestMove[e.ply]);
 }
 
 TEST(RootSearch, StopRequestEndsWithTheBestSoFar) {
@@ -254,12 +253,12 @@ class Promote : public testing::TestWithParam<PromoteCase> {};
 
 TEST_P(Promote, Order) {
     const PromoteCase& c = GetParam();
-    rootMoves[0] = RootMove{mv(1, 20), c.previousLast, -kInfinity};
-    rootMoves[1] = RootMove{mv(7, 24), c.last, c.raised};
-    rootMoveCount = 2;
+    engineState.rootMoves[0] = RootMove{mv(1, 20), c.previousLast, -kInfinity};
+    engineState.rootMoves[1] = RootMove{mv(7, 24), c.last, c.raised};
+    engineState.rootMoveCount = 2;
     promoteRootMove(1);
-    EXPECT_EQ(c.movesUp ? mv(7, 24) : mv(1, 20), rootMoves[0].move);
-    EXPECT_EQ(c.movesUp ? c.last : c.previousLast, rootMoves[0].lastScore);
+    EXPECT_EQ(c.movesUp ? mv(7, 24) : mv(1, 20), engineState.rootMoves[0].move);
+    EXPECT_EQ(c.movesUp ? c.last : c.previousLast, engineState.rootMoves[0].lastScore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,11 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Promote, RaisingMoveGoesToTheFrontOthersKeepTheirOrder) {
     const MoveCode order[4] = {mv(1, 20), mv(7, 24), mv(19, 22), mv(25, 22)};
-    for (int i = 0; i < 4; ++i) rootMoves[i] = RootMove{order[i], 5 - i, -kInfinity};
-    rootMoves[3].lastScore = rootMoves[3].raisedScore = 50;
+    for (int i = 0; i < 4; ++i) engineState.rootMoves[i] = RootMove{order[i], 5 - i, -kInfinity};
+    engineState.rootMoves[3].lastScore = engineState.rootMoves[3].raisedScore = 50;
     promoteRootMove(3);
     const MoveCode expected[4] = {order[3], order[0], order[1], order[2]};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(expected[i], rootMoves[i].move) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(expected[i], engineState.rootMoves[i].move) << i;
 }
 
 TEST(PlyLimit, SearchNearTheEndOfTheHistoryStaysInside) {
@@ -317,7 +316,7 @@ TEST_P(OddPosition, SearchRunsAndRestores) {
     const int v = startRootSearch(e, 4, -kInfinity, kInfinity);
     before.expectSame(e);
     EXPECT_LE(std::abs(v), kInfinity);
-    if (rootMoveCount > 0) {
+    if (engineState.rootMoveCount > 0) {
         EXPECT_NE(0, e.plyBestMove[e.ply]);
     }
 }
@@ -340,17 +339,17 @@ TEST(CheckTests, InCheckLooksBackAndRestores) {
     startDecision(e);
     EXPECT_EQ(1, isInCheck(e, 0));
     ASSERT_EQ(1, e.makeMove(76, 85, 3));
-    checkMemo[e.ply] = 0;
+    engineState.checkMemo[e.ply] = 0;
     EXPECT_EQ(0, isInCheck(e, 0));
     // Without the memo the engine steps back to look, then returns.
-    std::fill(checkMemo, checkMemo + kPlyCapacity, 0);
+    std::fill(engineState.checkMemo, engineState.checkMemo + kPlyCapacity, 0);
     const Snapshot before(e);
     EXPECT_EQ(1, isInCheck(e, 1));  // black, before its king move
     before.expectSame(e);
     EXPECT_EQ(0, isInCheck(e, 2));  // red, before the pass of the loaded text
     before.expectSame(e);
-    EXPECT_EQ(1, checkMemo[e.ply - 1]);
-    EXPECT_EQ(-1, checkMemo[e.ply - 2]);
+    EXPECT_EQ(1, engineState.checkMemo[e.ply - 1]);
+    EXPECT_EQ(-1, engineState.checkMemo[e.ply - 2]);
 }
 
 }  // namespace

@@ -58,36 +58,36 @@ TEST_P(Incremental, MakeFollowsTheBoardAndTakeBackRestoresIt) {
     loadEngine(e, GetParam().fen);
     const Snapshot before(e);
     const int p = e.ply;
-    const int score = plyScore[p];
+    const int score = e.plyScore[p];
     const std::uint64_t key = e.plyKey[p];
     const int sumBefore = boardScore(e);
     const std::uint64_t keyBefore = boardKey(e);
 
     ASSERT_EQ(1, e.makeMove(static_cast<unsigned char>(GetParam().from),
                             static_cast<unsigned char>(GetParam().to), XQAI::kUpdateKey));
-    EXPECT_EQ(boardScore(e) - sumBefore, plyScore[p + 1] - plyScore[p]);
+    EXPECT_EQ(boardScore(e) - sumBefore, e.plyScore[p + 1] - e.plyScore[p]);
     EXPECT_EQ(boardKey(e) ^ keyBefore, e.plyKey[p + 1] ^ e.plyKey[p]);
     expectOccupancyOfBoard(e);
 
     ASSERT_EQ(1, e.unmakeMove());
     before.expectSame(e);
     expectOccupancyOfBoard(e);
-    EXPECT_EQ(score, plyScore[p]);
+    EXPECT_EQ(score, e.plyScore[p]);
     EXPECT_EQ(key, e.plyKey[p]);
 
     // The taken-back move can be replayed, and its score and key still hold.
-    const int scoreAfter = plyScore[p + 1];
+    const int scoreAfter = e.plyScore[p + 1];
     ASSERT_EQ(1, e.remakeMove());
     EXPECT_EQ(GetParam().from, e.history[p].from);
     expectOccupancyOfBoard(e);
-    EXPECT_EQ(scoreAfter, plyScore[p + 1]);
+    EXPECT_EQ(scoreAfter, e.plyScore[p + 1]);
     EXPECT_EQ(0, e.remakeMove());
 
     // The capture-only make agrees on the score.
     if (before.board[GetParam().to]) {
         e.unmakeMove();
         e.makeCapture(GetParam().from, GetParam().to);
-        EXPECT_EQ(boardScore(e) - sumBefore, plyScore[p + 1] - plyScore[p]);
+        EXPECT_EQ(boardScore(e) - sumBefore, e.plyScore[p + 1] - e.plyScore[p]);
         expectOccupancyOfBoard(e);
         e.unmakeMove();
         before.expectSame(e);
@@ -116,13 +116,12 @@ TEST(Incremental, TwoMoveOrdersGiveOneKeyAndScore) {
     }
     EXPECT_EQ(a.plyKey[4], b.plyKey[4]);
     EXPECT_NE(a.plyKey[3], b.plyKey[3]);
-    // plyScore is shared by every engine: b's line overwrote a's, so compare
-    // with a's line made again.
-    const int scoreB = plyScore[4];
+    // a's score is compared after its line is taken back and made again.
+    const int scoreB = b.plyScore[4];
     for (int i = 0; i < 4; ++i) a.unmakeMove();
     for (int i = 0; i < 4; ++i) a.makeMove(orderA[i][0], orderA[i][1], 3);
-    EXPECT_EQ(scoreB, plyScore[4]);
-    EXPECT_EQ(boardScore(a), plyScore[4]);
+    EXPECT_EQ(scoreB, a.plyScore[4]);
+    EXPECT_EQ(boardScore(a), a.plyScore[4]);
 }
 
 TEST(Incremental, PassCopiesScoreAndKey) {
@@ -131,7 +130,7 @@ TEST(Incremental, PassCopiesScoreAndKey) {
     const Snapshot before(e);
     ASSERT_EQ(1, e.passMove());
     EXPECT_EQ(2, e.ply);
-    EXPECT_EQ(plyScore[1], plyScore[2]);
+    EXPECT_EQ(e.plyScore[1], e.plyScore[2]);
     EXPECT_EQ(e.plyKey[1], e.plyKey[2]);
     EXPECT_EQ(kNoSquare, e.history[1].from);
     ASSERT_EQ(1, e.unmakeMove());
@@ -152,12 +151,12 @@ TEST_P(Refused, ValidatedMakeChangesNothing) {
     e.unmakeMove();  // leaves a replayable entry that a refusal must keep
     const Snapshot before(e);
     const std::uint64_t key = e.plyKey[2];
-    const int score = plyScore[2];
+    const int score = e.plyScore[2];
     EXPECT_EQ(0, e.makeMove(GetParam().from, GetParam().to, 3));
     before.expectSame(e);
     EXPECT_EQ(2, e.historyLength);
     EXPECT_EQ(key, e.plyKey[2]);
-    EXPECT_EQ(score, plyScore[2]);
+    EXPECT_EQ(score, e.plyScore[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,12 +188,12 @@ TEST(Incremental, NothingIsMadePastTheHistoryArray) {
     EXPECT_EQ(0, e.makeMove(22, 23, 3));
     EXPECT_EQ(0, e.passMove());
     before.expectSame(e);
-    EXPECT_EQ(plyScore[1], plyScore[XQ::kHistoryCapacity]);
+    EXPECT_EQ(e.plyScore[1], e.plyScore[XQ::kHistoryCapacity]);
 }
 
 TEST(Evaluation, StartPositionIsBalanced) {
     XQAI e;
-    EXPECT_EQ(0, plyScore[0]);
+    EXPECT_EQ(0, e.plyScore[0]);
     EXPECT_EQ(0u, e.plyKey[0]);
     EXPECT_EQ(0, boardScore(e));
     EXPECT_EQ(0, staticValue(e));
@@ -240,7 +239,7 @@ TEST(Evaluation, MoveChangesTheScoreByTheTableDifference) {
         loadEngine(e, c.fen);
         const int p = e.ply;
         ASSERT_EQ(1, e.makeMove(c.from, c.to, 3)) << c.fen;
-        EXPECT_EQ(c.delta, plyScore[p + 1] - plyScore[p]) << c.fen;
+        EXPECT_EQ(c.delta, e.plyScore[p + 1] - e.plyScore[p]) << c.fen;
     }
 }
 

@@ -22,18 +22,16 @@ class SearchThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Fl::lock();  // as the window's main thread holds it
-        savedBook_ = bookBaseName;
-        savedHook_ = messageHook;
-        bookBaseName = nullptr;  // no learning files: every move is searched
-        thread_ = std::make_unique<SearchThread>([this](const SearchResult& r) {
-            EXPECT_FALSE(thread_->running()) << "a result is handed over while running";
-            results_.push_back(r);
-        });
+        // No book, so no learning files: every move is searched.
+        thread_ = std::make_unique<SearchThread>(
+            [this](const SearchResult& r) {
+                EXPECT_FALSE(thread_->running()) << "a result is handed over while running";
+                results_.push_back(r);
+            },
+            nullptr);
     }
     void TearDown() override {
         thread_.reset();
-        bookBaseName = savedBook_;
-        messageHook = savedHook_;
         Fl::unlock();
     }
 
@@ -57,8 +55,6 @@ protected:
 
     std::unique_ptr<SearchThread> thread_;
     std::vector<SearchResult> results_;
-    const char* savedBook_ = nullptr;
-    int (*savedHook_)(const char*, ...) = nullptr;
 };
 
 XQ game_after(const std::vector<const char*>& moves) {
@@ -76,13 +72,13 @@ struct Direct {
 Direct search_directly(const XQ& game, MoveCode guess, int depth) {
     XQAI e;
     loadGameIntoEngine(e, game);
-    if (guess) e.makeMove(guess >> 8, guess & 0xff, XQAI::kValidate | XQAI::kUpdateKey);
-    expectedLine[0] = 0;
+    if (guess) e.makeMove(moveFrom(guess), moveTo(guess), XQAI::kGameMove);
+    engineState.expectedLine[0] = 0;
     Direct d{};
     d.score = think(e, depth, 0);
     const MoveEntry& m = e.history[e.ply - 1];
-    d.move = static_cast<MoveCode>(m.from * 256 + m.to);
-    std::memcpy(d.expected, expectedLine, sizeof d.expected);
+    d.move = moveCode(m);
+    std::memcpy(d.expected, engineState.expectedLine, sizeof d.expected);
     return d;
 }
 
@@ -112,7 +108,7 @@ TEST_F(SearchThreadTest, PondersThePositionAfterTheGuess) {
     XQ after = g;
     ASSERT_TRUE(after.makeMoveText("H0-G2"));
     const MoveEntry& gm = after.history[after.ply - 1];
-    const MoveCode reply = static_cast<MoveCode>(gm.from * 256 + gm.to);
+    const MoveCode reply = moveCode(gm);
     const Direct d = search_directly(g, reply, 5);
     SearchJob job = own(1, 5, 0);
     job.ponder = true;
@@ -128,7 +124,7 @@ TEST_F(SearchThreadTest, RefusesPositionsItCannotSearch) {
     EXPECT_EQ(thread_->start(g, own(0, 5, 0)), SearchStart::WrongSide);
     SearchJob job = own(0, 5, 0);
     job.ponder = true;
-    job.guess = static_cast<MoveCode>(0 * 256 + 80);  // not a move of black
+    job.guess = moveCode(0, 80);  // not a move of black
     EXPECT_EQ(thread_->start(g, job), SearchStart::GuessRefused);
     EXPECT_FALSE(thread_->running());
 }
@@ -157,7 +153,8 @@ TEST_F(SearchThreadTest, AnEarlyStopIsNotLost) {
         EXPECT_TRUE(r.hadMoves);
     }
     XQ check = g;
-    EXPECT_TRUE(check.makeMove(r.move >> 8, r.move & 0xff, 1)) << "not a legal move: " << r.move;
+    EXPECT_TRUE(check.makeMove(moveFrom(r.move), moveTo(r.move), XQ::kValidate))
+        << "not a legal move: " << r.move;
 }
 
 TEST_F(SearchThreadTest, ShutdownEndsALongSearchAndHandsBackNothing) {
