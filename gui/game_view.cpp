@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "position/coordinates.h"
+
 std::string move_list_line(XQ& game, int ply) {
     char line[96];
     // "@." ends the browser's format codes, so the move text is literal.
@@ -12,12 +14,7 @@ std::string move_list_line(XQ& game, int ply) {
     return line;
 }
 
-std::string coordinate_line(const MoveEntry& move) {
-    char line[16];
-    std::snprintf(line, sizeof line, "%c%d-%c%d\n", 'A' + move.from % 9, move.from / 9,
-                  'A' + move.to % 9, move.to / 9);
-    return line;
-}
+std::string coordinate_line(const MoveEntry& move) { return coordinateText(move) + "\n"; }
 
 std::string stats_line_text(const LearningStats& stats, bool redToMove) {
     if (stats.total == 0) return "";

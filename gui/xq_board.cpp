@@ -93,12 +93,6 @@ XQBoard::XQBoard(int x, int y, int w, int h, const char* label)
 
 XQBoard::~XQBoard() { delete game; }
 
-namespace {
-
-constexpr char kKindLetters[] = "KAENRCP";
-
-}  // namespace
-
 // Board without its picture: the lines through the square centres, the
 // river gap and the palace diagonals.
 void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph) {
@@ -128,7 +122,7 @@ void draw_plain_piece(int code, int px, int py, int pw, int ph) {
     fl_pie(px, py, pw, ph, 0, 360);
     fl_color(red ? fl_rgb_color(200, 0, 0) : fl_rgb_color(0, 0, 180));
     fl_arc(px, py, pw, ph, 0, 360);
-    char letter[2] = {kKindLetters[pieceKind(code)], 0};
+    char letter[2] = {kPlainPieceLetters[pieceKind(code)], 0};
     fl_font(FL_HELVETICA_BOLD, ph / 2);
     fl_draw(letter, px, py, pw, ph, FL_ALIGN_CENTER);
 }
@@ -204,12 +198,12 @@ int XQBoard::handle(int event) {
 void XQBoard::click_left() {
     int s = game->ply & 1;
     int t = s ^ 1;
-    if (controller[s] != GUI || play_hooks.engine_thinking_own_move()) {
+    if (controller[s] != SideController::GUI || play_hooks.engine_thinking_own_move()) {
         redraw();
         return;
     }
     // Against an engine or the parent, moves go in at the end of the game.
-    if (controller[t] != GUI && game->ply != game->historyLength) {
+    if (controller[t] != SideController::GUI && game->ply != game->historyLength) {
         game->gotoEnd();
         redraw();
         do_callback();
@@ -224,7 +218,7 @@ void XQBoard::click_left() {
         return;
     }
     if (selected) {
-        game->makeMoveAt(sel_row, sel_col, cursor_row, cursor_col, 1);
+        game->makeMoveAt(sel_row, sel_col, cursor_row, cursor_col, XQ::kValidate);
         do_callback();
         selected = false;
     }

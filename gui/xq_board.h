@@ -10,12 +10,10 @@
 
 #include <string>
 
+#include "gui/side_controller.h"
 #include "position/xq.h"
 
 class Fl_Image;
-
-// Who enters the moves of a side; the values of the side-controller lists.
-enum SideController { GUI = 0, Parent = 1, Engine = 2 };
 
 class XQBoard : public Fl_Widget {
 public:
@@ -38,7 +36,7 @@ public:
     int sel_row = 0;
     // Red's and black's; the window keeps them in step with its two lists
     // and the parent protocol sets them.
-    int controller[2] = {GUI, GUI};
+    SideController controller[2] = {SideController::GUI, SideController::GUI};
     int flip = 1;  // 1: red at the bottom
     bool selected = false;
     XQ* game;

@@ -54,7 +54,8 @@ void no_engine_cb(Fl_Widget*, void*) { play_hooks.engine_side_command(-1); }
 // at once; data is the side.
 void choice_cb(Fl_Widget* w, void* data) {
     const int side = static_cast<int>(reinterpret_cast<fl_intptr_t>(data));
-    window_of(w->parent())->board_view.controller[side] = static_cast<Fl_Choice*>(w)->value();
+    window_of(w->parent())->board_view.controller[side] =
+        controllerOfChoice(static_cast<Fl_Choice*>(w)->value());
 }
 void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
 
@@ -112,7 +113,7 @@ XQControl::XQControl()
         choice->add("GUI");
         choice->add(parent_label.c_str());
         choice->add("Zorvak");
-        choice->value(GUI);
+        choice->value(choiceOfController(SideController::GUI));
         choice->callback(choice_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(side)));
         (side == 0 ? red_choice : black_choice) = choice;
     }
@@ -218,9 +219,9 @@ void XQControl::run_command(int command) {
     redraw();
 }
 
-void XQControl::set_controller(int side, int value) {
-    board_view.controller[side] = value;
-    (side == 0 ? red_choice : black_choice)->value(value);
+void XQControl::set_controller(int side, SideController controller) {
+    board_view.controller[side] = controller;
+    (side == 0 ? red_choice : black_choice)->value(choiceOfController(controller));
 }
 
 void XQControl::about() {

@@ -75,7 +75,7 @@ public:
     void give_verdict(Verdict verdict);
     // A side's controller, on the board and in its list (side 0 red, 1
     // black); a pick from a list sets the board's the same way.
-    void set_controller(int side, int value);
+    void set_controller(int side, SideController controller);
 
     // File menu.  With a null path they ask with the file chooser; a path
     // given skips the chooser (used by the menu after asking).

@@ -29,8 +29,10 @@ class WindowView final : public ParentView {
 public:
     explicit WindowView(XQControl& w) : w_(w) {}
     XQ& game() override { return *w_.board_view.game; }
-    int controller(int side) const override { return w_.board_view.controller[side]; }
-    void setController(int side, int value) override { w_.set_controller(side, value); }
+    SideController controller(int side) const override { return w_.board_view.controller[side]; }
+    void setController(int side, SideController controller) override {
+        w_.set_controller(side, controller);
+    }
     void redraw() override { changed = true; }
     void endProgram(int status) override { end_program(status); }
 

@@ -15,26 +15,26 @@ bool startsWith(const char* text, const char* word) {
 }
 
 const char* controlCommand(const char* line, int s, ParentView& view) {
-    if (view.controller(s) != kControllerParent) return "!Er You are not my parent.";
+    if (view.controller(s) != SideController::Parent) return "!Er You are not my parent.";
     const char side = line[1];
     if (startsWith(line + 2, "ctl")) {
         if (side == '0') {
-            view.setController(0, kControllerParent);
+            view.setController(0, SideController::Parent);
             return "!OK Now you control red";
         }
         if (side == '1') {
-            view.setController(1, kControllerParent);
+            view.setController(1, SideController::Parent);
             return "!OK Now you control black";
         }
         return "!Er I don'r know who you want to control";
     }
     if (startsWith(line + 2, "rtn")) {
         if (side == '0') {
-            view.setController(0, kControllerGui);
+            view.setController(0, SideController::GUI);
             return "!OK Now I control red";
         }
         if (side == '1') {
-            view.setController(1, kControllerGui);
+            view.setController(1, SideController::GUI);
             return "!OK now I control black";
         }
         return "!Er I don'r know  which side";

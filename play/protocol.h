@@ -12,21 +12,17 @@
 #include <cstdio>
 #include <string>
 
-class XQ;
+#include "gui/side_controller.h"
 
-// Side-controller values as the protocol sees them (the choice lists hold the
-// same numbers): the window's mouse, the parent process, the engine.
-constexpr int kControllerGui = 0;
-constexpr int kControllerParent = 1;
-constexpr int kControllerEngine = 2;
+class XQ;
 
 // What a command may touch.
 class ParentView {
 public:
     virtual ~ParentView() = default;
     virtual XQ& game() = 0;
-    virtual int controller(int side) const = 0;
-    virtual void setController(int side, int value) = 0;
+    virtual SideController controller(int side) const = 0;
+    virtual void setController(int side, SideController controller) = 0;
     // The game changed: redraw the window.
     virtual void redraw() = 0;
     // "!exit": end the program with this status.  The real view does not

@@ -170,8 +170,9 @@ TEST_F(InScratchDirectory, UpdateGivesTheMainGameThePositionWithoutMoves) {
     if (!display || !*display) GTEST_SKIP() << "needs a display";
     XQControl window;
     XQ* game = window.game;
-    ASSERT_EQ(game->makeMove(squareOf(2, 1), squareOf(2, 4), 1), 1);  // a cannon to the centre
-    ASSERT_EQ(game->makeMove(squareOf(9, 1), squareOf(7, 2), 1), 1);  // a knight out
+    ASSERT_EQ(game->makeMove(squareOf(2, 1), squareOf(2, 4), XQ::kValidate),
+              1);  // a cannon to the centre
+    ASSERT_EQ(game->makeMove(squareOf(9, 1), squareOf(7, 2), XQ::kValidate), 1);  // a knight out
     game->stepBack();
     window.refresh_game_view();
     window.board_view.selected = true;

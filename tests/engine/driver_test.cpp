@@ -59,7 +59,7 @@ protected:
     void storeAfter(XQAI& e, MoveCode m, int wins, int losses, int draws) {
         XQ after;
         after.copyFrom(e);
-        ASSERT_TRUE(after.makeMove(moveFrom(m), moveTo(m), 1));
+        ASSERT_TRUE(after.makeMove(moveFrom(m), moveTo(m), XQ::kValidate));
         LearningBase base;
         ASSERT_EQ(base.open("open"), 1);
         LearningStats s;
@@ -92,7 +92,7 @@ void expectPlayableLine(const XQAI& e) {
     int n = 0;
     while (n < 8 && engineState.expectedLine[n] != 0) {
         EXPECT_TRUE(line.makeMove(moveFrom(engineState.expectedLine[n]),
-                                  moveTo(engineState.expectedLine[n]), 1))
+                                  moveTo(engineState.expectedLine[n]), XQ::kValidate))
             << "entry " << n;
         EXPECT_FALSE(kingCapturable(line, 1 - (line.ply & 1)))
             << "entry " << n << " gives the king away";
@@ -165,7 +165,7 @@ TEST_F(Driver, StopFromAnotherThreadPlaysTheBestMoveSoFar) {
     EXPECT_GE(score, -10000);
     EXPECT_LE(score, 10000);
     XQ board;
-    EXPECT_TRUE(board.makeMove(e.history[0].from, e.history[0].to, 1));
+    EXPECT_TRUE(board.makeMove(e.history[0].from, e.history[0].to, XQ::kValidate));
     expectPlayableLine(e);
 }
 
@@ -342,7 +342,7 @@ TEST_F(Driver, WithoutBookNoFileIsTouched) {
 TEST(GameBringIn, PassesReplayAsPassesAndRefusedMovesStop) {
     XQ game;
     ASSERT_TRUE(loadFen(game, "4k4/9/9/9/9/9/9/9/4A4/3K5 b - - 0 1"));
-    ASSERT_TRUE(game.makeMove(85, 86, 1));  // black king e9-f9
+    ASSERT_TRUE(game.makeMove(85, 86, XQ::kValidate));  // black king e9-f9
     XQAI e;
     ASSERT_TRUE(loadGameIntoEngine(e, game));
     EXPECT_EQ(e.ply, 2);

@@ -249,9 +249,9 @@ bool kingCaptureListed(const XQAI& e, bool withKing) {
     MoveBuckets b;
     referenceGenerate(e, b, false);
     for (int j = 0; j < b.count[0]; ++j) {
-        const int from = b.moves[0][j] >> 8;
+        const int from = moveFrom(b.moves[0][j]);
         if (!withKing && pieceType(e.board[from]) == 0) continue;
-        if (canMove(e, from, b.moves[0][j] & 255)) return true;
+        if (canMove(e, from, moveTo(b.moves[0][j]))) return true;
     }
     return false;
 }
@@ -346,7 +346,7 @@ TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
         for (int k = 0; k < kBucketCount; ++k)
             for (MoveCode m : bucket(b, k)) {
                 if (!canMove(e, moveFrom(m), moveTo(m))) continue;
-                e.makeMove(moveFrom(m), moveTo(m), 2);
+                e.makeMove(moveFrom(m), moveTo(m), XQAI::kUpdateKey);
                 if (!canCaptureKing(e)) legal.push_back(m);
                 e.unmakeMove();
             }
@@ -359,7 +359,8 @@ TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
             expectConsistent(e, baseScore, baseKey, false);
             e.unmakeMove();
         }
-        e.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 2);
+        e.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
+                   XQAI::kUpdateKey);
     }
 }
 

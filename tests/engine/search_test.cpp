@@ -124,7 +124,7 @@ TEST_P(Perpetual, ScoredByWhoChecks) {
     const PerpetualCase& c = GetParam();
     XQAI e;
     loadEngine(e, c.fen);
-    for (const auto& m : c.moves) ASSERT_EQ(1, e.makeMove(m[0], m[1], 3));
+    for (const auto& m : c.moves) ASSERT_EQ(1, e.makeMove(m[0], m[1], XQAI::kGameMove));
     startDecision(e);
     const int p = e.ply;
     const int expected = c.expectedMinusPly > 0 ? c.expectedMinusPly - p : p + c.expectedMinusPly;
@@ -338,7 +338,7 @@ TEST(CheckTests, InCheckLooksBackAndRestores) {
     loadEngine(e, "9/R3k4/9/9/9/9/9/9/9/3K5 b");  // black in check from the rook
     startDecision(e);
     EXPECT_EQ(1, isInCheck(e, 0));
-    ASSERT_EQ(1, e.makeMove(76, 85, 3));
+    ASSERT_EQ(1, e.makeMove(76, 85, XQAI::kGameMove));
     engineState.checkMemo[e.ply] = 0;
     EXPECT_EQ(0, isInCheck(e, 0));
     // Without the memo the engine steps back to look, then returns.

@@ -21,7 +21,7 @@ struct ProbeCase {
 // An engine one move into the game, so that its key is not zero.
 struct Position {
     XQAI e;
-    Position() { e.makeMove(25, 22, 3); }
+    Position() { e.makeMove(25, 22, XQAI::kGameMove); }
 };
 
 HashEntry entryFor(const XQAI& e, const ProbeCase& c) {
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Store, RedToMoveUsesTheComplement) {
     XQAI e;
-    e.makeMove(25, 22, 3);
-    e.makeMove(82, 65, 3);
+    e.makeMove(25, 22, XQAI::kGameMove);
+    e.makeMove(82, 65, XQAI::kGameMove);
     HashEntry h{};
     storeEntry(h, e, -50, 50, 2, 0, 0);
     EXPECT_EQ(~static_cast<std::uint32_t>(e.plyKey[2]), h.keyLow);
@@ -122,7 +122,7 @@ class Step : public testing::Test {
 protected:
     void SetUp() override {
         clearTables();
-        e.makeMove(25, 22, 3);
+        e.makeMove(25, 22, XQAI::kGameMove);
         index = tableIndex(e.sideKey());
     }
     HashEntry& mainEntry() { return mainTable[index]; }

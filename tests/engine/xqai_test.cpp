@@ -111,22 +111,22 @@ TEST(Incremental, TwoMoveOrdersGiveOneKeyAndScore) {
     const int orderB[4][2] = {{1, 20}, {88, 69}, {25, 22}, {82, 65}};
     XQAI a, b;
     for (int i = 0; i < 4; ++i) {
-        ASSERT_EQ(1, a.makeMove(orderA[i][0], orderA[i][1], 3));
-        ASSERT_EQ(1, b.makeMove(orderB[i][0], orderB[i][1], 3));
+        ASSERT_EQ(1, a.makeMove(orderA[i][0], orderA[i][1], XQAI::kGameMove));
+        ASSERT_EQ(1, b.makeMove(orderB[i][0], orderB[i][1], XQAI::kGameMove));
     }
     EXPECT_EQ(a.plyKey[4], b.plyKey[4]);
     EXPECT_NE(a.plyKey[3], b.plyKey[3]);
     // a's score is compared after its line is taken back and made again.
     const int scoreB = b.plyScore[4];
     for (int i = 0; i < 4; ++i) a.unmakeMove();
-    for (int i = 0; i < 4; ++i) a.makeMove(orderA[i][0], orderA[i][1], 3);
+    for (int i = 0; i < 4; ++i) a.makeMove(orderA[i][0], orderA[i][1], XQAI::kGameMove);
     EXPECT_EQ(scoreB, a.plyScore[4]);
     EXPECT_EQ(boardScore(a), a.plyScore[4]);
 }
 
 TEST(Incremental, PassCopiesScoreAndKey) {
     XQAI e;
-    ASSERT_EQ(1, e.makeMove(19, 22, 3));
+    ASSERT_EQ(1, e.makeMove(19, 22, XQAI::kGameMove));
     const Snapshot before(e);
     ASSERT_EQ(1, e.passMove());
     EXPECT_EQ(2, e.ply);
@@ -146,13 +146,13 @@ class Refused : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refused, ValidatedMakeChangesNothing) {
     XQAI e;
-    ASSERT_EQ(1, e.makeMove(19, 22, 3));
-    ASSERT_EQ(1, e.makeMove(82, 65, 3));
+    ASSERT_EQ(1, e.makeMove(19, 22, XQAI::kGameMove));
+    ASSERT_EQ(1, e.makeMove(82, 65, XQAI::kGameMove));
     e.unmakeMove();  // leaves a replayable entry that a refusal must keep
     const Snapshot before(e);
     const std::uint64_t key = e.plyKey[2];
     const int score = e.plyScore[2];
-    EXPECT_EQ(0, e.makeMove(GetParam().from, GetParam().to, 3));
+    EXPECT_EQ(0, e.makeMove(GetParam().from, GetParam().to, XQAI::kGameMove));
     before.expectSame(e);
     EXPECT_EQ(2, e.historyLength);
     EXPECT_EQ(key, e.plyKey[2]);
@@ -179,13 +179,13 @@ TEST(Incremental, MakeMoveAtAlwaysValidatesAndKeys) {
 
 TEST(Incremental, NothingIsMadePastTheHistoryArray) {
     XQAI e;
-    e.makeMove(19, 22, 3);
+    e.makeMove(19, 22, XQAI::kGameMove);
     while (e.passMove()) {
     }
     EXPECT_EQ(XQ::kHistoryCapacity, e.ply);
     const Snapshot before(e);
     EXPECT_EQ(0, e.makeMove(22, 82, XQAI::kUpdateKey));
-    EXPECT_EQ(0, e.makeMove(22, 23, 3));
+    EXPECT_EQ(0, e.makeMove(22, 23, XQAI::kGameMove));
     EXPECT_EQ(0, e.passMove());
     before.expectSame(e);
     EXPECT_EQ(e.plyScore[1], e.plyScore[XQ::kHistoryCapacity]);
@@ -238,7 +238,7 @@ TEST(Evaluation, MoveChangesTheScoreByTheTableDifference) {
         XQAI e;
         loadEngine(e, c.fen);
         const int p = e.ply;
-        ASSERT_EQ(1, e.makeMove(c.from, c.to, 3)) << c.fen;
+        ASSERT_EQ(1, e.makeMove(c.from, c.to, XQAI::kGameMove)) << c.fen;
         EXPECT_EQ(c.delta, e.plyScore[p + 1] - e.plyScore[p]) << c.fen;
     }
 }

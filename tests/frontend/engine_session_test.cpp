@@ -81,7 +81,8 @@ bool play(XQ& g, const std::string& iccs) {
     if (iccs.size() != 4) return false;
     const int from = (iccs[1] - '0') * 9 + (iccs[0] - 'a');
     const int to = (iccs[3] - '0') * 9 + (iccs[2] - 'a');
-    return g.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 1) != 0;
+    return g.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
+                      XQ::kValidate) != 0;
 }
 
 // The field after name in an info line.

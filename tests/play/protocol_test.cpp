@@ -14,17 +14,18 @@
 
 namespace {
 
-constexpr int G = kControllerGui, P = kControllerParent;
+constexpr SideController G = SideController::GUI, P = SideController::Parent,
+                         E = SideController::Engine;
 
 struct FakeView : ParentView {
     XQ xq;
-    int ctl[2] = {G, G};
+    SideController ctl[2] = {G, G};
     int redraws = 0;
     int exitStatus = -1;
 
     XQ& game() override { return xq; }
-    int controller(int side) const override { return ctl[side]; }
-    void setController(int side, int value) override { ctl[side] = value; }
+    SideController controller(int side) const override { return ctl[side]; }
+    void setController(int side, SideController value) override { ctl[side] = value; }
     void redraw() override { ++redraws; }
     void endProgram(int status) override { exitStatus = status; }
 };
@@ -44,11 +45,11 @@ std::string run(FakeView& v, const char* line, std::string* echo = nullptr) {
 
 struct Case {
     const char* name;
-    int red, black;                  // controllers before
+    SideController red, black;       // controllers before
     std::vector<const char*> moves;  // played before the command
     const char* line;
     const char* reply;
-    int redAfter, blackAfter;
+    SideController redAfter, blackAfter;
     int plyAfter;    // -1: unchanged
     bool redrawn;    // the window was asked to redraw
     int exitStatus;  // -1: the program goes on
@@ -80,7 +81,7 @@ const Case kCases[] = {
      -1,
      false,
      -1},
-    {"move for a side the engine plays", G, 2, {"H2-E2"}, "H7-E7\n", "OK moved", G, 2, 2, true, -1},
+    {"move for a side the engine plays", G, E, {"H2-E2"}, "H7-E7\n", "OK moved", G, E, 2, true, -1},
     {"control needs the parent",
      G,
      G,

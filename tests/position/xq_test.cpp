@@ -40,15 +40,15 @@ TEST(XQ, RefusedMovesChangeNothing) {
     };
     for (auto r : refused) {
         XQ g, before;
-        EXPECT_EQ(
-            0, g.makeMove(static_cast<unsigned char>(r.from), static_cast<unsigned char>(r.to), 1));
+        EXPECT_EQ(0, g.makeMove(static_cast<unsigned char>(r.from),
+                                static_cast<unsigned char>(r.to), XQ::kValidate));
         EXPECT_TRUE(sameGame(g, before)) << r.from << "->" << r.to;
     }
 }
 
 TEST(XQ, CaptureIsTakenBackAndReplayed) {
     XQ g;
-    ASSERT_EQ(1, g.makeMove(19, 82, 1));  // cannon over the screen takes the knight
+    ASSERT_EQ(1, g.makeMove(19, 82, XQ::kValidate));  // cannon over the screen takes the knight
     EXPECT_EQ(13, g.history[0].captured);
     EXPECT_EQ(255, g.location[13]);
     ASSERT_EQ(1, g.stepBack());
@@ -63,13 +63,13 @@ TEST(XQ, CaptureIsTakenBackAndReplayed) {
 
 TEST(XQ, NewMoveCutsTheReplayableTail) {
     XQ g;
-    ASSERT_TRUE(g.makeMove(25, 22, 1));
-    ASSERT_TRUE(g.makeMove(88, 69, 1));
-    ASSERT_TRUE(g.makeMove(7, 24, 1));
+    ASSERT_TRUE(g.makeMove(25, 22, XQ::kValidate));
+    ASSERT_TRUE(g.makeMove(88, 69, XQ::kValidate));
+    ASSERT_TRUE(g.makeMove(7, 24, XQ::kValidate));
     g.stepBack();
     g.stepBack();
     EXPECT_EQ(3, g.historyLength);
-    ASSERT_TRUE(g.makeMove(82, 65, 1));  // black's other knight instead
+    ASSERT_TRUE(g.makeMove(82, 65, XQ::kValidate));  // black's other knight instead
     EXPECT_EQ(2, g.historyLength);
     EXPECT_EQ(0, g.stepForward());
 }
@@ -93,8 +93,8 @@ TEST(XQ, PassChangesOnlyThePly) {
 TEST(XQ, StepsAndGotoStayInTheHistory) {
     XQ g;
     EXPECT_EQ(0, g.stepBack());
-    ASSERT_TRUE(g.makeMove(25, 22, 1));
-    ASSERT_TRUE(g.makeMove(88, 69, 1));
+    ASSERT_TRUE(g.makeMove(25, 22, XQ::kValidate));
+    ASSERT_TRUE(g.makeMove(88, 69, XQ::kValidate));
     EXPECT_EQ(1, g.gotoPly(7));
     EXPECT_EQ(2, g.ply);
     EXPECT_EQ(1, g.gotoPly(1));
@@ -112,10 +112,10 @@ TEST(XQ, HistoryIsBoundedAtTheLongestGame) {
     // Rooks shuffle back and forth: 1000 legal moves.
     const unsigned char shuffle[4][2] = {{0, 9}, {81, 72}, {9, 0}, {72, 81}};
     for (int i = 0; i < XQ::kMaxPly; ++i)
-        ASSERT_EQ(1, g.makeMove(shuffle[i % 4][0], shuffle[i % 4][1], 1)) << i;
+        ASSERT_EQ(1, g.makeMove(shuffle[i % 4][0], shuffle[i % 4][1], XQ::kValidate)) << i;
     EXPECT_EQ(XQ::kMaxPly, g.ply);
     const MoveEntry beyond = g.history[XQ::kMaxPly];
-    EXPECT_EQ(0, g.makeMove(0, 9, 1));
+    EXPECT_EQ(0, g.makeMove(0, 9, XQ::kValidate));
     EXPECT_EQ(0, g.makeMove(0, 9, 0));
     EXPECT_EQ(0, g.passMove());
     EXPECT_EQ(XQ::kMaxPly, g.historyLength);
@@ -151,7 +151,7 @@ TEST(XQ, BoardEdits) {
 
 TEST(XQ, LoadLocationsEmptiesTheHistory) {
     XQ g;
-    ASSERT_TRUE(g.makeMove(25, 22, 1));
+    ASSERT_TRUE(g.makeMove(25, 22, XQ::kValidate));
     unsigned char list[32];
     std::memcpy(list, kInitialList, 32);
     list[22] = 255;  // pawn 24 off the board
@@ -173,7 +173,7 @@ TEST(XQ, MoveAtGoesThroughTheVirtualSlot) {
             return XQ::makeMove(from, to, check);
         }
     } g;
-    EXPECT_EQ(1, g.makeMoveAt(0, 1, 2, 2, 1));
+    EXPECT_EQ(1, g.makeMoveAt(0, 1, 2, 2, XQ::kValidate));
     EXPECT_EQ(1, g.makeMoveText("H9-G7"));
     EXPECT_EQ(2, g.calls);
 }

@@ -72,10 +72,10 @@ protected:
 
 TEST_F(GameRecordTest, WritesTheLayout) {
     XQ g;
-    ASSERT_EQ(g.makeMove(1, 20, 1), 1);   // B0-C2
-    ASSERT_EQ(g.makeMove(82, 65, 1), 1);  // B9-C7
-    ASSERT_EQ(g.makeMove(25, 22, 1), 1);  // H2-E2
-    g.gotoPly(1);                         // entries past the ply are written too
+    ASSERT_EQ(g.makeMove(1, 20, XQ::kValidate), 1);   // B0-C2
+    ASSERT_EQ(g.makeMove(82, 65, XQ::kValidate), 1);  // B9-C7
+    ASSERT_EQ(g.makeMove(25, 22, XQ::kValidate), 1);  // H2-E2
+    g.gotoPly(1);                                     // entries past the ply are written too
     GameRecordFile record;
     std::strcpy(record.headers[GameRecordFile::kRed], "Li Si");
     std::strcpy(record.headers[GameRecordFile::kDate], "2026");
@@ -139,7 +139,7 @@ TEST_F(GameRecordTest, RoundTripKeepsMovesHeadersAndOutcome) {
 
         GameRecordFile back(at("rt.icc").c_str());
         XQ g;
-        g.makeMove(19, 22, 1);  // reading starts a new game
+        g.makeMove(19, 22, XQ::kValidate);  // reading starts a new game
         CaptureStderr();
         EXPECT_EQ(back.readGame(g, 0), 2);
         EXPECT_EQ(GetCapturedStderr(), "");
@@ -303,9 +303,9 @@ TEST_F(GameRecordTest, GarbageNeverBreaksTheReader) {
 
 TEST_F(GameRecordTest, PassIsWrittenAsATextTheReaderRefuses) {
     XQ g;
-    g.makeMove(1, 20, 1);
+    g.makeMove(1, 20, XQ::kValidate);
     g.passMove();
-    ASSERT_EQ(g.makeMove(25, 22, 1), 1);
+    ASSERT_EQ(g.makeMove(25, 22, XQ::kValidate), 1);
     GameRecordFile record(at("pass.icc").c_str());
     ASSERT_EQ(record.writeGame(g, 0), 1);
     const std::string text = readText(at("pass.icc"));
@@ -326,7 +326,7 @@ TEST_F(GameRecordTest, EditedStartIsReadFromTheInitialPosition) {
     list[1] = 85;  // black king
     list[14] = 9;  // red rook on A1
     edited.loadLocations(list);
-    ASSERT_EQ(edited.makeMove(9, 18, 1), 1);
+    ASSERT_EQ(edited.makeMove(9, 18, XQ::kValidate), 1);
     GameRecordFile record(at("edit.icc").c_str());
     ASSERT_EQ(record.writeGame(edited, 0), 1);
     XQ back;

@@ -182,11 +182,11 @@ TEST_F(LearningBaseTest, StrayTailGetsNewRecordsOnWholeSlots) {
 
 TEST_F(LearningBaseTest, MirrorAndColourTwinFindOneRecord) {
     XQ left;
-    ASSERT_EQ(left.makeMove(19, 22, 1), 1);
+    ASSERT_EQ(left.makeMove(19, 22, XQ::kValidate), 1);
     storeOnce(left, stats(3, 4, 5));
 
     XQ right;
-    ASSERT_EQ(right.makeMove(25, 22, 1), 1);
+    ASSERT_EQ(right.makeMove(25, 22, XQ::kValidate), 1);
     EXPECT_TRUE(sameStats(lookupOnce(right, 1), stats(3, 4, 5)));
 
     unsigned char list[32], twin[32];
@@ -253,7 +253,7 @@ TEST_F(LearningBaseTest, RecordResultCountsFromTheSideToMove) {
 TEST_F(LearningBaseTest, LearnGameCountsThePliesBelowTheLimit) {
     XQ g;
     const unsigned char moves[4][2] = {{19, 22}, {70, 67}, {1, 20}, {88, 69}};
-    for (auto& m : moves) ASSERT_EQ(g.makeMove(m[0], m[1], 1), 1);
+    for (auto& m : moves) ASSERT_EQ(g.makeMove(m[0], m[1], XQ::kValidate), 1);
     g.gotoPly(1);
     XQ before = g;
 
@@ -280,7 +280,7 @@ TEST_F(LearningBaseTest, LearnGameCountsThePliesBelowTheLimit) {
         if (p < 3) {
             EXPECT_TRUE(sameStats(s, expected[p]));
         }
-        walk.makeMove(moves[p][0], moves[p][1], 1);
+        walk.makeMove(moves[p][0], moves[p][1], XQ::kValidate);
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(LearningBaseTest, ImportCopiesOnlyWellFilledRecords) {
     // Source: the start with 3 games, the cannon opening with 7.
     const std::string source = at("src");
     XQ cannon;
-    cannon.makeMove(19, 22, 1);
+    cannon.makeMove(19, 22, XQ::kValidate);
     {
         LearningBase lb;
         CaptureStderr();
@@ -360,7 +360,7 @@ TEST_F(LearningBaseTest, DamagedBaseFailsTheUseAndWritesNothing) {
          "my_offset error 40\n"},
     };
     XQ cannon;
-    cannon.makeMove(19, 22, 1);
+    cannon.makeMove(19, 22, XQ::kValidate);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::remove(at("open.hash").c_str());

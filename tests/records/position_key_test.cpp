@@ -62,7 +62,7 @@ TEST(PositionKey, KnownKeysAndBuckets) {
 
     for (int cannonFrom : {19, 25}) {
         XQ g;
-        ASSERT_EQ(g.makeMove(static_cast<unsigned char>(cannonFrom), 22, 1), 1);
+        ASSERT_EQ(g.makeMove(static_cast<unsigned char>(cannonFrom), 22, XQ::kValidate), 1);
         EXPECT_EQ(keyOf(g), kCannonKey) << "cannon from " << cannonFrom;
     }
     EXPECT_EQ(LearningBase::bucketIndex(kCannonKey), 1312);

@@ -26,8 +26,7 @@ inline bool playRandomMove(XQ& g, std::mt19937& rng) {
     const int n = generateLegalMoves(g, moves);
     if (n == 0) return false;
     const MoveCode m = moves[rng() % static_cast<unsigned>(n)];
-    return g.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1) ==
-           1;
+    return g.makeMove(moveFrom(m), moveTo(m), XQ::kValidate) == 1;
 }
 
 inline Bytes readBytes(const std::string& path) {

@@ -59,8 +59,8 @@ TEST_F(Window, StartsEmptyWithDefaultSettings) {
     EXPECT_EQ(w->move_list.size(), 0);
     EXPECT_EQ(w->stats_line.size(), 0);
     EXPECT_STREQ(w->message_pane.value(), "");
-    EXPECT_EQ(w->red_choice->value(), GUI);
-    EXPECT_EQ(w->black_choice->value(), GUI);
+    EXPECT_EQ(w->red_choice->value(), choiceOfController(SideController::GUI));
+    EXPECT_EQ(w->black_choice->value(), choiceOfController(SideController::GUI));
     EXPECT_EQ(w->depth_setting(), 8);
     EXPECT_EQ(w->time_setting(), 3);
     EXPECT_EQ(w->puzzle_setting(), 0);
@@ -158,12 +158,12 @@ TEST_F(Window, AgainstAnotherControllerMovesGoInAtTheEnd) {
     play({"H2-E2", "H9-G7"});
     w->handle_button("@<");
     w->handle_button("@<");
-    w->board_view.controller[1] = Engine;
+    w->board_view.controller[1] = SideController::Engine;
     click(0, 1);  // would select red's knight, but the game jumps to its end
     EXPECT_FALSE(w->board_view.selected);
     EXPECT_EQ(w->game->ply, 2);
     EXPECT_EQ(w->move_list.value(), 2);
-    w->board_view.controller[0] = Parent;  // red to move belongs to the parent
+    w->board_view.controller[0] = SideController::Parent;  // red to move belongs to the parent
     click(0, 1);
     EXPECT_FALSE(w->board_view.selected);
 }
@@ -313,11 +313,11 @@ TEST_F(Window, MousePushesOnTheBoard) {
     EXPECT_EQ(b.cursor_col, 0);
     EXPECT_TRUE(b.selected);
     // The controllers come from the two lists, picked as a person picks.
-    pick(*w->red_choice, Parent);
+    pick(*w->red_choice, choiceOfController(SideController::Parent));
     push(b, 322, 346, 1);
-    EXPECT_EQ(b.controller[0], Parent);
+    EXPECT_EQ(b.controller[0], SideController::Parent);
     EXPECT_EQ(b.sel_col, 0);  // red belongs to the parent: no new selection
-    pick(*w->red_choice, GUI);
+    pick(*w->red_choice, choiceOfController(SideController::GUI));
     push(b, 322, 346, 1);
     push(b, 196, 346, 1);
     EXPECT_EQ(w->game->historyLength, 1);
@@ -330,17 +330,18 @@ TEST_F(Window, ControllersStayInStepWithTheLists) {
     Fl_Choice* lists[2] = {w->red_choice, w->black_choice};
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
-        for (int value : {Engine, Parent, GUI}) {
-            pick(*lists[side], value);
+        for (SideController value :
+             {SideController::Engine, SideController::Parent, SideController::GUI}) {
+            pick(*lists[side], choiceOfController(value));
             EXPECT_EQ(b.controller[side], value);
-            EXPECT_EQ(b.controller[side ^ 1], GUI);
+            EXPECT_EQ(b.controller[side ^ 1], SideController::GUI);
         }
         // What the parent protocol sets shows in the list.
-        w->set_controller(side, Parent);
-        EXPECT_EQ(b.controller[side], Parent);
-        EXPECT_EQ(lists[side]->value(), Parent);
-        EXPECT_EQ(lists[side ^ 1]->value(), GUI);
-        w->set_controller(side, GUI);
+        w->set_controller(side, SideController::Parent);
+        EXPECT_EQ(b.controller[side], SideController::Parent);
+        EXPECT_EQ(lists[side]->value(), choiceOfController(SideController::Parent));
+        EXPECT_EQ(lists[side ^ 1]->value(), choiceOfController(SideController::GUI));
+        w->set_controller(side, SideController::GUI);
     }
 }
 
