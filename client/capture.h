@@ -1,6 +1,6 @@
 // The picture of the outside client's window that the user marks the board
 // corners on, and the scan that lists the desktop's windows and takes that
-// picture.  Owned by the outside-client code (client/).
+// picture.
 //
 // Copying a window's pixels is a window-system service beside those of
 // window_system.h; it has its own small interface so that the scan can be

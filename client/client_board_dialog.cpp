@@ -34,8 +34,6 @@ void dnd_cb(Fl_Widget*, void*) {
 
 }  // namespace
 
-client_board_dialog* clientSetupDialog() { return dialog; }
-
 void openClientSetup() {
     std::printf("test\n");
     if (!dialog) dialog = new client_board_dialog();

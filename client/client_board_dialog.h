@@ -2,7 +2,7 @@
 // titles of the desktop's visible windows, shows a picture of the one whose
 // title is the target, and holds the "Set" box (arm corner picking on the
 // picture) and the "DnD" box (play moves as drags).  One dialog per process,
-// built on first use and kept.  Owned by the outside-client code (client/).
+// built on first use and kept.
 #pragma once
 
 #include <FL/Fl_Check_Button.H>
@@ -38,9 +38,6 @@ namespace client {
 // The "CLI" command: builds the dialog on first use (reading client.sav),
 // lists and captures, shows it.  Trace lines "test" and "exit test".
 void openClientSetup();
-
-// The one dialog, or null before the first openClientSetup.
-client_board_dialog* clientSetupDialog();
 
 // Seconds the scan gives the target window to come to the front and
 // repaint before its picture is taken (1 unless a test shortens it).

@@ -1,7 +1,7 @@
-// The outside client's settings file "client.sav": line 1 the target
-// window's title, line 2 the two board corners and the drag mode as five
-// decimal numbers.  Owned by the outside-client code (client/); the settings
-// themselves are the process-wide ClientSettings of send_move.h.
+// The outside client's settings file "client.sav": line 1 the target window's
+// title, line 2 the two board corners and the drag mode as five decimal
+// numbers.  The settings themselves are the process-wide ClientSettings of
+// send_move.h.
 #pragma once
 
 #include <cstdio>

@@ -1,8 +1,7 @@
 // Playing the engine's moves on the outside client: another Xiangqi program's
 // window, found by its exact title, receives a press on the origin point and
-// a release on the target point (drag mode) or a click on each.  Owned by the
-// outside-client code (client/).  All window-system work goes through
-// client::windowSystem() (window_system.h).
+// a release on the target point (drag mode) or a click on each.  All
+// window-system work goes through client::windowSystem() (window_system.h).
 #pragma once
 
 #include <cstdio>

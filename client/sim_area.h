@@ -1,6 +1,5 @@
 // sim_area: the picture of the outside client's window in the setup dialog,
 // on which the user clicks the two board corners while "Set" is on.
-// Owned by the outside-client code (client/).
 #pragma once
 
 #include <FL/Fl_Widget.H>

@@ -1,6 +1,6 @@
 // The window-system services the outside client needs: listing top-level
 // windows, reading their titles and rectangles, raising one, and synthesising
-// absolute mouse input.  Owned by the outside-client code (client/).
+// absolute mouse input.
 //
 // The move clicks and the board capture are written against this interface
 // only, so they can be tested with a fake.  The backend in use is chosen with

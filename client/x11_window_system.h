@@ -2,7 +2,7 @@
 // windows with their titles and rectangles, raising, copying pixels, and
 // absolute mouse input through the XTest extension.  It keeps a display
 // connection of its own, used only with the GUI lock held, so it never
-// disturbs the toolkit's event queue.  Owned by the outside-client code.
+// disturbs the toolkit's event queue.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,6 @@
 // edit_area: the board of the position editor.  Left button: pick up the
 // piece on a square, or put the picked-up piece on an empty square; right
-// button: take the piece off the square.  No rule is checked.  Owned by the
-// editor folder.
+// button: take the piece off the square.  No rule is checked.
 #pragma once
 
 #include <FL/Fl_Widget.H>

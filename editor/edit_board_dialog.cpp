@@ -18,8 +18,6 @@ void reset_cb(Fl_Widget*, void*) { dialog->reset(); }
 
 }  // namespace
 
-edit_board_dialog* editorDialog() { return dialog; }
-
 void openEditor(XQControl* window) {
     std::printf("Edit\n");
     target = window;

@@ -2,7 +2,7 @@
 // the editor's board and the "update" (hand the position to the main game)
 // and "reset" (starting position) buttons.  It owns a position of its own
 // that survives between openings.  One dialog per process, built on first
-// use and kept.  Owned by the editor folder.
+// use and kept.
 #pragma once
 
 #include <FL/Fl_Button.H>
@@ -35,8 +35,5 @@ namespace editor {
 // The "Edit" command: remembers the main window, builds the dialog on first
 // use, shows it with nothing picked up.  Trace lines "Edit", "exit edit".
 void openEditor(XQControl* window);
-
-// The one dialog, or null before the first openEditor.
-edit_board_dialog* editorDialog();
 
 }  // namespace editor

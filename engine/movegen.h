@@ -1,10 +1,10 @@
-// Move tables and move generation of the engine.  Owned by the engine
-// engineer.  Moves come out of the generators sorted into six buckets: king
-// captures, three further capture categories by victim and attacker, and
-// quiet moves last.  Generated moves follow their piece's pattern and land on
-// an empty or enemy square; moves of kings, advisors, elephants and knights
-// (codes up to 15) must still pass canMove, and no generated move is tested
-// for leaving the mover's king attacked.
+// Move tables and move generation of the engine.  Moves come out of the
+// generators sorted into six buckets: king captures, three further capture
+// categories by victim and attacker, and quiet moves last.  Generated moves
+// follow their piece's pattern and land on an empty or enemy square; moves of
+// kings, advisors, elephants and knights (codes up to 15) must still pass
+// canMove, and no generated move is tested for leaving the mover's king
+// attacked.
 #pragma once
 
 #include "engine/xqai.h"

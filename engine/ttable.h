@@ -1,4 +1,4 @@
-// The engine's two transposition tables.  Owned by the engine engineer.
+// The engine's two transposition tables.
 // mainTable takes every new result unless it holds a deeper one; what a new
 // result displaces moves into spillTable at the same index, and when the main
 // entry must stay the new result goes to spillTable instead.  Both are emptied

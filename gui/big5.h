@@ -2,7 +2,6 @@
 // the toolkit draws.  Everything the window shows that may hold Chinese
 // (labels, move list, statistics line, message pane, alerts) passes through
 // here; files and standard output keep the Big5 bytes.
-// Owned by the gui folder.
 #pragma once
 
 #include <string>

@@ -1,6 +1,5 @@
 // Where the board widget draws each square and which square a click means.
 // Pure arithmetic, no toolkit, so it can be tested on its own.
-// Owned by the gui folder.
 #pragma once
 
 // Square pitch: 42 pixels across, 41.5 down, after a 6-pixel margin.

@@ -3,7 +3,6 @@
 // converts them to UTF-8 where it hands them to the toolkit (see big5.h).
 // Kept as escapes so that no source file depends on its own encoding; a test
 // compares a few with iconv's conversion of the UTF-8 text.
-// Owned by the gui folder.
 #pragma once
 
 namespace gui_big5 {

@@ -1,7 +1,6 @@
 // show_message: printf-style output into the main window's message pane, the
 // program's channel for user-visible progress text.  Callable from any
 // thread: it takes the toolkit's (recursive) global lock itself.
-// Owned by the gui folder.
 #pragma once
 
 // Formats like printf into a 128-byte buffer (longer output is cut to 127

@@ -3,7 +3,6 @@
 // lettered discs when a picture is missing), marks the last clicked square,
 // the selected piece and the last move, and turns mouse clicks into moves.
 // The play folder adds its engine rules through the hooks in play_hooks.h.
-// Owned by the gui folder.
 #pragma once
 
 #include <FL/Fl_Widget.H>

@@ -1,9 +1,8 @@
 // XQControl: the main window.  It lays out the board widget, the move list,
 // the statistics line, the message pane, the engine settings, the two
 // side-controller lists, the heading and command buttons and the menu bar,
-// and carries out the window's commands on the board's game.
-// The play folder reads its settings and calls
-// refresh_game_view after the engine's moves.
+// and carries out the window's commands on the board's game.  The play folder
+// reads its settings and calls refresh_game_view after the engine's moves.
 #pragma once
 
 #include <FL/Fl_Check_Button.H>

@@ -1,7 +1,7 @@
 // Big5 texts of the play coordination: the Chinese parts of the engine's
 // messages in the message pane.  Escaped bytes, so no source file depends on
 // its own encoding; tests/play compares them with iconv's conversion of the
-// UTF-8 text in the comments.  Owned by the play folder.
+// UTF-8 text in the comments.
 #pragma once
 
 namespace play_text {

@@ -1,6 +1,5 @@
 // The parent-process protocol: a parent program drives the game through our
 // standard input and output, one command line in and one reply line out.
-// Owned by the play coordination (play/).
 //
 // This file is the window-free half: the command interpreter over an abstract
 // view of the game and the side controllers, and the splitting of the raw

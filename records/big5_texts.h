@@ -2,7 +2,6 @@
 // records and the few Chinese messages the readers print.  Kept here as
 // escaped bytes so that no source file depends on its own encoding; the
 // records tests compare them with iconv's conversion of the UTF-8 text.
-// Owned by the records folder.
 #pragma once
 
 namespace big5 {

@@ -2,7 +2,7 @@
 // position, its left-right mirror image and its colour-reversed twin (other
 // side to move) share one key, and so do positions that differ only by the
 // order of like pieces: the key codes "side to move" and "other side", each
-// in its own frame, after sorting like pieces.  Owned by the records folder.
+// in its own frame, after sorting like pieces.
 #pragma once
 
 #include <cstdint>

@@ -125,7 +125,9 @@ TEST(EditArea, PressesOnTheStartingPosition) {
         for (int s = 0; s < 90; ++s)
             EXPECT_EQ(position.board[s], want[s]) << c.what << ", square " << s;
         for (int s = 0; s < 90; ++s) {
-            if (position.board[s]) EXPECT_EQ(position.location[position.board[s]], s) << c.what;
+            if (position.board[s]) {
+                EXPECT_EQ(position.location[position.board[s]], s) << c.what;
+            }
         }
         EXPECT_EQ(area.selected, c.selected) << c.what;
         if (c.selected) {

@@ -40,7 +40,9 @@ class MoveTextInput : public testing::TestWithParam<TextCase> {};
 TEST_P(MoveTextInput, MakesTheMeantMove) {
     const TextCase& c = GetParam();
     XQ g;
-    if (c.fen) ASSERT_TRUE(loadFen(g, c.fen));
+    if (c.fen) {
+        ASSERT_TRUE(loadFen(g, c.fen));
+    }
     const int plyBefore = g.ply;
     const std::string text = c.chinese ? utf8ToBig5(c.text) : c.text;
     ASSERT_EQ(c.made, g.makeMoveText(text.c_str()));

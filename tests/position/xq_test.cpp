@@ -145,8 +145,11 @@ TEST(XQ, BoardEdits) {
     EXPECT_EQ(255, g.location[20]);
     g.removePiece(3);
     EXPECT_EQ(0, g.board[85]);
-    for (int c = 2; c < 34; ++c)
-        if (g.location[c] != 255) EXPECT_EQ(c, g.board[g.location[c]]) << c;
+    for (int c = 2; c < 34; ++c) {
+        if (g.location[c] != 255) {
+            EXPECT_EQ(c, g.board[g.location[c]]) << c;
+        }
+    }
 }
 
 TEST(XQ, LoadLocationsEmptiesTheHistory) {
