@@ -362,6 +362,19 @@ TEST_F(EngineProcess, BenchSignatureIsStable) {
     EXPECT_NE(std::find(s.replies[5].begin(), s.replies[5].end(), fen), s.replies[5].end());
 }
 
+// The node count of "bench 8" is the engine's signature: a change that means
+// to search the same tree must leave it as it is, and one that changes the
+// tree changes this number (and the README) on purpose.
+TEST_F(EngineProcess, BenchEightSearchesTheKnownTree) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "bench 8 takes minutes under a sanitizer; the plain build checks it";
+#endif
+    const Session s = run({"bench 8"});
+    ASSERT_EQ(s.replies.size(), 1u);
+    ASSERT_GE(s.replies[0].size(), 3u);
+    EXPECT_EQ(s.replies[0][s.replies[0].size() - 3], "Total nodes: 47613642");
+}
+
 // A hand-set winning record makes the book play at once.  The mirror image
 // of the move shares its record, so either may come.
 TEST_F(EngineProcess, BookMoveIsPlayedWithoutSearch) {
