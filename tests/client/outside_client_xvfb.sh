@@ -4,6 +4,7 @@
 # The screen is 1000 pixels wide so that the absolute mouse units do not
 # divide evenly into pixels.  Arguments: build directory, source directory.
 set -euo pipefail
-BUILD=$1
-ZORVAK_X11_TEST=1 exec xvfb-run -a -s "-screen 0 1000x700x24" \
-  "$BUILD/test_client" --gtest_filter='X11Backend.*'
+BUILD=$(cd "$1" && pwd)
+source "$2/tests/support/xvfb.bash"
+start_display 1000x700
+ZORVAK_X11_TEST=1 "$BUILD/test_client" --gtest_filter='X11Backend.*'

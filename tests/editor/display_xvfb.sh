@@ -2,5 +2,7 @@
 # The editor's unit tests on a virtual display, so those that build the
 # main window run too.  Arguments: build directory, source directory.
 set -euo pipefail
-BUILD=$1
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD/test_editor"
+BUILD=$(cd "$1" && pwd)
+source "$2/tests/support/xvfb.bash"
+start_display
+"$BUILD/test_editor"

@@ -7,37 +7,30 @@
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
-source "$2/tests/client/xvfb_helpers.bash"
+source "$2/tests/support/xvfb.bash"
 start_display 1500x800
 
-run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
-MAIN=$(find_window Tavrin)
+start_app
 read -r MX MY < <(window_origin "$MAIN")
 shot editor-before
 
-click "$MAIN" 622 481  # "Edit"
+click_button 15  # "Edit"
 wait_output "exit edit"
 EDITOR=$(find_window "client board setup")
 xdotool windowmove "$EDITOR" 820 0
 for _ in $(seq 100); do [ "$(window_origin "$EDITOR")" = "820 0" ] && break; sleep 0.1; done
 
-# Centre of the cell of board square (row, column), red's back rank at the
-# bottom: in the editor (area at x 200) and on the main board (at 2, 30).
-cell_x() { echo $(($1 + 6 + 42 * $2 + 20)); }
-cell_y() { awk -v top="$1" -v row="$2" 'BEGIN{print top + int(6 + 41.5 * (9 - row)) + 20}'; }
-edit_click() { click "$EDITOR" "$(cell_x 200 "$2")" "$(cell_y 0 "$1")" "${3:-1}"; }
-main_cell() {  # the 40x40 cell of square (row, column) on the screen picture
-  echo "40x40+$((MX + 2 + 6 + 42 * $2))+$(awk -v top=$((MY + 30)) -v row="$1" \
-    'BEGIN{print top + int(6 + 41.5 * (9 - row))}')"
-}
+# The 40x40 cell of square (row, column) of the main board on the screen
+# picture, red's back rank at the bottom.
+main_cell() { geometry $(cell_of main "$1" "$2") "$MX" "$MY"; }
 
-edit_click 0 0      # pick up the red rook on a1
-edit_click 4 0      # and put it on the empty square four rows up
-edit_click 7 1 3    # right button: the black cannon goes
+click_edit_square 0 0    # pick up the red rook on a1
+click_edit_square 4 0    # and put it on the empty square four rows up
+click_edit_square 7 1 3  # right button: the black cannon goes
 shot editor-edited
-settled_picture "$EDITOR" "$WORK/editor-1.png"
+settled_picture "$EDITOR" "$SCRATCH/editor-1.png"
 
-click "$EDITOR" 40 13  # "update"
+click_widget "$EDITOR" editor.update
 wait_output "update"
 for _ in $(seq 100); do
   [ -z "$(xdotool search --onlyvisible --name '^client board setup$' 2>/dev/null)" ] && break
@@ -49,7 +42,7 @@ shot editor-updated
 tr '\n' '|' <out.txt | grep -qF 'Edit|exit editupdate|' || fail "trace lines are not Edit, exit edit, update"
 
 # The main board changed on exactly the three edited squares.
-B=$BUILD/screens/editor-before.png A=$BUILD/screens/editor-updated.png
+B=$SCREENS/editor-before.png A=$SCREENS/editor-updated.png
 for sq in "0 0" "4 0" "7 1"; do
   [ "$(differing_pixels "$B" "$A" "$(main_cell $sq)")" -gt 50 ] || fail "main board square $sq unchanged"
 done
@@ -58,11 +51,11 @@ for sq in "0 4" "3 0" "9 0" "7 7" "4 4"; do
 done
 
 # Editing again starts from the editor's own position.
-click "$MAIN" 622 481
+click_button 15
 for _ in $(seq 300); do [ "$(grep -o 'exit edit' out.txt | wc -l)" -ge 2 ] && break; sleep 0.1; done
 EDITOR=$(find_window "client board setup")
 shot editor-again
-settled_picture "$EDITOR" "$WORK/editor-2.png"
-[ "$(differing_pixels "$WORK/editor-1.png" "$WORK/editor-2.png" 600x433+0+0)" = 0 ] ||
+settled_picture "$EDITOR" "$SCRATCH/editor-2.png"
+[ "$(differing_pixels "$SCRATCH/editor-1.png" "$SCRATCH/editor-2.png" 600x433+0+0)" = 0 ] ||
   fail "the second Edit does not show the edited position"
-echo "editor: screens in $BUILD/screens"
+echo "editor: screens in $SCREENS"

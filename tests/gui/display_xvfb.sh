@@ -2,5 +2,7 @@
 # Runs the window unit tests (which build real widgets) on a virtual display.
 # Arguments: build directory, source directory.
 set -euo pipefail
-BUILD=$1
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD/test_gui_display"
+BUILD=$(cd "$1" && pwd)
+source "$2/tests/support/xvfb.bash"
+start_display
+"$BUILD/test_gui_display"

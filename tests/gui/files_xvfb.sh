@@ -6,8 +6,8 @@
 # Arguments: build directory, source directory.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
-SRC=$2
-. "$SRC/tests/gui/xvfb_helpers.bash"
+. "$2/tests/support/xvfb.bash"
+MESSAGES=$(inner $(rect_of main.message_pane))  # inside the pane's frame
 
 start_display
 start_app
@@ -64,12 +64,12 @@ rmdir "$WORK/g.icc.part"
     done
     printf '}\n'
 } >"$WORK/long.icc"
-[ "$(non_white failed_save 532 12 246 196)" -eq 0 ] || fail "the message pane is not empty"
+[ "$(non_white failed_save $MESSAGES)" -eq 0 ] || fail "the message pane is not empty"
 xdotool key alt+o
 wait_window 'switchLoad'
 chooser_enter long.icc 5
 wait_line "Load$WORK/long.icc"
 settle
 shot long_record
-[ "$(non_white long_record 532 12 246 196)" -gt 20 ] || fail "the window does not say the record was cut"
-echo "screenshots in $ARTIFACTS"
+[ "$(non_white long_record $MESSAGES)" -gt 20 ] || fail "the window does not say the record was cut"
+echo "screenshots in $SCREENS"

@@ -5,8 +5,7 @@
 # Arguments: build directory, source directory.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
-SRC=$2
-. "$SRC/tests/gui/xvfb_helpers.bash"
+. "$2/tests/support/xvfb.bash"
 
 mkdir -p "$WORK/img"
 printf 'this is not a picture\n' >"$WORK/img/board.xpm"
@@ -24,4 +23,4 @@ click_square 2 4 1
 wait_line "H2-E2"
 settle
 shot plain_pictures
-echo "screenshot in $ARTIFACTS/plain_pictures.png"
+echo "screenshot in $SCREENS/plain_pictures.png"

@@ -4,15 +4,20 @@
 # Arguments: build directory, source directory.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
-SRC=$2
-. "$SRC/tests/gui/xvfb_helpers.bash"
+. "$2/tests/support/xvfb.bash"
+
+# Inside the frames of the move list and the statistics line, and the
+# list's first line of text.
+MOVES=$(inner $(rect_of main.move_list))
+FIRST_MOVE=$(inner $(rect_of main.move_list) 18)
+STATS=$(inner $(rect_of main.stats_line))
 
 start_display
 start_app
 settle
 shot start
-[ "$(non_white start 412 12 116 196)" -eq 0 ] || fail "the move list is not empty at start"
-[ "$(non_white start 412 252 376 16)" -eq 0 ] || fail "the statistics line is not empty at start"
+[ "$(non_white start $MOVES)" -eq 0 ] || fail "the move list is not empty at start"
+[ "$(non_white start $STATS)" -eq 0 ] || fail "the statistics line is not empty at start"
 
 # H2-E2 with the mouse: the console shows the coordinate line, the list a line.
 click_square 2 7 1
@@ -20,7 +25,7 @@ click_square 2 4 1
 wait_line "H2-E2"
 settle
 shot after_move
-[ "$(non_white after_move 412 12 116 18)" -gt 20 ] || fail "the move list shows no line"
+[ "$(non_white after_move $FIRST_MOVE)" -gt 20 ] || fail "the move list shows no line"
 
 # Turned board: the pixels of H2 and E2 now mean B7 and E7, black's cannon.
 click_button 8
@@ -30,8 +35,8 @@ wait_line "B7-E7"
 settle
 shot turned
 # Red's move is drawn in red once black's line holds the highlight.
-[ "$(near_colour turned red 412 12 116 18)" -gt 20 ] || fail "red's move is not shown in red"
-[ "$(near_colour after_move red 412 12 116 18)" -eq 0 ] || fail "a highlighted line shows in red"
+[ "$(near_colour turned red $FIRST_MOVE)" -gt 20 ] || fail "red's move is not shown in red"
+[ "$(near_colour after_move red $FIRST_MOVE)" -eq 0 ] || fail "a highlighted line shows in red"
 click_button 8
 
 # Save with Alt+S through the file chooser, driven by the keyboard.
@@ -45,7 +50,7 @@ grep -q "H2-E2" "$WORK/g1.icc" && grep -q "B7-E7" "$WORK/g1.icc" || fail "g1.icc
 click_button 13
 settle
 shot new_game
-[ "$(non_white new_game 412 12 116 196)" -eq 0 ] || fail "New left lines in the move list"
+[ "$(non_white new_game $MOVES)" -eq 0 ] || fail "New left lines in the move list"
 xdotool key alt+o
 wait_window 'switchLoad'
 chooser_enter g1.icc 6
@@ -54,7 +59,7 @@ click_button 7
 click_square 0 7 1
 click_square 2 6 1
 wait_line "H0-G2"
-click_at 650 100  # the shortcuts work with the keyboard focus anywhere
+click "$MAIN" 650 100  # the shortcuts work with the keyboard focus anywhere
 xdotool key alt+s
 wait_window 'switchSave'
 chooser_enter g2.icc 6
@@ -80,12 +85,12 @@ wait_line "H9-G7"
 before=$(md5sum <"$WORK/open.data")
 settle
 shot before_verdict
-[ "$(non_white before_verdict 412 252 376 16)" -eq 0 ] || fail "statistics shown before any verdict"
+[ "$(non_white before_verdict $STATS)" -eq 0 ] || fail "statistics shown before any verdict"
 click_button 10
 settle
 shot verdict
 [ "$(md5sum <"$WORK/open.data")" != "$before" ] || fail "good did not change open.data"
-[ "$(non_white verdict 412 252 376 16)" -gt 20 ] || fail "good did not change the statistics line"
+[ "$(non_white verdict $STATS)" -gt 20 ] || fail "good did not change the statistics line"
 shot gui_play
 [ "$(count_lines 'H2-E2')" -eq 1 ] || fail "one move printed more than once"
-echo "screenshots in $ARTIFACTS"
+echo "screenshots in $SCREENS"

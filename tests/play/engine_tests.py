@@ -4,7 +4,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -14,7 +13,6 @@ from zorvak_driver import (BGTHINK, COORD, DEPTH_DOWN, DEPTH_UP, END_BUTTON,  # 
                            Failure, Tracker, check, run_tests)
 
 BUILD = sys.argv[1]
-ARTIFACTS = os.path.join(BUILD, "artifacts")
 
 # Red moves tried in turn: the first the program accepts is played.
 RED_MOVES = ["H2-E2", "B0-C2", "H0-G2", "I0-H0", "A0-B0", "C3-C4", "G3-G4", "A3-A4",
@@ -72,8 +70,7 @@ def game_test(bgthink):
                 engine_move(z, board)
                 check(saved_moves(z) == board.moves, "temp.icc %r, played %r"
                       % (saved_moves(z), board.moves))
-            os.makedirs(ARTIFACTS, exist_ok=True)
-            z.screenshot(os.path.join(ARTIFACTS, "play-game-%s.png" % ("bg" if bgthink else "plain")))
+            z.screenshot("play-game-%s" % ("bg" if bgthink else "plain"))
     return test
 
 
@@ -103,8 +100,7 @@ def test_mouse_moves_against_the_engine():
         check(not any(COORD.search(l) for l in z.log[mark:]), "the board took a mouse move")
         z.click(SQUARE_BUTTON)
         engine_move(z, board)
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        z.screenshot(os.path.join(ARTIFACTS, "play-mouse.png"))
+        z.screenshot("play-mouse")
 
 
 def test_black_again_stops_the_search():
@@ -147,9 +143,9 @@ def oracle(moves, depth=5):
     move."""
     text = "position startpos moves %s\ngo depth %d\nquit\n" % (
         " ".join(m.replace("-", "").lower() for m in moves), depth)
-    with tempfile.TemporaryDirectory() as empty:  # no learning files: no book
-        out = subprocess.run([os.path.join(BUILD, "zorvak-engine")], input=text, text=True,
-                             capture_output=True, check=True, cwd=empty).stdout
+    empty = zorvak_driver.scratch_dir("oracle")  # no learning files: no book
+    out = subprocess.run([os.path.join(BUILD, "zorvak-engine")], input=text, text=True,
+                         capture_output=True, check=True, cwd=empty).stdout
     m = re.search(r"^bestmove (\w+) ponder (\w+)$", out, re.M)
     check(m, "the engine expects no reply: %r" % out)
     up = lambda s: (s[:2] + "-" + s[2:]).upper()
@@ -169,8 +165,7 @@ def test_ponder_hit():
         play_red(z, board, guess)
         engine_move(z, board)
         check(saved_moves(z) == board.moves, "temp.icc after the ponder hit")
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        z.screenshot(os.path.join(ARTIFACTS, "play-ponder-hit.png"))
+        z.screenshot("play-ponder-hit")
 
 
 def test_prepared_answer():

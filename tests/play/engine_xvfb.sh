@@ -2,4 +2,9 @@
 # Drives the real zorvak on a private virtual display through its standard
 # input and output (see engine_tests.py).  Arguments: build dir, source dir.
 set -euo pipefail
-exec python3 "$(dirname "$0")/engine_tests.py" "$1"
+BUILD=$(cd "$1" && pwd)
+source "$2/tests/support/xvfb.bash"
+start_display
+load_layout
+export SCRATCH LAYOUT SCREENS SUPPORT
+python3 "$(dirname "$0")/engine_tests.py" "$BUILD"

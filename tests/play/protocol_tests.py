@@ -8,7 +8,6 @@ import zorvak_driver  # noqa: E402
 from zorvak_driver import BLACK_CHOICE, DEPTH_UP, RED_CHOICE, check, run_tests  # noqa: E402
 
 BUILD = sys.argv[1]
-ARTIFACTS = os.path.join(BUILD, "artifacts")
 GUI, PARENT = 0, 1
 NOT_PARENT = "!Er You are not my parent."
 
@@ -144,8 +143,7 @@ def test_window_answers_during_a_search():
         deep_search(z)
         # The protocol answers while the engine thinks ...
         check(z.command("x")[1] == "Error Move x", "no answer during the search")
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        z.screenshot(os.path.join(ARTIFACTS, "play-thinking.png"))
+        z.screenshot("play-thinking")
 
 
 tests = [("protocol: " + name, sequence_test(name, c, s)) for name, c, s in SEQUENCES]

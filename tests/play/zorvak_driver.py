@@ -1,7 +1,12 @@
 """Drives the real zorvak program the way a parent process does: it starts
-the program on a private virtual display with pipes for standard input and
-output, sends protocol lines, reads replies and console lines, and presses
-keys and clicks in the window with xdotool.
+the program with pipes for standard input and output, sends protocol lines,
+reads replies and console lines, and presses keys and clicks in the window
+with xdotool.
+
+The display, the scratch directory, the windows' layout and the settled
+screenshots come from the shell harness tests/support/xvfb.bash, which the
+*_xvfb.sh script that runs these tests sources: it exports DISPLAY, SCRATCH,
+LAYOUT, SCREENS and SUPPORT.
 
 Waits have generous limits that only keep a broken program from hanging the
 suite; nothing here measures how fast the program is.
@@ -20,18 +25,53 @@ LIMIT = 60  # seconds before a wait gives up: the program is hung or silent
 
 COORD = re.compile(r"([A-I][0-9])-([A-I][0-9])$")
 
-# Screen positions inside the 800x500 window.
-DEPTH_DOWN = (455, 290)   # left arrow of the depth counter
-DEPTH_UP = (505, 290)     # its right arrow
-TIME_DOWN = (555, 290)    # left arrow of the time counter
-RED_CHOICE = (475, 340)
-BLACK_CHOICE = (575, 340)
-BGTHINK = (555, 390)
+SCRATCH = os.environ["SCRATCH"]
+SCREENS = os.environ["SCREENS"]
+SUPPORT = os.environ["SUPPORT"]
+
+
+def _read_layout(path):
+    """The lines zorvak-layout printed: widget rectangles by name, and the
+    picture cell of each board square by (window, flip, row, col)."""
+    rects, cells = {}, {}
+    with open(path) as f:
+        for line in f:
+            w = line.split()
+            if w[0] == "rect":
+                rects[w[1]] = tuple(int(v) for v in w[2:6])
+            elif w[0] == "cell":
+                cells[(w[1],) + tuple(int(v) for v in w[2:5])] = tuple(int(v) for v in w[5:9])
+    return rects, cells
+
+
+RECTS, CELLS = _read_layout(os.environ["LAYOUT"])
+
+
+def centre(r):
+    return (r[0] + r[2] // 2, r[1] + r[3] // 2)
+
+
+def left_end(r):
+    """A pixel in a rectangle's left end: a check box's box, a counter's
+    left arrow."""
+    return (r[0] + 5, r[1] + r[3] // 2)
+
+
+def right_end(r):
+    return (r[0] + r[2] - 5, r[1] + r[3] // 2)
+
+
+DEPTH_DOWN = left_end(RECTS["main.depth"])
+DEPTH_UP = right_end(RECTS["main.depth"])
+TIME_DOWN = left_end(RECTS["main.time"])
+RED_CHOICE = centre(RECTS["main.red_choice"])
+BLACK_CHOICE = centre(RECTS["main.black_choice"])
+BGTHINK = left_end(RECTS["main.bgthink"])
 
 
 def button(index):
-    """Centre of bottom-row command button index (4 to 15)."""
-    return (40 * index + 2 + 20, 465 + 16)
+    """Centre of the main window's command button number index."""
+    return centre(RECTS["main.button.%d" % index])
 
 
 START_BUTTON = button(4)
@@ -39,6 +79,12 @@ END_BUTTON = button(7)
 SQUARE_BUTTON = button(9)
 NEW_BUTTON = button(13)
 GOOD_BUTTON = button(10)
+
+
+def scratch_dir(tag):
+    """A fresh directory inside the harness's scratch directory, which goes
+    with everything in it when the script ends."""
+    return tempfile.mkdtemp(prefix=tag + "-", dir=SCRATCH)
 
 
 class Failure(Exception):
@@ -50,32 +96,9 @@ def check(cond, what):
         raise Failure(what)
 
 
-class Display:
-    """A private Xvfb server."""
-
-    def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            check(chunk, "Xvfb did not start")
-            number += chunk
-        os.close(r)
-        self.name = ":" + number.decode().strip()
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait()
-
-
 class Zorvak:
-    def __init__(self, build, workdir, display):
-        self.display = display
-        self.env = dict(os.environ, DISPLAY=display.name)
+    def __init__(self, build, workdir):
+        self.env = dict(os.environ)
         self.err = open(os.path.join(workdir, "stderr.txt"), "wb")
         self.proc = subprocess.Popen([os.path.join(build, "zorvak")], cwd=workdir, env=self.env,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -193,7 +216,7 @@ class Zorvak:
     def click_square(self, name):
         """Clicks the board square named like H2, red at the bottom."""
         col, row = ord(name[0]) - ord("A"), int(name[1])
-        self.click((2 + 6 + 42 * col + 20, 30 + 6 + (83 * (9 - row)) // 2 + 20))
+        self.click(centre(CELLS[("main", 1, row, col)]))
 
     def key(self, keys):
         self.xdotool("windowfocus", "--sync", self.window)
@@ -207,8 +230,20 @@ class Zorvak:
         self.xdotool("key", *(["Down"] * index + ["Return"]))
         time.sleep(0.3)
 
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+    def screenshot(self, name):
+        """A picture of the screen once painting is done, kept as
+        SCREENS/name.png for a person to look at."""
+        subprocess.run([os.path.join(SUPPORT, "settled_picture"), "root",
+                        os.path.join(SCREENS, name + ".png")], env=self.env, check=True)
+
+    def wait_gone(self):
+        """Waits until the X server has dropped the ended program's windows,
+        so that the next program's main window is not mistaken for them."""
+        end = time.monotonic() + LIMIT
+        while subprocess.run(["xdotool", "search", "--name", "^Tavrin$"], env=self.env,
+                             capture_output=True).returncode == 0:
+            check(time.monotonic() < end, "the ended program's window stays")
+            time.sleep(0.05)
 
     def settle(self):
         """Lets the window handle what was sent to it: a round trip through
@@ -218,23 +253,22 @@ class Zorvak:
 
 
 class Session:
-    """A fresh program in a scratch working directory on a display of its
-    own; setup(z), when given, runs before the test gets the program."""
+    """A fresh program in a scratch working directory; setup(z), when given,
+    runs before the test gets the program."""
 
     def __init__(self, build, setup=None):
         self.build, self.setup = build, setup
 
     def __enter__(self):
-        self.dir = tempfile.mkdtemp(prefix="zorvak-play-")
-        self.display = Display()
-        self.z = Zorvak(self.build, self.dir, self.display)
+        self.dir = scratch_dir("session")
+        self.z = Zorvak(self.build, self.dir)
         if self.setup:
             self.setup(self.z)
         return self.z
 
     def __exit__(self, *exc):
         self.z.close()
-        self.display.close()
+        self.z.wait_gone()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
