@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "position/legal.h"
+#include "tests/support/temp_work_dir.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -63,16 +64,7 @@ inline bool fileExists(const std::string& path) {
 // Gives each test an empty directory of its own, removed afterwards.
 class ScratchDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvak-records-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + dir + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-    std::string at(const std::string& name) const { return dir + "/" + name; }
+    std::string at(const std::string& name) const { return scratch.file(name); }
 
     // A directory below dir whose path is longer than 300 bytes.
     std::string longDirectory() const {
@@ -84,7 +76,8 @@ protected:
         return path;
     }
 
-    std::string dir;
+    TempWorkDir scratch{"records", TempWorkDir::kStayHere};
+    const std::string dir = scratch.path();
 };
 
 // Runs body in a child process and answers its result (0..255), or -1 when
