@@ -59,7 +59,7 @@ click_button 7
 click_square 0 7 1
 click_square 2 6 1
 wait_line "H0-G2"
-click "$MAIN" 650 100  # the shortcuts work with the keyboard focus anywhere
+click_widget "$MAIN" main.message_pane  # the shortcuts work with the keyboard focus anywhere
 xdotool key alt+s
 wait_window 'switchSave'
 chooser_enter g2.icc 6
