@@ -2,6 +2,7 @@
 #include "engine/driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <limits>
@@ -44,23 +45,53 @@ bool handSetWinning(const BookStats& s) {
     return s.total != 0 && s.draws == -1 && s.losses > 0 && s.wins == 0;
 }
 
-// Walks the main table from the position after the engine's move and fills
-// the expected line; the walked moves are taken back again.  A mated side's node
-// stores one of its king-losing moves as its best; the line ends before such
-// a move rather than expecting it.
-void readExpectedLine(XQAI& e) {
+// Walks the main table from the current position and fills line with up to
+// max moves and a 0; the walked moves are taken back again.  A mated side's
+// node stores one of its king-losing moves as its best; the line ends before
+// such a move rather than expecting it.
+void readLine(XQAI& e, MoveCode* line, int max) {
     int found = 0;
-    while (found < 7) {
+    while (found < max) {
         const HashEntry* entry = findLineEntry(e.sideKey());
         if (entry == nullptr || !makeGameMove(e, entry->move)) break;
         if (canCaptureKing(e)) {
             e.unmakeMove();
             break;
         }
-        engineState.expectedLine[found++] = entry->move;
+        line[found++] = entry->move;
     }
-    engineState.expectedLine[found] = 0;
+    line[found] = 0;
     for (int i = 0; i < found; ++i) e.unmakeMove();
+}
+
+void readExpectedLine(XQAI& e) { readLine(e, engineState.expectedLine, 7); }
+
+bool bannedAtRoot(MoveCode m) {
+    const EngineState& state = engineState;
+    for (int i = 0; i < state.bannedRootMoveCount; ++i)
+        if (state.bannedRootMoves[i] == m) return true;
+    return false;
+}
+
+// Tells the iteration hook about the root search just finished.  The walk
+// leaves history entries past the root, which the next search overwrites
+// before it reads them, and the caller remakes the root entry afterwards as
+// before.
+void reportIteration(XQAI& e, int depth, int score,
+                     std::chrono::steady_clock::time_point start) {
+    const EngineState& state = engineState;
+    // An interrupted search has no score to show.
+    if (!state.reportsIterations() || e.stopFlag.load(std::memory_order_relaxed) != 0) return;
+    MoveCode line[kMaxIterationDepth + 2] = {};
+    const MoveCode best = e.plyBestMove[e.ply];
+    if (best != 0 && makeGameMove(e, best)) {
+        line[0] = best;
+        readLine(e, line + 1, kMaxIterationDepth);
+        e.unmakeMove();
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    state.iteration({depth, score, state.searchNodeCount, static_cast<int>(ms.count()), line});
 }
 
 // When every move loses the king at once the search still names one (its
@@ -94,7 +125,7 @@ int collectBookCandidates(XQAI& e, BookCandidate* out) {
     for (int b = 0; b < kBucketCount; ++b) {
         for (int i = 0; i < buckets.count[b]; ++i) {
             const MoveCode m = buckets.moves[b][i];
-            if (blockedMove(e, m)) continue;
+            if (blockedMove(e, m) || bannedAtRoot(m)) continue;
             if (state.rootMoveCount >= kMaxMoves) continue;
             RootMove& slot = state.rootMoves[state.rootMoveCount++];
             slot.move = m;
@@ -146,6 +177,7 @@ int prepareRoot(XQAI& e) {
 }
 
 int think(XQAI& e, int minDepth, int timeLimit) {
+    const auto start = std::chrono::steady_clock::now();
     EngineState& state = engineState;
     e.rebuildOccupied();
     state.nextIterationEnd.store(0, std::memory_order_relaxed);
@@ -158,7 +190,9 @@ int think(XQAI& e, int minDepth, int timeLimit) {
     const int rootPly = e.ply;
     const int t0 = now();
     int prev = startRootSearch(e, 3, -kInfinity, kInfinity);
+    reportIteration(e, 3, prev, start);
     int last = startRootSearch(e, 4, -kInfinity, kInfinity);
+    reportIteration(e, 4, last, start);
     int r = last;
     for (int d = state.firstDepth;;) {
         e.nullMovePly = 0;
@@ -169,6 +203,7 @@ int think(XQAI& e, int minDepth, int timeLimit) {
         else if (r >= guess + kWindow && r < kMateBound)
             r = startRootSearch(e, d, guess + kWindow, kInfinity);
 
+        reportIteration(e, d, r, start);
         const int t1 = now();
         d += state.depthStep;
         e.elapsedSeconds = t1 - t0;

@@ -11,6 +11,8 @@ void EngineState::reset() {
     firstDepth = kDefaultFirstDepth;
     depthStep = kDefaultDepthStep;
     puzzleMode = 0;
+    bannedRootMoves = nullptr;
+    bannedRootMoveCount = 0;
     deadline.store(0, std::memory_order_relaxed);
     nextIterationEnd.store(0, std::memory_order_relaxed);
     std::fill(std::begin(expectedLine), std::end(expectedLine), MoveCode{0});
@@ -25,5 +27,6 @@ void EngineState::reset() {
     bookRandomSeeded = false;
     book_ = nullptr;
     onMessage_ = nullptr;
+    onIteration_ = nullptr;
     resetTables();
 }

@@ -25,8 +25,19 @@ struct RootMove {
     int raisedScore;  // that score if it raised alpha, else -kInfinity
 };
 
+// One finished root search of think (depths 3 and 4 and every iteration
+// after them), as the front ends show it while the engine thinks.
+struct IterationReport {
+    int depth;
+    int score;             // for the side to move at the root
+    std::uint64_t nodes;   // searchNodeCount as it stands
+    int milliseconds;      // since think began
+    const MoveCode* line;  // the best root move and its expected line, ended by 0
+};
+
 struct EngineState {
     using MessageSink = std::function<void(const char* text)>;
+    using IterationSink = std::function<void(const IterationReport& report)>;
 
     static constexpr int kDefaultFirstDepth = 5;
     static constexpr int kDefaultDepthStep = 1;
@@ -37,6 +48,10 @@ struct EngineState {
     // While set, black to move and not in check is worth kPuzzleWin to black
     // (the search then only looks for mates by checks).
     int puzzleMode = 0;
+    // Moves the root list leaves out, as it does hand-set losing moves (a
+    // front end's banned moves): bannedRootMoveCount of them.
+    const MoveCode* bannedRootMoves = nullptr;
+    int bannedRootMoveCount = 0;
 
     // ---- shared with other threads ----
     // Absolute time (seconds) after which think stops deepening once
@@ -78,6 +93,14 @@ struct EngineState {
     void message(const char* text) const {
         if (onMessage_) onMessage_(text);
     }
+    // Called on the searching thread after each finished root search; none
+    // by default.  The report costs a table walk, which the search never
+    // sees: the walked moves are taken back before it goes on.
+    void setOnIteration(IterationSink sink) { onIteration_ = std::move(sink); }
+    bool reportsIterations() const { return static_cast<bool>(onIteration_); }
+    void iteration(const IterationReport& report) const {
+        if (onIteration_) onIteration_(report);
+    }
 
     // Back to the state of a freshly started program: default settings, no
     // hooks, nothing expected, empty transposition tables with zero keys and
@@ -87,6 +110,7 @@ struct EngineState {
 private:
     Book* book_ = nullptr;
     MessageSink onMessage_;
+    IterationSink onIteration_;
 };
 
 extern EngineState engineState;

@@ -1,16 +1,50 @@
 // zorvak-engine: the Zorvak engine behind a line protocol on standard input
-// and output (ucci, position, go depth, perft, d, bench, setoption puzzle).
-#include <iostream>
+// and output: the plain commands (position, go depth, perft, d, bench,
+// setoption), or the UCCI, UCI or xboard dialect its first handshake names.
+//
+// The loop waits for input and, while a search runs, wakes every few
+// milliseconds so that the session can keep the search to its time.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "frontend/session.h"
 
 int main() {
-    std::ios::sync_with_stdio(true);
     EngineSession session;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!session.handle(line)) return 0;
+    std::string pending;
+    bool open = true;
+    while (open) {
+        pollfd input{0, POLLIN, 0};
+        const int ready = poll(&input, 1, session.tickMs());
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) {
+            char buffer[4096];
+            const ssize_t n = read(0, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                open = false;
+            } else {
+                pending.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        std::size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!session.handle(line)) return 0;
+            session.tick();
+        }
+        // The last line may come without a line end.
+        if (!open && !pending.empty()) {
+            if (!session.handle(pending)) return 0;
+            pending.clear();
+        }
+        session.tick();
     }
+    session.endOfInput();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "engine/driver.h"
 #include "engine/search.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-constexpr int kMaxGoDepth = kMaxIterationDepth;
 constexpr int kMaxPerftDepth = 12;
 
-// The line as it may be echoed back: printable bytes only, cut short.
+}  // namespace
+
 std::string printable(const std::string& text) {
     constexpr std::size_t kMaxEcho = 80;
     std::string out;
@@ -36,6 +37,8 @@ std::string printable(const std::string& text) {
     return out;
 }
 
+namespace {
+
 // Messages of the engine ("Can't Move") as protocol lines.
 void engineMessage(const char* text) {
     std::string line(text);
@@ -46,12 +49,15 @@ void engineMessage(const char* text) {
 }  // namespace
 
 void reply(const char* format, ...) {
+    // The search thread prints its lines while the command loop answers.
+    flockfile(stdout);
     va_list args;
     va_start(args, format);
     std::vprintf(format, args);
     va_end(args);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+    funlockfile(stdout);
 }
 
 std::vector<std::string> splitWords(const std::string& line) {
@@ -75,26 +81,83 @@ bool parseNumber(const std::string& text, int low, int high, int& value) {
 }
 
 EngineSession::EngineSession(bool useBook)
-    : engine_(new XQAI), book_(useBook ? new LearningBook : nullptr) {}
+    : engine_(new XQAI), book_(new LearningBook), useBook_(useBook) {}
 
-void EngineSession::installHooks() {
-    engineState.setBook(book_.get());
-    engineState.setOnMessage(engineMessage);
-}
+EngineSession::~EngineSession() { finishSearch(false); }
 
 bool EngineSession::handle(const std::string& line) {
     const std::vector<std::string> words = splitWords(line);
     if (words.empty()) return true;
     const std::string& cmd = words[0];
     const std::vector<std::string> rest(words.begin() + 1, words.end());
-    if (cmd == "ucci" && rest.empty()) {
-        reply("id name Zorvak");
-        reply("ucciok");
-    } else if (cmd == "isready" && rest.empty()) {
-        reply("readyok");
-    } else if (cmd == "quit" && rest.empty()) {
-        reply("bye");
+    if (dialect_ == Dialect::Plain && rest.empty()) {
+        if (cmd == "ucci") {
+            dialect_ = Dialect::Ucci;
+            return ucciCommand(cmd, rest);
+        }
+        if (cmd == "uci") {
+            dialect_ = Dialect::Uci;
+            return uciCommand(cmd, rest);
+        }
+        if (cmd == "xboard") {
+            dialect_ = Dialect::Xboard;
+            return xboardCommand(cmd, rest, line);
+        }
+    }
+    if (cmd == "quit" && rest.empty()) {
+        finishSearch(false);
+        if (dialect_ == Dialect::Plain || dialect_ == Dialect::Ucci) reply("bye");
         return false;
+    }
+    bool known = false;
+    switch (dialect_) {
+        case Dialect::Plain:
+            known = plainCommand(cmd, rest);
+            break;
+        case Dialect::Ucci:
+            known = ucciCommand(cmd, rest);
+            break;
+        case Dialect::Uci:
+            known = uciCommand(cmd, rest);
+            break;
+        case Dialect::Xboard:
+            known = xboardCommand(cmd, rest, line);
+            break;
+    }
+    if (!known && !sharedCommand(cmd, rest, line)) unknownCommand(line);
+    return true;
+}
+
+void EngineSession::unknownCommand(const std::string& line) {
+    if (dialect_ == Dialect::Xboard)
+        reply("Error (unknown command): %s", printable(line).c_str());
+    else
+        reply("info string unknown command %s", printable(line).c_str());
+}
+
+bool EngineSession::sharedCommand(const std::string& cmd, const std::vector<std::string>& rest,
+                                  const std::string& line) {
+    const bool known = cmd == "perft" || (cmd == "d" && rest.empty()) || cmd == "bench";
+    if (!known) return false;
+    if (search_.active()) {
+        if (dialect_ == Dialect::Xboard)
+            reply("Error (engine is searching): %s", printable(line).c_str());
+        else
+            reply("info string the engine is searching: stop it first");
+        return true;
+    }
+    if (cmd == "perft")
+        perftCommand(rest);
+    else if (cmd == "d")
+        display();
+    else
+        bench(rest);
+    return true;
+}
+
+bool EngineSession::plainCommand(const std::string& cmd, const std::vector<std::string>& rest) {
+    if (cmd == "isready" && rest.empty()) {
+        reply("readyok");
     } else if (cmd == "position") {
         setPosition(rest);
     } else if (cmd == "go") {
@@ -104,17 +167,102 @@ bool EngineSession::handle(const std::string& line) {
         else
             reply("info string usage: go depth N (N from 1 to %d)", kMaxGoDepth);
     } else if (cmd == "setoption") {
-        setOption(rest);
-    } else if (cmd == "perft") {
-        perftCommand(rest);
-    } else if (cmd == "d" && rest.empty()) {
-        display();
-    } else if (cmd == "bench") {
-        bench(rest);
+        ucciOption(rest);
     } else {
-        reply("info string unknown command %s", printable(line).c_str());
+        return false;
     }
     return true;
+}
+
+void EngineSession::tick() {
+    if (!search_.active()) return;
+    search_.tick();
+    if (search_.answerDue()) answer(collectSearch());
+}
+
+int EngineSession::tickMs() const { return search_.active() ? 2 : -1; }
+
+void EngineSession::endOfInput() {
+    // A search with limits of its own ends by itself and is answered; one
+    // that waits for a command that cannot come any more is stopped.
+    if (search_.active() && !search_.pondering() && !search_.analysing()) {
+        while (!search_.answerDue()) {
+            search_.tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        answer(collectSearch());
+    }
+    finishSearch(true);
+}
+
+void EngineSession::startSearch(const XQ& position, const SearchLimits& limits) {
+    finishSearch(false);
+    searched_ = position;
+    XQAI& e = *engine_;
+    if (!loadGameIntoEngine(e, position)) {
+        reply("info string the game cannot be replayed");
+        return;
+    }
+    applySearchOptions();
+    engineState.bannedRootMoves = banned_.data();
+    engineState.bannedRootMoveCount = static_cast<int>(banned_.size());
+    const bool show = dialect_ != Dialect::Xboard || xb_.post || purpose_ == Purpose::Analyze;
+    SearchThread::IterationPrinter printer;
+    if (show) printer = [this](const IterationReport& r) { reply("%s", iterationLine(r).c_str()); };
+    search_.start(e, limits, printer);
+    announcePlan();
+}
+
+void EngineSession::setBook(bool on) {
+    useBook_ = on;
+    if (!search_.active()) applySearchOptions();
+}
+
+void EngineSession::setPuzzle(bool on) {
+    puzzle_ = on;
+    if (!search_.active()) applySearchOptions();
+}
+
+void EngineSession::applySearchOptions() {
+    // The decision takes its book and its message sink from the session
+    // that asks for it.
+    engineState.setBook(useBook_ ? book_.get() : nullptr);
+    engineState.setOnMessage(engineMessage);
+    engineState.puzzleMode = puzzle_ ? 1 : 0;
+}
+
+void EngineSession::announcePlan() {
+    const TimePlan& plan = search_.plan();
+    if (!search_.active() || plan.hardMs < 0) return;
+    // For the other program's log, and for tools that measure the engine
+    // against its own budget.
+    reply("%s time plan: soft %lld ms, hard %lld ms", dialect_ == Dialect::Xboard ? "#" : "info string",
+          static_cast<long long>(plan.softMs), static_cast<long long>(plan.hardMs));
+}
+
+void EngineSession::finishSearch(bool deliver) {
+    if (!search_.active()) return;
+    search_.stop();
+    while (!search_.answerDue()) {
+        search_.tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const SearchResult result = collectSearch();
+    if (deliver) answer(result);
+}
+
+SearchResult EngineSession::collectSearch() {
+    const SearchResult result = search_.collect();
+    engineState.bannedRootMoves = nullptr;
+    engineState.bannedRootMoveCount = 0;
+    return result;
+}
+
+void EngineSession::answer(const SearchResult& result) {
+    if (dialect_ == Dialect::Xboard)
+        xboardAnswer(result);
+    else
+        printAnswer(result, dialect_ == Dialect::Uci);
 }
 
 bool EngineSession::setPosition(const std::vector<std::string>& words) {
@@ -153,54 +301,71 @@ bool EngineSession::setPosition(const std::vector<std::string>& words) {
 }
 
 std::uint64_t EngineSession::go(int depth) {
+    finishSearch(false);
     XQAI& e = *engine_;
     if (!loadGameIntoEngine(e, game_)) {
         reply("info string the game cannot be replayed");
         reply("nobestmove");
         return 0;
     }
-    installHooks();
-    const int startPly = e.ply;
-    // A book move starts no root search; show depth 0 rather than an old one.
-    e.rootDepth.store(0, std::memory_order_relaxed);
-    // think leaves the line of an earlier search in place after a book move.
-    engineState.expectedLine[0] = 0;
-    engineState.searchNodeCount = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    const int score = think(e, depth, 0);
-    const auto t1 = std::chrono::steady_clock::now();
-    const std::uint64_t nodes = engineState.searchNodeCount;
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
-    const unsigned long long nps =
-        nodes * 1000ULL / static_cast<unsigned long long>(ms > 0 ? ms : 1);
-
-    std::string info = "info depth " + std::to_string(e.rootDepth.load(std::memory_order_relaxed)) +
-                       " score " + std::to_string(score) + " nodes " + std::to_string(nodes) +
-                       " time " + std::to_string(ms) + " nps " + std::to_string(nps);
-    if (e.ply != startPly + 1) {
-        reply("%s", info.c_str());
-        reply("nobestmove");
-        return nodes;
-    }
-    const MoveEntry& made = e.history[startPly];
-    const MoveCode move = moveCode(made);
-    const MoveCode* line = engineState.expectedLine;
-    info += " pv " + iccsText(move);
-    for (int i = 0; i < 7 && line[i] != 0; ++i) info += " " + iccsText(line[i]);
-    reply("%s", info.c_str());
-    if (line[0] != 0)
-        reply("bestmove %s ponder %s", iccsText(move).c_str(), iccsText(line[0]).c_str());
-    else
-        reply("bestmove %s", iccsText(move).c_str());
-    return nodes;
+    applySearchOptions();
+    SearchLimits limits;
+    limits.depth = depth;
+    search_.start(e, limits, {});
+    const SearchResult result = search_.collect();
+    printAnswer(result, false);
+    return result.nodes;
 }
 
-void EngineSession::setOption(const std::vector<std::string>& words) {
-    if (words.size() == 2 && words[0] == "puzzle" && (words[1] == "true" || words[1] == "false")) {
-        engineState.puzzleMode = words[1] == "true" ? 1 : 0;
-        return;
+std::string infoLine(bool uciScore, int depth, int score, std::uint64_t nodes, long long ms,
+                     const MoveCode* pv) {
+    const unsigned long long nps =
+        nodes * 1000ULL / static_cast<unsigned long long>(ms > 0 ? ms : 1);
+    std::string info = "info depth " + std::to_string(depth) + " score ";
+    if (!uciScore) {
+        info += std::to_string(score);
+    } else if (score > kDecisive || score < -kDecisive) {
+        // Plies to the king's capture, as moves of the winning side.
+        const int plies = kMateScore - (score < 0 ? -score : score);
+        const int moves = plies < 1 ? 1 : (plies + 1) / 2;
+        info += "mate " + std::to_string(score < 0 ? -moves : moves);
+    } else {
+        info += "cp " + std::to_string(score);
     }
-    reply("info string usage: setoption puzzle true|false");
+    info += " nodes " + std::to_string(nodes) + " time " + std::to_string(ms) + " nps " +
+            std::to_string(nps);
+    if (pv != nullptr && pv[0] != 0) {
+        info += " pv";
+        for (int i = 0; pv[i] != 0; ++i) info += " " + iccsText(pv[i]);
+    }
+    return info;
+}
+
+void printAnswer(const SearchResult& result, bool uci) {
+    MoveCode pv[9] = {};
+    if (result.moved) {
+        pv[0] = result.move;
+        for (int i = 0; i < 7 && result.line[i] != 0; ++i) pv[i + 1] = result.line[i];
+    }
+    reply("%s",
+          infoLine(uci, result.depth, result.score, result.nodes, result.milliseconds, pv).c_str());
+    if (!result.moved)
+        reply(uci ? "bestmove (none)" : "nobestmove");
+    else if (result.line[0] != 0)
+        reply("bestmove %s ponder %s", iccsText(result.move).c_str(),
+              iccsText(result.line[0]).c_str());
+    else
+        reply("bestmove %s", iccsText(result.move).c_str());
+}
+
+std::string EngineSession::iterationLine(const IterationReport& r) const {
+    if (dialect_ == Dialect::Xboard) {
+        std::string text = std::to_string(r.depth) + " " + std::to_string(r.score) + " " +
+                           std::to_string(r.milliseconds / 10) + " " + std::to_string(r.nodes);
+        for (int i = 0; r.line[i] != 0; ++i) text += " " + iccsText(r.line[i]);
+        return text;
+    }
+    return infoLine(dialect_ == Dialect::Uci, r.depth, r.score, r.nodes, r.milliseconds, r.line);
 }
 
 void EngineSession::perftCommand(const std::vector<std::string>& words) {

@@ -17,6 +17,7 @@
 #include "position/fen.h"
 #include "position/legal.h"
 #include "records/learning_base.h"
+#include "tests/support/engine_pipe.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {
@@ -102,7 +103,13 @@ TEST_F(EngineProcess, HandshakeAndQuit) {
     const Session s = run({"ucci", "isready", "quit", "ucci"}, true);
     EXPECT_EQ(s.status, 0);
     ASSERT_EQ(s.replies.size(), 1u);
-    EXPECT_EQ(s.replies[0], (std::vector<std::string>{"id name Zorvak", "ucciok"}));
+    EXPECT_EQ(s.replies[0],
+              (std::vector<std::string>{"id name Zorvak", "id author the Zorvak developers",
+                                        "option usemillisec type check default false",
+                                        "option ponder type check default false",
+                                        "option puzzle type check default false",
+                                        "option usebook type check default true",
+                                        "option newgame type button", "ucciok"}));
     EXPECT_EQ(s.tail, (std::vector<std::string>{"bye"})) << "nothing is read after quit";
 }
 
@@ -433,41 +440,14 @@ TEST_F(EngineProcess, GameAtTheHistoryLimit) {
 // decide the next line.
 class Conversation {
 public:
-    explicit Conversation(const std::string& dir) {
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            close(toChild[1]);
-            close(fromChild[0]);
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            execl(ZORVAK_BINARY_DIR "/zorvak-engine", "zorvak-engine", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        in = fdopen(toChild[1], "w");
-        out = fdopen(fromChild[0], "r");
-    }
-    ~Conversation() {
-        if (in) std::fclose(in);
-        if (out) std::fclose(out);
-        if (pid > 0) waitpid(pid, nullptr, 0);
-    }
-    bool ready() const { return in != nullptr && out != nullptr; }
-    void send(const std::string& line) {
-        std::fprintf(in, "%s\n", line.c_str());
-        std::fflush(in);
-    }
+    explicit Conversation(const std::string& dir) : pipe_(dir) {}
+    bool ready() const { return pipe_.started(); }
+    void send(const std::string& line) { pipe_.send(line); }
     // Lines up to and including the first that starts with one of the ends.
     std::vector<std::string> readUntil(const std::vector<std::string>& ends) {
         std::vector<std::string> lines;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, out)) {
-            std::string l(buf);
-            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        std::string l;
+        while (pipe_.readLine(l)) {
             lines.push_back(l);
             for (const std::string& e : ends)
                 if (startsWith(l, e)) return lines;
@@ -476,9 +456,7 @@ public:
     }
 
 private:
-    pid_t pid = -1;
-    std::FILE* in = nullptr;
-    std::FILE* out = nullptr;
+    EnginePipe pipe_;
 };
 
 // A game of the engine against itself: every move it names is legal, and it
