@@ -18,6 +18,7 @@
 #include "position/legal.h"
 #include "records/learning_base.h"
 #include "tests/support/engine_pipe.h"
+#include "tests/support/learning_stats.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {
@@ -388,13 +389,7 @@ TEST_F(EngineProcess, BookMoveIsPlayedWithoutSearch) {
     {
         XQ after;
         ASSERT_TRUE(play(after, "h2e2"));
-        LearningBase base;
-        ASSERT_EQ(base.open((dir + "/open").c_str()), 1);
-        LearningStats s;
-        s.losses = 5;
-        s.draws = -1;
-        ASSERT_EQ(base.store(after, s), 1);
-        base.close();
+        ASSERT_TRUE(markLostByHand(dir + "/open", after));
     }
     // A search first, so that an expected line exists from before.
     const Session s = run({"position fen 3k5/9/9/9/2n6/9/4P4/9/4A4/3AK4 b - - 0 1", "go depth 5",

@@ -16,6 +16,7 @@
 #include "position/legal.h"
 #include "records/learning_base.h"
 #include "tests/support/engine_pipe.h"
+#include "tests/support/learning_stats.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {
@@ -262,13 +263,7 @@ TEST_F(Dialect, BookOptionSwitchesTheBookOff) {
     {
         XQ after;
         ASSERT_TRUE(after.makeMove(squareOf(2, 7), squareOf(2, 4), 1));
-        LearningBase base;
-        ASSERT_EQ(base.open((dir + "/open").c_str()), 1);
-        LearningStats s;
-        s.losses = 5;
-        s.draws = -1;
-        ASSERT_EQ(base.store(after, s), 1);
-        base.close();
+        ASSERT_TRUE(markLostByHand(dir + "/open", after));
     }
     const std::string bookInfo = "info depth 0 score 1 nodes 0 time \\d+ nps \\d+ pv (h2e2|b2e2)";
     const std::string searched = "info depth 6 score -?\\d+ nodes \\d+ .*";
