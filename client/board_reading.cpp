@@ -104,9 +104,20 @@ Reading readMove(const PieceCode* referenceBoard, const SquareSet& changed, cons
 void BoardWatcher::reset() {
     anchored_ = false;
     hasPrevious_ = false;
+    hasEarlier_ = false;
 }
 
 void BoardWatcher::anchor(const ClientCapture& picture, const XQ& game) {
+    // The old reference becomes the earlier one when the board has changed
+    // since; a picture of a board at rest keeps the earlier one.
+    const bool sameGame = anchored_ && continues(game);
+    if (sameGame && differingSquares(referenceGame_.board, game.board).any()) {
+        earlier_ = std::move(reference_);
+        std::copy(referenceGame_.board, referenceGame_.board + 90, earlierBoard_);
+        hasEarlier_ = true;
+    } else if (!sameGame) {
+        hasEarlier_ = false;
+    }
     reference_ = picture;
     previous_ = picture;
     hasPrevious_ = true;
@@ -128,6 +139,17 @@ bool BoardWatcher::continues(const XQ& game) const {
         if (a.from != b.from || a.to != b.to) return false;
     }
     return true;
+}
+
+bool BoardWatcher::contradictsEarlier(const ClientCapture& picture, const BoardGrid& grid,
+                                      const SquareSet& noise, const PieceCode* board) const {
+    if (!hasEarlier_ || earlier_.width != picture.width || earlier_.height != picture.height)
+        return false;
+    const SquareSet other = differingSquares(earlierBoard_, board) & noise;
+    for (int sq = 0; sq < 90; ++sq) {
+        if (other[sq] && !patchDiffers(earlier_, picture, grid.point[sq], grid.radius)) return true;
+    }
+    return false;
 }
 
 SquareSet BoardWatcher::noiseFor(const XQ& game) const {
@@ -153,15 +175,26 @@ BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const 
         return o;
     }
     o.changed = changedSquares(reference_, picture, grid);
-    const Reading r = readMove(referenceGame_.board, o.changed, noiseFor(game), game);
+    const SquareSet noise = noiseFor(game);
+    const Reading r = readMove(referenceGame_.board, o.changed, noise, game);
     switch (r.kind) {
         case Reading::Unchanged:
-            o.kind = Outcome::Shows;
+            o.kind = contradictsEarlier(picture, grid, noise, game.board) ? Outcome::Unexplained
+                                                                           : Outcome::Shows;
             break;
-        case Reading::Moved:
-            o.kind = Outcome::Moved;
-            o.move = r.move;
+        case Reading::Moved: {
+            XQ after(game);
+            after.makeMove(static_cast<unsigned char>(r.move >> 8),
+                           static_cast<unsigned char>(r.move & 0xff), 0);
+            const SquareSet withMove = noise | moveMarks(r.move >> 8, r.move & 0xff);
+            if (contradictsEarlier(picture, grid, withMove, after.board)) {
+                o.kind = Outcome::Unexplained;
+            } else {
+                o.kind = Outcome::Moved;
+                o.move = r.move;
+            }
             break;
+        }
         case Reading::Ambiguous:
             o.kind = Outcome::Ambiguous;
             break;
@@ -175,8 +208,10 @@ BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const 
 bool BoardWatcher::shows(const ClientCapture& picture, const BoardGrid& grid,
                          const XQ& game) const {
     if (!anchored_ || !continues(game)) return false;
+    const SquareSet noise = noiseFor(game);
     return explains(changedSquares(reference_, picture, grid),
-                    differingSquares(referenceGame_.board, game.board), noiseFor(game));
+                    differingSquares(referenceGame_.board, game.board), noise) &&
+           !contradictsEarlier(picture, grid, noise, game.board);
 }
 
 }  // namespace client
