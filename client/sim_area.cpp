@@ -42,13 +42,7 @@ void sim_area::draw() {
     }
     const client::ClientSettings& s = client::clientSettings();
     fl_push_clip(x(), y(), w(), h());
-    // The points the corners give, so a wrong pick shows at once; the
-    // corners themselves as rings with a cross.
-    fl_color(fl_rgb_color(255, 0, 255));
-    for (int sq = 0; sq < 90; ++sq) {
-        const client::PixelPoint p = client::boardPointPixel(sq, 1, s);
-        fl_rectf(x() + p.x - c.offsetX - 1, y() + p.y - c.offsetY - 1, 3, 3);
-    }
+    // Rings with a cross, large enough to find on a busy board picture.
     fl_color(fl_rgb_color(0, 255, 0));
     const int corners[2][2] = {{s.corner1X, s.corner1Y}, {s.corner2X, s.corner2Y}};
     for (const auto& p : corners) {
