@@ -22,6 +22,10 @@ constexpr double kWatchSeconds = 0.3;
 // (xboard animates it first), and how long a board no move explains is
 // watched before that is said.
 constexpr long kTakeMs = 4000;
+// A click the board still does not show after this long is made again
+// (at most kRetries times): a program busy with its window may drop one.
+constexpr long kRetryMs = 1500;
+constexpr int kRetries = 2;
 constexpr long kUnexplainedMs = 5000;
 // A covered or minimised board is brought back at most this often, so a
 // user who puts another window on top for a moment is not fought.
@@ -31,9 +35,11 @@ FollowHooks hooks;
 BoardWatcher watcher;
 bool clickPending = false;
 long clickAt = 0;
+int retriesLeft = 0;
 long unexplainedSince = -1;
 bool unexplainedSaid = false;
 bool noWindowSaid = false;
+bool coveredSaid = false;
 long lastRaise = -kRaiseEveryMs;
 
 long nowMs() {
@@ -104,8 +110,25 @@ bool settledPicture(WindowId w, ClientCapture& picture) {
     return false;
 }
 
-void noteUnexplained(const BoardWatcher::Outcome& o) {
+// The board still shows the position before our last move.
+bool stillBefore(const ClientCapture& picture, const BoardGrid& grid) {
+    return watcher.shows(picture, grid, beforeLastMove(*hooks.game));
+}
+
+void noteUnexplained(const BoardWatcher::Outcome& o, const ClientCapture& picture,
+                     const BoardGrid& grid) {
     const long now = nowMs();
+    if (clickPending && retriesLeft > 0 && now - clickAt > kRetryMs &&
+        stillBefore(picture, grid)) {
+        --retriesLeft;
+        const XQ& g = *hooks.game;
+        const MoveEntry& m = g.history[g.historyLength - 1];
+        std::fprintf(stderr, "zorvak: outside client: %s not shown yet; clicked again\n",
+                     moveName(m.from, m.to).c_str());
+        sendMove(m.from, m.to, outsideFlip());
+        clickAt = nowMs();
+        return;
+    }
     if (clickPending && now - clickAt > kTakeMs) {
         clickPending = false;
         const XQ& g = *hooks.game;
@@ -173,12 +196,15 @@ void watchStep() {
     noWindowSaid = false;
     if (!isUncovered(w, boardCorners(s))) {
         const long now = nowMs();
+        if (!coveredSaid) say("outside board: covered or minimised; bringing it to the front\n");
+        coveredSaid = true;
         if (now - lastRaise >= kRaiseEveryMs) {
             lastRaise = now;
             windowSystem().bringToFront(w);
         }
         return;
     }
+    coveredSaid = false;
     ClientCapture picture;
     if (!takePicture(w, picture)) return;
     const BoardGrid grid = boardGrid(s, outsideFlip(), picture.offsetX, picture.offsetY);
@@ -212,7 +238,7 @@ void watchStep() {
         }
         case BoardWatcher::Outcome::Ambiguous:
         case BoardWatcher::Outcome::Unexplained:
-            noteUnexplained(o);
+            noteUnexplained(o, picture, grid);
             return;
     }
 }
@@ -259,6 +285,7 @@ int playOnOutsideClient(const XQ& game) {
     }
     clickPending = s.follow != 0;
     clickAt = nowMs();
+    retriesLeft = kRetries;
     return 1;
 }
 

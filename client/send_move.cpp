@@ -36,7 +36,7 @@ int absoluteUnits(int origin, int offset, int screen) {
 // Each press and release gets a pause of its own: a program that reads its
 // pointer position when it handles the press (xboard does) would otherwise
 // see the pointer already at the next point.
-constexpr int kEventPauseMs = 40;
+constexpr int kEventPauseMs = 60;
 // How long the window may take to come to the front (and be restored).
 constexpr int kReadyTimeoutMs = 2000;
 

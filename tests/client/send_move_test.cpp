@@ -115,7 +115,7 @@ TEST(SendMove, DragAndClickModesOnTheFirstWindowOnly) {
         EXPECT_EQ(ws.events, c.events) << "drag " << c.drag;
         EXPECT_EQ(ws.raised, std::vector<WindowId>{2});
         // Every press and release is followed by a pause of its own.
-        EXPECT_EQ(ws.paused, 40 * static_cast<int>(c.events.size())) << "drag " << c.drag;
+        EXPECT_EQ(ws.paused, 60 * static_cast<int>(c.events.size())) << "drag " << c.drag;
         EXPECT_EQ(trace,
                   "send move 1\n1 0 2 2 isflip=1\n1 0 2 2\n70 490 120 390\nb1 100 50\na1\na2\n"
                   "exit send move");
