@@ -243,11 +243,16 @@ void watchStep() {
     }
 }
 
-int playOnOutsideClient(const XQ& game) {
-    if (game.historyLength == 0) return 0;
-    const MoveEntry m = game.history[game.historyLength - 1];
+int playOnOutsideClient(const XQ& game, MoveCode move) {
+    const MoveEntry m{static_cast<unsigned char>(move >> 8), static_cast<unsigned char>(move & 0xff),
+                      0};
     const ClientSettings& s = clientSettings();
-    if (s.follow) {
+    // The check needs the game with the move as its last one; without it
+    // the move is only clicked.
+    const bool isLast = game.historyLength > 0 &&
+                        game.history[game.historyLength - 1].from == m.from &&
+                        game.history[game.historyLength - 1].to == m.to;
+    if (s.follow && isLast) {
         const WindowId w = findOutsideWindow();
         std::vector<PixelPoint> points = boardCorners(s);
         const SendResult ready = w ? makeReady(w, points, 2000) : SendResult::NoWindow;

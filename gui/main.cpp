@@ -58,7 +58,7 @@ void start_screen_link(XQControl* window) {
     hooks.game = board->game;
     hooks.canRead = [window](int side) {
         Fl_Choice* choice = side == 0 ? window->red_choice : window->black_choice;
-        return (!choice || choice->value() == GUI) && !play_hooks.engine_thinking_own_move();
+        return (!choice || choice->value() == static_cast<int>(SideController::GUI)) && !play_hooks.engine_thinking_own_move();
     };
     hooks.enterMove = [board](int from, int to) {
         XQ& g = *board->game;
