@@ -7,9 +7,10 @@
 # red it is closed, and its saved game must be zorvak's move for move; the
 # moves zorvak can no longer play are reported and nothing crashes.
 # Arguments: build directory, source directory.
-# Not yet in the suite (its name lacks _xvfb): after xboard is moved over
-# zorvak's window the watch keeps finding its board covered although xboard
-# is on top, and the game stalls.  Run by hand: bash tests/client/xboard_game.sh build .
+# Not yet in the suite (its name lacks _xvfb): in some runs, after xboard
+# has been moved half over zorvak's window, the watch keeps finding its
+# board covered although xboard is on top, and the game stalls.  Run by
+# hand: bash tests/client/xboard_game.sh build .
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 source "$2/tests/client/xvfb_helpers.bash"
@@ -24,7 +25,7 @@ sleep 1
 # Without -startupMessage xboard shows a help balloon over the board until
 # the first move, which no move explains.
 run_bg /usr/games/xboard -variant xiangqi -fcp /usr/games/maxqi -fd /usr/share/games/fairymax \
-  -depth 2 -size 33 -sgf "$WORK/xboard.pgn" -tc 30 -inc 5 -startupMessage "" \
+  -depth 3 -size 33 -sgf "$WORK/xboard.pgn" -tc 30 -inc 5 -startupMessage "" \
   >"$WORK/xboard.out" 2>&1
 XB=$(find_window "xboard: .*")
 # xboard names its window after the engine once the engine has said its
@@ -63,15 +64,17 @@ MAIN=$(find_window Tavrin)
 xdotool windowmove "$MAIN" 0 400
 sleep 0.5
 # Depth 2 and 1 second: the game should take a minute or two.
-for _ in 1 2 3 4 5 6; do click "$MAIN" 455 290; done
-for _ in 1 2 3 4 5; do click "$MAIN" 555 290; done
+for _ in 1 2 3 4 5 6; do click "$MAIN" 455 290; sleep 0.3; done
+for _ in 1 2 3 4 5; do click "$MAIN" 555 290; sleep 0.3; done
 xdotool windowfocus --sync "$MAIN"
 xdotool key alt+r  # "&Zorvak/&Red Zorvak"
 
 plies() { grep -oE '[A-I][0-9]-[A-I][0-9]' temp.icc 2>/dev/null | wc -l; }
+# The game may also end (xboard then saves it at once).
 wait_plies() {
   for _ in $(seq 600); do
     [ "$(plies)" -ge "$1" ] && return 0
+    [ -s "$WORK/xboard.pgn" ] && return 1
     kill -0 "$ZPID" 2>/dev/null || fail "zorvak ended"
     sleep 0.1
   done
@@ -83,7 +86,7 @@ wait_plies() {
 # clicked: red's move n makes it ply 2n - 1.  xboard is disturbed while
 # zorvak waits for black, once the click has had time to end.
 for n in $(seq $((MOVES + 1))); do
-  wait_plies $((2 * n - 1))
+  wait_plies $((2 * n - 1)) || break
   case $n in
     5) sleep 1 && xdotool windowmove "$XB" 650 80 && shot xboard-moved ;;
     9) sleep 1 && run_bg xlogo -geometry 500x600+600+60 && sleep 0.5 && shot xboard-covered ;;
@@ -125,7 +128,8 @@ for r, row in enumerate(start):
         if p != ".":
             board[(c, r)] = p
 n = min(len(sans), len(ours))
-if n < 2 * moves:
+decided = re.search(r'\[Result "(1-0|0-1|1/2-1/2)"\]', pgn)
+if n < (20 if decided else 2 * moves):
     sys.exit(f"only {len(sans)} moves saved by xboard and {len(ours)} by zorvak")
 if abs(len(sans) - len(ours)) > 1:
     sys.exit(f"xboard saved {len(sans)} moves, zorvak {len(ours)}")
