@@ -13,9 +13,9 @@
 # hand: bash tests/client/xboard_game.sh build .
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
-source "$2/tests/client/xvfb_helpers.bash"
+source "$2/tests/support/xvfb.bash"
 start_display 1280x900
-export HOME=$WORK  # xboard keeps its settings there, not in the user's
+export HOME=$SCRATCH  # xboard keeps its settings there, not in the user's
 MOVES=20
 
 run_bg openbox
