@@ -47,7 +47,7 @@ wait_output "271,301  31,41"
 # "Set" went off: a third click marks nothing.
 click "$DIALOG" $((PX + 100)) $((PY + 200))
 click "$DIALOG" $(left_end $(rect_of client.dnd))  # "DnD"
-for _ in $(seq 100); do grep -q ' 1$' client.sav && break; sleep 0.1; done
+for _ in $(seq 100); do sed -n 2p client.sav | grep -q ' 1$' && break; sleep 0.1; done
 [ "$(cat client.sav)" = $'Kestrany\n271 301 31 41 1\n0 1 0' ] || fail "client.sav after DnD: $(cat client.sav)"
 [ "$(grep -c ',.*  .*,' out.txt)" = 2 ] || fail "a click with Set off marked a corner"
 shot setup-corners
@@ -88,6 +88,6 @@ for _ in $(seq 100); do [ "$(head -1 client.sav)" = Kestrany ] && break; sleep 0
 [ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 2\n0 1 0' ] || fail "client.sav after choosing: $(cat client.sav)"
 # The box showed the saved drag mode: one click turns it off.
 click "$DIALOG" $(left_end $(rect_of client.dnd))
-for _ in $(seq 100); do grep -q ' 0$' client.sav && break; sleep 0.1; done
-[ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 0' ] || fail "client.sav after DnD: $(cat client.sav)"
+for _ in $(seq 100); do sed -n 2p client.sav | grep -q ' 0$' && break; sleep 0.1; done
+[ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 0\n0 1 0' ] || fail "client.sav after DnD: $(cat client.sav)"
 echo "setup dialog: chose \"$TITLE\"; screens in $SCREENS"
