@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "client/outside_window.h"
 #include "client/send_move.h"
 
 namespace client {
@@ -31,8 +32,8 @@ ClientCapture& clientCapture() {
     return capture;
 }
 
-void storeCapture(int width, int height, const std::vector<std::uint32_t>& colours) {
-    ClientCapture& c = clientCapture();
+ClientCapture makePicture(int width, int height, const std::vector<std::uint32_t>& colours) {
+    ClientCapture c;
     c.width = std::max(width, 0);
     c.height = std::max(height, 0);
     const std::size_t count = static_cast<std::size_t>(c.width) * c.height;
@@ -43,18 +44,48 @@ void storeCapture(int width, int height, const std::vector<std::uint32_t>& colou
         c.pixels[i * 3 + 1] = (colour >> 8) & 0xff;
         c.pixels[i * 3 + 2] = (colour >> 16) & 0xff;
     }
+    return c;
 }
 
-int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds, std::FILE* out) {
+void storeCapture(int width, int height, const std::vector<std::uint32_t>& colours) {
+    ClientCapture& c = clientCapture();
+    ClientCapture picture = makePicture(width, height, colours);
+    c.width = picture.width;
+    c.height = picture.height;
+    c.pixels = std::move(picture.pixels);
+}
+
+bool takePicture(WindowId w, ClientCapture& picture) {
     WindowSystem& ws = windowSystem();
+    const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
+    std::vector<std::uint32_t> colours;
+    if (!screenCapture().captureClient(w, client, colours)) return false;
+    picture = makePicture(client.right - client.left, client.bottom - client.top, colours);
+    picture.offsetX = client.left - frame.left;
+    picture.offsetY = client.top - frame.top;
+    return true;
+}
+
+int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds, std::FILE* out,
+                std::vector<WindowId>* ids, const std::vector<WindowId>& skip) {
+    WindowSystem& ws = windowSystem();
+    // The window chosen before is the one pictured while it is listed;
+    // otherwise every window with the title, the last one's picture staying.
+    const WindowId chosen = windowInUse();
+    bool chosenListed = false;
+    const std::vector<WindowId> windows = ws.topLevelWindows();
+    for (WindowId w : windows)
+        chosenListed = chosenListed || (w == chosen && ws.isVisible(w));
     int captured = 0;
-    for (WindowId w : ws.topLevelWindows()) {
+    for (WindowId w : windows) {
         if (!ws.isVisible(w)) continue;
+        if (std::find(skip.begin(), skip.end(), w) != skip.end()) continue;
         const std::string title = ws.title(w);
         const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
         if (client.bottom < 0) continue;  // minimised
         titles.push_back(title);
-        if (title != clientSettings().targetTitle) continue;
+        if (ids) ids->push_back(w);
+        if (chosenListed ? w != chosen : title != clientSettings().targetTitle) continue;
         ws.bringToFront(w);
         if (waitSeconds) sleep(waitSeconds);
         std::fprintf(out, "%d %d\n", frame.right - frame.left, frame.bottom - frame.top);

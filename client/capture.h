@@ -41,15 +41,24 @@ struct ClientCapture {
 
 ClientCapture& clientCapture();
 
-// Replaces the picture by `colours` (0x00BBGGRR each, width * height).
+// A picture of `colours` (0x00BBGGRR each, width * height); offset 0.
+ClientCapture makePicture(int width, int height, const std::vector<std::uint32_t>& colours);
+
+// Replaces the picture by `colours`; the offset stays.
 void storeCapture(int width, int height, const std::vector<std::uint32_t>& colours);
 
-// One pass over the top-level windows: the title of every visible one is
-// appended to `titles` (in the window system's order), and each window
-// titled targetTitle is brought to the front, given `waitSeconds` to
+// A picture of w's client area as the screen shows it now, with its offset
+// in the frame; nothing is raised.  False when it could not be copied.
+bool takePicture(WindowId w, ClientCapture& picture);
+
+// One pass over the top-level windows: the title of every visible one but
+// those in `skip` is appended to `titles` (in the window system's order)
+// and its id to `ids`.  The window in use, when it is listed, or else each
+// window titled targetTitle is brought to the front, given `waitSeconds` to
 // repaint, and captured into clientCapture().  Returns how many windows were
 // captured; the picture is the last one's.
 int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds = 1,
-                std::FILE* out = stdout);
+                std::FILE* out = stdout, std::vector<WindowId>* ids = nullptr,
+                const std::vector<WindowId>& skip = {});
 
 }  // namespace client

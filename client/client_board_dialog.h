@@ -1,11 +1,15 @@
 // client_board_dialog: the outside client's setup window.  It lists the
-// titles of the desktop's visible windows, shows a picture of the one whose
-// title is the target, and holds the "Set" box (arm corner picking on the
-// picture) and the "DnD" box (play moves as drags).  One dialog per process,
-// built on first use and kept.
+// titles of the desktop's visible windows (our own left out), shows a
+// picture of the chosen one on which the board's corners are marked, and
+// holds the boxes "Set" (arm corner picking on the picture), "DnD" (play
+// moves as drags), "Follow" (read the other side's moves from its board)
+// with the side read and whether that board is turned.  One dialog per
+// process, built on first use and kept.
 #pragma once
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Window.H>
 
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "client/sim_area.h"
+#include "client/window_system.h"
 
 class client_board_dialog : public Fl_Window {
 public:
@@ -23,21 +28,31 @@ public:
     Fl_Hold_Browser window_list;
     Fl_Check_Button set_box;
     Fl_Check_Button dnd_box;
+    Fl_Check_Button follow_box;
+    Fl_Check_Button turned_box;
+    Fl_Choice side_choice;
+    Fl_Box help;
 
-    // The titles behind the list's lines, as the window system gave them
-    // (the list itself holds their display form).
+    // The windows behind the list's lines and their titles as the window
+    // system gave them (the list itself holds their display form).
     std::vector<std::string> titles;
+    std::vector<client::WindowId> ids;
 
     // Lists the windows anew, captures the target and fits the dialog to
     // the picture.
     void rescan();
+    // Shows the settings' reading options in the boxes.
+    void show_settings();
 };
 
 namespace client {
 
-// The "CLI" command: builds the dialog on first use (reading client.sav),
-// lists and captures, shows it.  Trace lines "test" and "exit test".
+// The "CLI" command: builds the dialog on first use, lists and captures,
+// shows it.  Trace lines "test" and "exit test".
 void openClientSetup();
+
+// Puts the "Follow" box in step with the settings after following stopped.
+void refreshFollowBox();
 
 // Seconds the scan gives the target window to come to the front and
 // repaint before its picture is taken (1 unless a test shortens it).

@@ -62,11 +62,24 @@ int loadClientSettings(const char* path, std::FILE* out) {
     std::fprintf(out, "[%s]\n", s.targetTitle.c_str());
     int* fields[] = {&s.corner1X, &s.corner1Y, &s.corner2X, &s.corner2Y, &s.dragMode};
     int values[5];
-    const int read = std::fscanf(f, "%d %d %d %d %d\n", &values[0], &values[1], &values[2],
+    const int read = std::fscanf(f, "%d %d %d %d %d", &values[0], &values[1], &values[2],
                                  &values[3], &values[4]);
-    std::fclose(f);
     const int count = read < 0 ? 0 : read;
     for (int i = 0; i < count; ++i) *fields[i] = values[i];
+    // Line 3 came later: a file without it was written before the outside
+    // board could be read, so reading stays off.
+    int reading[3];
+    const int extra = count == 5 ? std::fscanf(f, "%d %d %d", &reading[0], &reading[1],
+                                               &reading[2])
+                                 : 0;
+    std::fclose(f);
+    if (extra == 3) {
+        s.follow = reading[0] != 0;
+        s.readSide = reading[1] != 0;
+        s.turned = reading[2] != 0;
+    } else if (count == 5) {
+        s.follow = 0;
+    }
     std::fprintf(out, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y,
                  s.dragMode);
     if (count < 5) {
@@ -76,6 +89,13 @@ int loadClientSettings(const char* path, std::FILE* out) {
                          "drag mode); the others keep their values\n",
                          path, count);
         }
+        return 0;
+    }
+    if (extra > 0 && extra < 3) {
+        std::fprintf(stderr,
+                     "zorvak: %s: line 3 holds %d of the 3 numbers (follow, side read, "
+                     "turned); the outside board is not read\n",
+                     path, extra);
         return 0;
     }
     return 1;
@@ -94,6 +114,7 @@ int saveClientSettings(const char* path) {
     }
     std::fprintf(f, "%s\n", s.targetTitle.c_str());
     std::fprintf(f, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y, s.dragMode);
+    std::fprintf(f, "%d %d %d\n", s.follow, s.readSide, s.turned);
     const bool written = !std::ferror(f);
     if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path) != 0) {
         std::fprintf(stderr,

@@ -1,7 +1,8 @@
-// The outside client's settings file "client.sav": line 1 the target window's
-// title, line 2 the two board corners and the drag mode as five decimal
-// numbers.  The settings themselves are the process-wide ClientSettings of
-// send_move.h.
+// The outside client's settings file "client.sav": line 1 the target
+// window's title, line 2 the two board corners and the drag mode as five
+// decimal numbers, line 3 (absent in older files) whether the outside board
+// is read, whose moves are read from it and whether it is turned.  The
+// settings themselves are the process-wide ClientSettings of send_move.h.
 #pragma once
 
 #include <cstdio>
@@ -14,7 +15,8 @@ constexpr int kMaxTitleBytes = 255;
 // Reads the file into clientSettings().  A missing or unreadable file keeps
 // the current values, a damaged one every value it could not read; either
 // is said on standard error.  The values read are echoed on `out` ("[title]" and the
-// number line).  Returns 1 when all six values were read, else 0.
+// number line).  A file of two lines turns reading the outside board off.
+// Returns 1 when the file was whole (two or three lines), else 0.
 int loadClientSettings(const char* path = kClientSettingsFile, std::FILE* out = stdout);
 
 // Writes clientSettings() to the file, through a temporary file beside it so

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "client/outside_window.h"
 #include "client/window_system.h"
 
 namespace client {
@@ -32,7 +33,14 @@ int absoluteUnits(int origin, int offset, int screen) {
     return static_cast<int>((static_cast<long long>(origin + offset) * 65536) / screen);
 }
 
-void clickMove(WindowSystem& ws, WindowId w, int from, int to, int flip, std::FILE* out) {
+// Each press and release gets a pause of its own: a program that reads its
+// pointer position when it handles the press (xboard does) would otherwise
+// see the pointer already at the next point.
+constexpr int kEventPauseMs = 60;
+// How long the window may take to come to the front (and be restored).
+constexpr int kReadyTimeoutMs = 2000;
+
+SendResult clickMove(WindowSystem& ws, WindowId w, int from, int to, int flip, std::FILE* out) {
     const ClientSettings& s = clientSettings();
     int fc = from % 9, fr = from / 9, tc = to % 9, tr = to / 9;
     std::fprintf(out, "%d %d %d %d isflip=%d\n", fc, fr, tc, tr, flip);
@@ -45,37 +53,41 @@ void clickMove(WindowSystem& ws, WindowId w, int from, int to, int flip, std::FI
     int sw = 1, sh = 1;
     ws.screenSize(sw, sh);
     if (sw <= 0 || sh <= 0) sw = sh = 1;
-    const WindowRect frame = ws.frameRect(w);
-    std::fprintf(out, "b1 %d %d\n", frame.left, frame.top);
-    ws.bringToFront(w);
+    std::fprintf(out, "b1 %d %d\n", ws.frameRect(w).left, ws.frameRect(w).top);
+    const SendResult ready = makeReady(w, {a, b}, kReadyTimeoutMs);
+    if (ready != SendResult::Sent) return ready;
     std::fprintf(out, "a1\n");
+    // Raising or restoring may have moved the window: take its place now.
+    const WindowRect frame = ws.frameRect(w);
     const int down = kMouseAbsolute | kMouseMove | kMouseLeftDown;
     const int up = kMouseAbsolute | kMouseMove | kMouseLeftUp;
-    ws.mouseEvent(down, absoluteUnits(frame.left, a.x, sw), absoluteUnits(frame.top, a.y, sh));
+    auto event = [&](int flags, const PixelPoint* p) {
+        ws.mouseEvent(flags, p ? absoluteUnits(frame.left, p->x, sw) : 0,
+                      p ? absoluteUnits(frame.top, p->y, sh) : 0);
+        ws.pause(kEventPauseMs);
+    };
+    event(down, &a);
     if (s.dragMode == 1) {
-        ws.mouseEvent(up, absoluteUnits(frame.left, b.x, sw), absoluteUnits(frame.top, b.y, sh));
+        event(up, &b);
     } else {
-        ws.mouseEvent(kMouseLeftUp, 0, 0);
-        ws.mouseEvent(down, absoluteUnits(frame.left, b.x, sw), absoluteUnits(frame.top, b.y, sh));
-        ws.mouseEvent(kMouseLeftUp, 0, 0);
+        event(kMouseLeftUp, nullptr);
+        event(down, &b);
+        event(kMouseLeftUp, nullptr);
     }
     std::fprintf(out, "a2\n");
+    return SendResult::Sent;
 }
 
 }  // namespace
 
-int sendMove(int from, int to, int flip, std::FILE* out) {
+SendResult sendMove(int from, int to, int flip, std::FILE* out) {
     std::fprintf(out, "send move %d\n", flip);
     WindowSystem& ws = windowSystem();
-    int sent = 0;
-    for (WindowId w : ws.topLevelWindows()) {
-        if (ws.title(w) != clientSettings().targetTitle) continue;
-        clickMove(ws, w, from, to, flip, out);
-        sent = 1;
-        break;
-    }
+    SendResult result = SendResult::NoWindow;
+    if (const WindowId w = findOutsideWindow()) result = clickMove(ws, w, from, to, flip, out);
     std::fprintf(out, "exit send move");
-    return sent;
+    std::fflush(out);
+    return result;
 }
 
 }  // namespace client

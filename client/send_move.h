@@ -1,7 +1,8 @@
 // Playing the engine's moves on the outside client: another Xiangqi program's
-// window, found by its exact title, receives a press on the origin point and
-// a release on the target point (drag mode) or a click on each.  All
-// window-system work goes through client::windowSystem() (window_system.h).
+// window, found by its title (outside_window.h), receives a press on the
+// origin point and a release on the target point (drag mode) or a click on
+// each.  All window-system work goes through client::windowSystem()
+// (window_system.h).
 #pragma once
 
 #include <cstdio>
@@ -16,6 +17,11 @@ struct ClientSettings {
     int corner1X = 0, corner1Y = 0;
     int corner2X = 100, corner2Y = 100;
     int dragMode = 0;  // 1: one drag per move; 0: two clicks
+    // Reading the outside board: whether it is on, whose moves are read
+    // from it (0 red, 1 black), and whether it shows black at the bottom.
+    int follow = 0;
+    int readSide = 1;
+    int turned = 0;
 };
 
 // The one instance of the process.
@@ -30,9 +36,12 @@ struct PixelPoint {
 // board turned by a half turn.
 PixelPoint boardPointPixel(int square, int flip, const ClientSettings& s);
 
-// Plays the move on the first window titled targetTitle, writing its trace
-// lines to out.  Called with the GUI lock held.  Returns 1 when a window took
-// the move, 0 when none has the title.
-int sendMove(int from, int to, int flip, std::FILE* out = stdout);
+enum class SendResult;
+
+// Plays the move on the outside client's window (findOutsideWindow), once it
+// is in front and uncovered at both points, writing the trace lines to out.
+// Called on the main thread with the GUI lock held.  Sent when the input
+// was made; otherwise why nothing was clicked.
+SendResult sendMove(int from, int to, int flip, std::FILE* out = stdout);
 
 }  // namespace client

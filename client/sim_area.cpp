@@ -40,20 +40,29 @@ void sim_area::draw() {
     if (c.width > 0 && c.height > 0 && !c.pixels.empty()) {
         fl_draw_image(c.pixels.data(), x(), y(), c.width, c.height, 3, 0);
     }
-    fl_color(fl_rgb_color(0, 255, 0));
     const client::ClientSettings& s = client::clientSettings();
+    fl_push_clip(x(), y(), w(), h());
+    // Rings with a cross, large enough to find on a busy board picture.
+    fl_color(fl_rgb_color(0, 255, 0));
     const int corners[2][2] = {{s.corner1X, s.corner1Y}, {s.corner2X, s.corner2Y}};
     for (const auto& p : corners) {
-        fl_arc(x() + p[0] - c.offsetX - 3, y() + p[1] - c.offsetY - 3, 6, 6, 0, 360);
+        const int cx = x() + p[0] - c.offsetX, cy = y() + p[1] - c.offsetY;
+        fl_line_style(FL_SOLID, 2);
+        fl_arc(cx - 7, cy - 7, 14, 14, 0, 360);
+        fl_line(cx - 10, cy, cx + 10, cy);
+        fl_line(cx, cy - 10, cx, cy + 10);
+        fl_line_style(0);
     }
+    fl_pop_clip();
 }
 
 int sim_area::handle(int event) {
     switch (event) {
         case FL_PUSH: {
             auto* dialog = dynamic_cast<client_board_dialog*>(window());
-            if (!dialog || !dialog->set_box.value()) return 1;
             const client::ClientCapture& c = client::clientCapture();
+            // Corners belong to a picture of a chosen window.
+            if (!dialog || !dialog->set_box.value() || c.width == 0) return 1;
             if (client::pickCorner(c.offsetX + Fl::event_x() - x(), c.offsetY + Fl::event_y()))
                 dialog->set_box.value(0);
             std::fflush(stdout);

@@ -13,6 +13,10 @@ public:
     WindowRect frameRect(WindowId) override { return {}; }
     WindowRect clientRect(WindowId) override { return {}; }
     void bringToFront(WindowId) override {}
+    bool isMinimised(WindowId) override { return false; }
+    bool exists(WindowId) override { return false; }
+    WindowId windowAt(int, int) override { return 0; }
+    void pause(int) override {}
     void screenSize(int& width, int& height) override { width = height = 1; }
     void mouseEvent(int, int, int) override {}
 };

@@ -36,7 +36,18 @@ public:
     // Frame and client rectangles in screen coordinates.
     virtual WindowRect frameRect(WindowId w) = 0;
     virtual WindowRect clientRect(WindowId w) = 0;
+    // Also restores a minimised window; the window manager may take a moment.
     virtual void bringToFront(WindowId w) = 0;
+    // Iconified by the user or the window manager (not viewable, but it can
+    // be brought back); false for a withdrawn or viewable window.
+    virtual bool isMinimised(WindowId w) = 0;
+    // False once the window has been destroyed (or never was one).
+    virtual bool exists(WindowId w) = 0;
+    // The top-level window whose visible part holds screen point (x, y),
+    // that is the one a click there would reach; 0 when none.
+    virtual WindowId windowAt(int x, int y) = 0;
+    // Waits, so that the window system and the other program catch up.
+    virtual void pause(int milliseconds) = 0;
     virtual void screenSize(int& width, int& height) = 0;
     // flags: a combination of the kMouse values; x, y absolute units when
     // kMouseAbsolute is set, ignored otherwise.

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -237,6 +238,10 @@ WindowRect X11WindowSystem::clientRect(WindowId w) {
 void X11WindowSystem::bringToFront(WindowId w) {
     Display* dpy = impl_->dpy;
     ErrorTrap trap(dpy);
+    // Mapping a minimised window asks for it back (its WM_STATE becomes
+    // normal); a window manager would otherwise leave it iconified.
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, w, &a) && a.map_state != IsViewable) XMapWindow(dpy, w);
     XRaiseWindow(dpy, frameOf(dpy, w, impl_->root));
     // A window manager decides about raising and focus itself; ask it too.
     XEvent e;
@@ -248,6 +253,47 @@ void X11WindowSystem::bringToFront(WindowId w) {
     e.xclient.data.l[0] = 2;  // a request on the user's behalf
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+bool X11WindowSystem::isMinimised(WindowId w) {
+    Display* dpy = impl_->dpy;
+    ErrorTrap trap(dpy);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(dpy, w, impl_->wmState, 0, 2, False, impl_->wmState, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32 && items >= 1) {
+        iconic = reinterpret_cast<long*>(data)[0] == IconicState;
+    }
+    if (data) XFree(data);
+    return iconic && !trap.failed();
+}
+
+bool X11WindowSystem::exists(WindowId w) {
+    ErrorTrap trap(impl_->dpy);
+    XWindowAttributes a;
+    return XGetWindowAttributes(impl_->dpy, w, &a) && !trap.failed();
+}
+
+WindowId X11WindowSystem::windowAt(int x, int y) {
+    Display* dpy = impl_->dpy;
+    ErrorTrap trap(dpy);
+    // The root's child under the point is the topmost mapped frame there;
+    // the application window inside it is what the listing names.
+    int cx = 0, cy = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(dpy, impl_->root, impl_->root, x, y, &cx, &cy, &child) || !child)
+        return 0;
+    const Window client = findClient(dpy, child, impl_->wmState, 3);
+    return trap.failed() ? 0 : (client ? client : child);
+}
+
+void X11WindowSystem::pause(int milliseconds) {
+    XFlush(impl_->dpy);
+    if (milliseconds > 0) usleep(static_cast<useconds_t>(milliseconds) * 1000);
 }
 
 void X11WindowSystem::screenSize(int& width, int& height) {

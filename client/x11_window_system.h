@@ -24,6 +24,10 @@ public:
     WindowRect frameRect(WindowId w) override;
     WindowRect clientRect(WindowId w) override;
     void bringToFront(WindowId w) override;
+    bool isMinimised(WindowId w) override;
+    bool exists(WindowId w) override;
+    WindowId windowAt(int x, int y) override;
+    void pause(int milliseconds) override;
     void screenSize(int& width, int& height) override;
     void mouseEvent(int flags, int x, int y) override;
     bool captureClient(WindowId w, const WindowRect& client,

@@ -12,8 +12,11 @@
 #include <string>
 
 #include "client/client_board_dialog.h"
+#include "client/client_settings.h"
+#include "client/follow.h"
 #include "client/x11_window_system.h"
 #include "editor/edit_board_dialog.h"
+#include "gui/message.h"
 #include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "play/window_commands.h"
@@ -46,6 +49,32 @@ void connect_hooks() {
     play_hooks.edit_position_command = editor::openEditor;
 }
 
+// The screen link: settings from client.sav, and the moves read from the
+// outside board entered as the mouse would enter them.
+void start_screen_link(XQControl* window) {
+    client::loadClientSettings();
+    client::FollowHooks hooks;
+    XQBoard* board = &window->board_view;
+    hooks.game = board->game;
+    hooks.canRead = [window](int side) {
+        Fl_Choice* choice = side == 0 ? window->red_choice : window->black_choice;
+        return (!choice || choice->value() == static_cast<int>(SideController::GUI)) && !play_hooks.engine_thinking_own_move();
+    };
+    hooks.enterMove = [board](int from, int to) {
+        XQ& g = *board->game;
+        g.gotoEnd();
+        if (!g.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 1))
+            return false;
+        board->selected = false;
+        board->do_callback();
+        board->redraw();
+        play_hooks.think_step(board);
+        return true;
+    };
+    hooks.say = [](const char* text) { show_message("%s", text); };
+    client::startScreenLink(std::move(hooks));
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -68,5 +97,6 @@ int main(int, char** argv) {
     create_engine(window);
     Fl::lock();  // the main thread holds it except while the loop waits
     start_coordination_timer(window);
+    start_screen_link(window);
     return Fl::run();
 }

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "client/send_move.h"
+#include "client/follow.h"
 #include "engine/driver.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
@@ -82,9 +82,7 @@ public:
     void busyCursor(bool busy) override {
         fl_cursor(busy ? FL_CURSOR_HELP : FL_CURSOR_DEFAULT, FL_BLACK, FL_WHITE);
     }
-    void sendToClient(MoveCode move) override {
-        client::sendMove(moveFrom(move), moveTo(move), board_.flip);
-    }
+    void sendToClient(MoveCode move) override { client::playOnOutsideClient(game_, move); }
     void pause() override { usleep(600); }
     std::time_t now() const override { return std::time(nullptr); }
 

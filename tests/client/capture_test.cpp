@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "client/capture.h"
+#include "client/outside_window.h"
 #include "client/send_move.h"
 #include "client/sim_area.h"
 #include "client/window_system.h"
+#include "tests/client/fake_desktop.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {
@@ -22,37 +24,21 @@ namespace {
 using client::WindowId;
 using client::WindowRect;
 
-struct Desktop : client::WindowSystem, client::ScreenCapture {
-    struct Win {
+// Windows as (title, visible, frame, client, colour).
+struct Desktop : FakeDesktop {
+    struct Spec {
         std::string title;
         bool visible;
         WindowRect frame, client;
-        std::uint32_t colour;  // every pixel of the window
-        bool copyable = true;
+        std::uint32_t colour;
     };
-    std::vector<Win> wins;
-    std::vector<WindowId> raised, captured;
-
-    std::vector<WindowId> topLevelWindows() override {
-        std::vector<WindowId> ids;
-        for (size_t i = 0; i < wins.size(); ++i) ids.push_back(i);
-        return ids;
-    }
-    bool isVisible(WindowId w) override { return wins[w].visible; }
-    std::string title(WindowId w) override { return wins[w].title; }
-    WindowRect frameRect(WindowId w) override { return wins[w].frame; }
-    WindowRect clientRect(WindowId w) override { return wins[w].client; }
-    void bringToFront(WindowId w) override { raised.push_back(w); }
-    void screenSize(int& w, int& h) override { w = 1024, h = 768; }
-    void mouseEvent(int, int, int) override {}
-    bool captureClient(WindowId w, const WindowRect& r,
-                       std::vector<std::uint32_t>& colours) override {
-        captured.push_back(w);
-        if (!wins[w].copyable) return false;
-        colours.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), wins[w].colour);
-        // The top-left pixel tells the row order apart.
-        if (!colours.empty()) colours[0] = 0x00010203;
-        return true;
+    void set(std::initializer_list<Spec> specs) {
+        wins.clear();
+        for (const Spec& s : specs) {
+            const WindowId w = add(s.title, s.frame, s.visible);
+            at(w).client = s.client;
+            at(w).colour = s.colour;
+        }
     }
 };
 
@@ -68,6 +54,7 @@ struct ScanTest : ::testing::Test {
         client::setScreenCapture(nullptr);
         client::clientSettings() = {};
         client::clientCapture() = {};
+        client::useWindow(0);
     }
     std::vector<std::string> scan(std::string* trace = nullptr, int* count = nullptr) {
         char* buf = nullptr;
@@ -84,19 +71,19 @@ struct ScanTest : ::testing::Test {
 };
 
 TEST_F(ScanTest, ListsVisibleWindowsAndCapturesTheTarget) {
-    desk.wins = {
+    desk.set({
         {"Editor", true, {0, 0, 300, 200}, {0, 0, 300, 200}, 0x00ffffff},
         {"Hidden", false, {0, 0, 10, 10}, {0, 0, 10, 10}, 0},
         {"", true, {5, 5, 20, 20}, {5, 5, 20, 20}, 0},
         {"Minimised", true, {-32000, -32000, -31840, -31970}, {-32000, -32000, -31840, -31970}, 0},
         {"Kestrany", true, {100, 50, 108, 76}, {104, 70, 107, 72}, 0x00332211},
-    };
+    });
     std::string trace;
     int count = 0;
     EXPECT_EQ(scan(&trace, &count), (std::vector<std::string>{"Editor", "", "Kestrany"}));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(trace, "8 26\n");  // the frame's size
-    EXPECT_EQ(desk.raised, (std::vector<WindowId>{4, 4}));
+    EXPECT_EQ(desk.raised, (std::vector<WindowId>{5, 5}));
     const client::ClientCapture& c = client::clientCapture();
     EXPECT_EQ(c.width, 3);
     EXPECT_EQ(c.height, 2);
@@ -109,14 +96,14 @@ TEST_F(ScanTest, ListsVisibleWindowsAndCapturesTheTarget) {
 }
 
 TEST_F(ScanTest, SeveralTargetsLeaveTheLastPictureAFailedCopyKeepsTheOld) {
-    desk.wins = {
+    desk.set({
         {"Kestrany", true, {0, 0, 2, 2}, {0, 0, 2, 2}, 0x000000aa},
         {"Kestrany", true, {10, 10, 14, 11}, {11, 10, 14, 11}, 0x00bb0000},
-    };
+    });
     int count = 0;
     EXPECT_EQ(scan(nullptr, &count).size(), 2u);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(desk.captured, (std::vector<WindowId>{0, 1}));
+    EXPECT_EQ(desk.captured, (std::vector<WindowId>{1, 2}));
     const std::vector<unsigned char> last = {3, 2, 1, 0, 0, 0xbb, 0, 0, 0xbb};
     EXPECT_EQ(client::clientCapture().pixels, last);
     EXPECT_EQ(client::clientCapture().offsetX, 1);
@@ -177,7 +164,7 @@ TEST_F(CornerTest, FirstPickIsCorner2SecondIsCorner1AndSaves) {
             std::ifstream in("client.sav");
             std::stringstream text;
             text << in.rdbuf();
-            EXPECT_EQ(text.str(), "Kestrany\n20 40 420 490 1\n");
+            EXPECT_EQ(text.str(), "Kestrany\n20 40 420 490 1\n0 1 0\n");
             std::remove("client.sav");
         }
     }

@@ -28,10 +28,14 @@ std::string read(const std::string& path) {
     return s.str();
 }
 
-client::ClientSettings settings(std::string title, int x1, int y1, int x2, int y2, int drag) {
+// The reading options default to those of a file without line 3: not
+// following, black read, board not turned.
+client::ClientSettings settings(std::string title, int x1, int y1, int x2, int y2, int drag,
+                                int follow = 0, int side = 1, int turned = 0) {
     client::ClientSettings s;
     s.targetTitle = std::move(title);
     s.corner1X = x1, s.corner1Y = y1, s.corner2X = x2, s.corner2Y = y2, s.dragMode = drag;
+    s.follow = follow, s.readSide = side, s.turned = turned;
     return s;
 }
 
@@ -43,6 +47,9 @@ void expectSettings(const client::ClientSettings& want, const char* what) {
     EXPECT_EQ(s.corner2X, want.corner2X) << what;
     EXPECT_EQ(s.corner2Y, want.corner2Y) << what;
     EXPECT_EQ(s.dragMode, want.dragMode) << what;
+    EXPECT_EQ(s.follow, want.follow) << what;
+    EXPECT_EQ(s.readSide, want.readSide) << what;
+    EXPECT_EQ(s.turned, want.turned) << what;
 }
 
 struct SettingsTest : ::testing::Test {
@@ -64,7 +71,9 @@ struct SettingsTest : ::testing::Test {
 TEST_F(SettingsTest, LoadingKeepsWhatTheFileDoesNotSay) {
     // Every case starts from the same settings, so a field the file does
     // not give must come out unchanged.
-    const client::ClientSettings before = settings("Before", 1, 2, 3, 4, 0);
+    // Following was on: a whole file without line 3 turns it off, a
+    // damaged one keeps it.
+    const client::ClientSettings before = settings("Before", 1, 2, 3, 4, 0, 1);
     const std::string longTitle(300, 'a');
     const struct {
         const char* what;
@@ -78,14 +87,23 @@ TEST_F(SettingsTest, LoadingKeepsWhatTheFileDoesNotSay) {
         {"CR LF line ends", "Kestrany\r\n-5 6 7 8 0\r\n", true, 1,
          settings("Kestrany", -5, 6, 7, 8, 0)},
         {"no last line end", "T\n9 8 7 6 1", true, 1, settings("T", 9, 8, 7, 6, 1)},
-        {"two numbers", "Two\n11 12\n", true, 0, settings("Two", 11, 12, 3, 4, 0)},
-        {"no number line", "Title only\n", true, 0, settings("Title only", 1, 2, 3, 4, 0)},
-        {"letters first", "X\nabc 1 2 3 4\n", true, 0, settings("X", 1, 2, 3, 4, 0)},
+        {"two numbers", "Two\n11 12\n", true, 0, settings("Two", 11, 12, 3, 4, 0, 1)},
+        {"no number line", "Title only\n", true, 0, settings("Title only", 1, 2, 3, 4, 0, 1)},
+        {"letters first", "X\nabc 1 2 3 4\n", true, 0, settings("X", 1, 2, 3, 4, 0, 1)},
         {"empty title line", "\n5 5 5 5 1\n", true, 1, settings("", 5, 5, 5, 5, 1)},
         {"empty file", "", true, 0, before},
         {"no file", "", false, 0, before},
         {"over-long title", longTitle + "\n50 60 70 80 1\n", true, 1,
          settings(std::string(255, 'a'), 50, 60, 70, 80, 1)},
+        {"reading line", "R\n1 1 2 2 0\n1 0 1\n", true, 1, settings("R", 1, 1, 2, 2, 0, 1, 0, 1)},
+        {"reading line, CR LF", "R\r\n1 1 2 2 0\r\n1 1 0\r\n", true, 1,
+         settings("R", 1, 1, 2, 2, 0, 1, 1, 0)},
+        {"reading flags beyond 1", "R\n1 1 2 2 0\n7 3 -1\n", true, 1,
+         settings("R", 1, 1, 2, 2, 0, 1, 1, 1)},
+        {"reading line cut short", "R\n1 1 2 2 0\n1 0\n", true, 0,
+         settings("R", 1, 1, 2, 2, 0)},
+        {"reading line of letters", "R\n1 1 2 2 0\nyes\n", true, 1,
+         settings("R", 1, 1, 2, 2, 0)},
     };
     for (const auto& c : cases) {
         client::clientSettings() = before;
@@ -119,15 +137,24 @@ TEST_F(SettingsTest, LoadingEchoesTitleAndNumbersInForce) {
     }
 }
 
-TEST_F(SettingsTest, SavedFileHasTheTwoLinesAndLoadsBack) {
-    const client::ClientSettings s = settings("An outside board", -3, 40, 420, 490, 1);
-    client::clientSettings() = s;
-    const std::string path = dir.file("client.sav");
-    ASSERT_EQ(client::saveClientSettings(path.c_str()), 1);
-    EXPECT_EQ(read(path), "An outside board\n-3 40 420 490 1\n");
-    client::clientSettings() = {};
-    EXPECT_EQ(load(path), 1);
-    expectSettings(s, "round trip");
+TEST_F(SettingsTest, SavedFileHasTheThreeLinesAndLoadsBack) {
+    const struct {
+        client::ClientSettings s;
+        const char* text;
+    } cases[] = {
+        {settings("An outside board", -3, 40, 420, 490, 1),
+         "An outside board\n-3 40 420 490 1\n0 1 0\n"},
+        {settings("xboard", 5, 6, 7, 8, 0, 1, 0, 1), "xboard\n5 6 7 8 0\n1 0 1\n"},
+    };
+    for (const auto& c : cases) {
+        client::clientSettings() = c.s;
+        const std::string path = dir.file("client.sav");
+        ASSERT_EQ(client::saveClientSettings(path.c_str()), 1);
+        EXPECT_EQ(read(path), c.text);
+        client::clientSettings() = {};
+        EXPECT_EQ(load(path), 1);
+        expectSettings(c.s, c.text);
+    }
 }
 
 TEST_F(SettingsTest, FailedWriteReportsZeroAndKeepsTheOldFile) {

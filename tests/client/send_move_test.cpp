@@ -7,39 +7,27 @@
 #include <vector>
 
 #include "client/send_move.h"
+#include "client/outside_window.h"
 #include "client/window_system.h"
+#include "tests/client/fake_desktop.h"
 
 namespace {
 
 using client::WindowId;
 using client::WindowRect;
 
-struct Event {
-    int flags, x, y;
-    bool operator==(const Event& o) const { return flags == o.flags && x == o.x && y == o.y; }
-};
+using Event = FakeEvent;
+using client::SendResult;
 
-struct FakeWindows : client::WindowSystem {
-    struct Win {
+struct FakeWindows : FakeDesktop {
+    struct Spec {
         std::string title;
         WindowRect frame;
     };
-    std::vector<Win> wins;
-    std::vector<Event> events;
-    std::vector<WindowId> raised;
-
-    std::vector<WindowId> topLevelWindows() override {
-        std::vector<WindowId> ids;
-        for (size_t i = 0; i < wins.size(); ++i) ids.push_back(i);
-        return ids;
+    void set(std::initializer_list<Spec> specs) {
+        wins.clear();
+        for (const Spec& s : specs) add(s.title, s.frame);
     }
-    bool isVisible(WindowId) override { return true; }
-    std::string title(WindowId w) override { return wins[w].title; }
-    WindowRect frameRect(WindowId w) override { return wins[w].frame; }
-    WindowRect clientRect(WindowId w) override { return wins[w].frame; }
-    void bringToFront(WindowId w) override { raised.push_back(w); }
-    void screenSize(int& w, int& h) override { w = 1024, h = 768; }
-    void mouseEvent(int f, int x, int y) override { events.push_back({f, x, y}); }
 };
 
 // Installs a backend for one test and puts the defaults back afterwards.
@@ -48,14 +36,15 @@ struct Installed {
     ~Installed() {
         client::setWindowSystem(nullptr);
         client::clientSettings() = {};
+        client::useWindow(0);
     }
 };
 
-std::string send(int from, int to, int flip, int* result = nullptr) {
+std::string send(int from, int to, int flip, SendResult* result = nullptr) {
     char* buf = nullptr;
     size_t size = 0;
     std::FILE* out = open_memstream(&buf, &size);
-    const int r = client::sendMove(from, to, flip, out);
+    const SendResult r = client::sendMove(from, to, flip, out);
     std::fclose(out);
     std::string text = buf;
     std::free(buf);
@@ -83,23 +72,23 @@ TEST(BoardPointPixel, CornersInEitherOrderAndBothTurns) {
 }
 
 TEST(SendMove, WithoutTheWindowOnlyTheFrameLines) {
-    int r = -1;
+    SendResult r = SendResult::Sent;
     EXPECT_EQ(send(1, 20, 1, &r), "send move 1\nexit send move");
-    EXPECT_EQ(r, 0);
+    EXPECT_EQ(r, SendResult::NoWindow);
     FakeWindows ws;
-    ws.wins = {{"Other", {}}, {"Kestrany x", {}}};
+    ws.set({{"Other", {0, 0, 500, 500}}, {"Kestrany x", {0, 0, 500, 500}}});
     Installed use(&ws);
     EXPECT_EQ(send(1, 20, 0, &r), "send move 0\nexit send move");
-    EXPECT_EQ(r, 0);
+    EXPECT_EQ(r, SendResult::NoWindow);
     EXPECT_TRUE(ws.events.empty());
     EXPECT_TRUE(ws.raised.empty());
 }
 
 TEST(SendMove, DragAndClickModesOnTheFirstWindowOnly) {
     FakeWindows ws;
-    ws.wins = {{"Other", {0, 0, 50, 50}},
-               {"Kestrany", {100, 50, 600, 600}},
-               {"Kestrany", {300, 300, 800, 800}}};
+    ws.set({{"Other", {0, 0, 50, 50}},
+            {"Kestrany", {100, 50, 600, 600}},
+            {"Kestrany", {300, 300, 800, 800}}});
     Installed use(&ws);
     client::ClientSettings& s = client::clientSettings();
     s.corner1X = 20, s.corner1Y = 40, s.corner2X = 420, s.corner2Y = 490;
@@ -119,11 +108,14 @@ TEST(SendMove, DragAndClickModesOnTheFirstWindowOnly) {
         s.dragMode = c.drag;
         ws.events.clear();
         ws.raised.clear();
-        int r = 0;
+        ws.paused = 0;
+        SendResult r = SendResult::NoWindow;
         const std::string trace = send(1, 20, 1, &r);
-        EXPECT_EQ(r, 1);
+        EXPECT_EQ(r, SendResult::Sent);
         EXPECT_EQ(ws.events, c.events) << "drag " << c.drag;
-        EXPECT_EQ(ws.raised, std::vector<WindowId>{1});
+        EXPECT_EQ(ws.raised, std::vector<WindowId>{2});
+        // Every press and release is followed by a pause of its own.
+        EXPECT_EQ(ws.paused, 60 * static_cast<int>(c.events.size())) << "drag " << c.drag;
         EXPECT_EQ(trace,
                   "send move 1\n1 0 2 2 isflip=1\n1 0 2 2\n70 490 120 390\nb1 100 50\na1\na2\n"
                   "exit send move");
@@ -132,13 +124,115 @@ TEST(SendMove, DragAndClickModesOnTheFirstWindowOnly) {
 
 TEST(SendMove, TurnedBoardMirrorsTheSquares) {
     FakeWindows ws;
-    ws.wins = {{"Kestrany", {0, 0, 500, 500}}};
+    ws.set({{"Kestrany", {0, 0, 500, 500}}});
     Installed use(&ws);
     client::ClientSettings& s = client::clientSettings();
     s.corner1X = 20, s.corner1Y = 40, s.corner2X = 420, s.corner2Y = 490;
     const std::string trace = send(1, 20, 0);
     EXPECT_NE(trace.find("1 0 2 2 isflip=0\n7 9 6 7\n370 40 320 140\n"), std::string::npos)
         << trace;
+}
+
+// Which window gets the move: the first viewable one with the title whose
+// client area holds the corners, kept while it exists.
+TEST(SendMove, TheWindowFoundIsKeptUntilItIsGone) {
+    FakeWindows ws;
+    ws.set({{"Kestrany", {10, 10, 20, 20}},     // 0: too small for the corners
+            {"Kestrany", {0, 0, 500, 500}},     // 1: hidden
+            {"Kestrany", {0, 0, 0, 0}},         // 2: no size
+            {"Kestrany", {50, 50, 550, 550}},   // 3: the board
+            {"Kestrany", {60, 60, 560, 560}}});  // 4: another, below it
+    ws.wins[1].visible = false;
+    Installed use(&ws);
+    client::ClientSettings& s = client::clientSettings();
+    s.corner1X = 20, s.corner1Y = 40, s.corner2X = 420, s.corner2Y = 490;
+    SendResult r = SendResult::NoWindow;
+    send(1, 20, 1, &r);
+    EXPECT_EQ(r, SendResult::Sent);
+    EXPECT_EQ(client::windowInUse(), 4u);
+    EXPECT_EQ(ws.raised, std::vector<WindowId>{4});
+
+    // Retitled, moved or minimised, it stays the window in use.
+    ws.wins[3].title = "Kestrany: engine thinks";
+    ws.wins[3].minimised = true;
+    ws.wins[3].frame = ws.wins[3].client = {100, 80, 600, 580};
+    ws.events.clear();
+    send(1, 20, 1, &r);
+    EXPECT_EQ(r, SendResult::Sent);
+    EXPECT_FALSE(ws.wins[3].minimised) << "not restored";
+    ASSERT_EQ(ws.events.size(), 4u);
+    EXPECT_EQ(ws.events[0].x, (100 + 70) * 65536 / 1024) << "the window's new place";
+
+    // Gone: the next one with the title that fits.
+    ws.wins[3].gone = true;
+    send(1, 20, 1, &r);
+    EXPECT_EQ(r, SendResult::Sent);
+    EXPECT_EQ(client::windowInUse(), 5u);
+}
+
+TEST(SendMove, NothingIsClickedOnACoveredOrHiddenBoard) {
+    const struct {
+        const char* what;
+        bool minimised, coverOnTop;
+        SendResult result;
+    } cases[] = {
+        {"covered", false, true, SendResult::Covered},
+        {"stays minimised", true, false, SendResult::NotViewable},
+    };
+    for (const auto& c : cases) {
+        FakeWindows ws;
+        ws.set({{"Kestrany", {0, 0, 500, 500}}, {"Dialog", {100, 100, 300, 600}}});
+        ws.wins[0].stuck = true;  // the window manager keeps it where it is
+        ws.wins[0].minimised = c.minimised;
+        ws.stack = {c.coverOnTop ? 2u : 1u};
+        Installed use(&ws);
+        client::ClientSettings& s = client::clientSettings();
+        s.corner1X = 20, s.corner1Y = 40, s.corner2X = 420, s.corner2Y = 490;
+        // A minimised window can only be the one in use: a search by title
+        // takes viewable windows alone.
+        client::useWindow(c.minimised ? 1 : 0);
+        SendResult r = SendResult::Sent;
+        const std::string trace = send(4, 85, 1, &r);
+        EXPECT_EQ(r, c.result) << c.what;
+        EXPECT_TRUE(ws.events.empty()) << c.what;
+        EXPECT_EQ(trace.find("a1"), std::string::npos) << c.what;
+        // It was asked to come to the front, and waited for about 2 s.
+        EXPECT_FALSE(ws.raised.empty()) << c.what;
+        EXPECT_GE(ws.paused, 2000) << c.what;
+        EXPECT_LE(ws.paused, 2100) << c.what;
+    }
+}
+
+TEST(SendMove, ACoverThatMovesAwayIsWaitedFor) {
+    FakeWindows ws;
+    ws.set({{"Kestrany", {0, 0, 500, 500}}, {"Dialog", {100, 100, 300, 600}}});
+    ws.stack = {2};
+    Installed use(&ws);
+    client::ClientSettings& s = client::clientSettings();
+    s.corner1X = 20, s.corner1Y = 40, s.corner2X = 420, s.corner2Y = 490;
+    SendResult r = SendResult::NoWindow;
+    send(4, 85, 1, &r);
+    EXPECT_EQ(r, SendResult::Sent);
+    EXPECT_EQ(ws.events.size(), 4u);
+}
+
+TEST(OutsideWindow, CornersMustLieInTheClientArea) {
+    FakeWindows ws;
+    ws.set({{"Kestrany", {100, 100, 600, 650}}});
+    ws.wins[0].client = {105, 130, 595, 645};  // 5 px border, 30 px title bar
+    client::ClientSettings s;
+    const struct {
+        int x1, y1, x2, y2;
+        bool holds;
+    } cases[] = {
+        {5, 30, 494, 544, true},  {4, 30, 494, 544, false}, {5, 29, 494, 544, false},
+        {5, 30, 495, 544, false}, {5, 30, 494, 545, false}, {494, 544, 5, 30, true},
+    };
+    for (const auto& c : cases) {
+        s.corner1X = c.x1, s.corner1Y = c.y1, s.corner2X = c.x2, s.corner2Y = c.y2;
+        EXPECT_EQ(client::holdsCorners(ws, 1, s), c.holds) << c.x1 << "," << c.y1 << " " << c.x2
+                                                           << "," << c.y2;
+    }
 }
 
 }  // namespace

@@ -185,7 +185,10 @@ TEST(X11Backend, ListsCapturesAndClicksAMove) {
         s.dragMode = k.drag;
         flip = k.flip;
         const std::string trace =
-            quiet([](std::FILE* out) { return client::sendMove(1, 20, flip, out); });
+            quiet([](std::FILE* out) {
+                client::sendMove(1, 20, flip, out);
+                return 0;
+            });
         EXPECT_NE(trace.find("b1 40 30\n"), std::string::npos) << trace;
         EXPECT_EQ(target.clicks(k.clicks.size()), k.clicks)
             << "drag " << k.drag << " flip " << k.flip;
@@ -229,7 +232,10 @@ TEST(X11Backend, AFramedWindowIsFoundInsideItsFrameAndClickedThere) {
     // the window.
     s.corner1X = 25, s.corner1Y = 60, s.corner2X = 425, s.corner2Y = 510;
     s.dragMode = 1;
-    trace = quiet([](std::FILE* out) { return client::sendMove(1, 20, 1, out); });
+    trace = quiet([](std::FILE* out) {
+        client::sendMove(1, 20, 1, out);
+        return 0;
+    });
     EXPECT_NE(trace.find("75 510 125 410\nb1 100 60\n"), std::string::npos) << trace;
     const int P = ButtonPress, R = ButtonRelease;
     EXPECT_EQ(target.clicks(2), (std::vector<Click>{{P, 70, 490}, {R, 120, 390}}));

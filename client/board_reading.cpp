@@ -1,0 +1,217 @@
+// Patch comparison and move reading; see board_reading.h.
+#include "client/board_reading.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "position/legal.h"
+
+namespace client {
+
+BoardGrid boardGrid(const ClientSettings& s, int flip, int offsetX, int offsetY) {
+    BoardGrid g;
+    for (int sq = 0; sq < 90; ++sq) {
+        const PixelPoint p = boardPointPixel(sq, flip, s);
+        g.point[sq] = {p.x - offsetX, p.y - offsetY};
+    }
+    const int dx = std::abs(s.corner2X - s.corner1X) / 8;
+    const int dy = std::abs(s.corner2Y - s.corner1Y) / 9;
+    g.radius = std::max(1, std::min(dx, dy) * 3 / 10);
+    return g;
+}
+
+bool patchDiffers(const ClientCapture& a, const ClientCapture& b, PixelPoint centre, int radius) {
+    const int x0 = std::max(centre.x - radius, 0), x1 = std::min(centre.x + radius, a.width - 1);
+    const int y0 = std::max(centre.y - radius, 0), y1 = std::min(centre.y + radius, a.height - 1);
+    if (x1 < x0 || y1 < y0) return false;  // off the picture: nothing to see
+    int differing = 0;
+    const int total = (x1 - x0 + 1) * (y1 - y0 + 1);
+    for (int y = y0; y <= y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * a.width;
+        for (int x = x0; x <= x1; ++x) {
+            const unsigned char* p = &a.pixels[(row + x) * 3];
+            const unsigned char* q = &b.pixels[(row + x) * 3];
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(p[c] - q[c]) > 48) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return differing * 10 > total;
+}
+
+SquareSet changedSquares(const ClientCapture& a, const ClientCapture& b, const BoardGrid& g) {
+    SquareSet changed;
+    const std::size_t size = static_cast<std::size_t>(a.width) * a.height * 3;
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != size ||
+        b.pixels.size() != size) {
+        return changed.set();
+    }
+    for (int sq = 0; sq < 90; ++sq) changed[sq] = patchDiffers(a, b, g.point[sq], g.radius);
+    return changed;
+}
+
+namespace {
+
+// What a point shows: 0 empty, else kind and side (pieces of one kind and
+// side look alike).
+int look(PieceCode code) { return code ? 1 + pieceKind(code) * 2 + (code & 1) : 0; }
+
+}  // namespace
+
+SquareSet differingSquares(const PieceCode* a, const PieceCode* b) {
+    SquareSet d;
+    for (int sq = 0; sq < 90; ++sq) d[sq] = look(a[sq]) != look(b[sq]);
+    return d;
+}
+
+SquareSet moveMarks(int from, int to) {
+    SquareSet marks;
+    if (from < 0 || from > 89 || to < 0 || to > 89) return marks;
+    const int r0 = std::min(from / 9, to / 9), r1 = std::max(from / 9, to / 9);
+    const int c0 = std::min(from % 9, to % 9), c1 = std::max(from % 9, to % 9);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) marks[r * 9 + c] = true;
+    return marks;
+}
+
+Reading readMove(const PieceCode* referenceBoard, const SquareSet& changed, const SquareSet& noise,
+                 XQ& game) {
+    Reading r;
+    if (explains(changed, differingSquares(referenceBoard, game.board), noise)) return r;
+    // Trying the moves on a copy leaves the game's history (and its moves
+    // to replay) as it was.
+    XQ trial(game);
+    MoveCode moves[kMaxLegalMoves];
+    const int n = generateLegalMoves(trial, moves);
+    int found = 0;
+    for (int i = 0; i < n; ++i) {
+        const int from = moves[i] >> 8, to = moves[i] & 0xff;
+        if (!trial.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 0))
+            continue;
+        const SquareSet expected = differingSquares(referenceBoard, trial.board);
+        trial.stepBack();
+        if (!explains(changed, expected, noise | moveMarks(from, to))) continue;
+        if (found++ == 0) r.move = moves[i];
+    }
+    r.kind = found == 0 ? Reading::Unexplained : found == 1 ? Reading::Moved : Reading::Ambiguous;
+    if (found != 1) r.move = 0;
+    return r;
+}
+
+void BoardWatcher::reset() {
+    anchored_ = false;
+    hasPrevious_ = false;
+    hasEarlier_ = false;
+}
+
+void BoardWatcher::anchor(const ClientCapture& picture, const XQ& game) {
+    // The old reference becomes the earlier one when the board has changed
+    // since; a picture of a board at rest keeps the earlier one.
+    const bool sameGame = anchored_ && continues(game);
+    if (sameGame && differingSquares(referenceGame_.board, game.board).any()) {
+        earlier_ = std::move(reference_);
+        std::copy(referenceGame_.board, referenceGame_.board + 90, earlierBoard_);
+        hasEarlier_ = true;
+    } else if (!sameGame) {
+        hasEarlier_ = false;
+    }
+    reference_ = picture;
+    previous_ = picture;
+    hasPrevious_ = true;
+    referenceGame_ = game;
+    referenceGame_.gotoEnd();
+    referenceNoise_.reset();
+    if (game.historyLength > 0) {
+        const MoveEntry& last = game.history[game.historyLength - 1];
+        referenceNoise_ = moveMarks(last.from, last.to);
+    }
+    anchored_ = true;
+}
+
+bool BoardWatcher::continues(const XQ& game) const {
+    const int n = referenceGame_.historyLength;
+    if (game.historyLength < n) return false;
+    for (int i = 0; i < n; ++i) {
+        const MoveEntry &a = game.history[i], &b = referenceGame_.history[i];
+        if (a.from != b.from || a.to != b.to) return false;
+    }
+    return true;
+}
+
+bool BoardWatcher::contradictsEarlier(const ClientCapture& picture, const BoardGrid& grid,
+                                      const SquareSet& noise, const PieceCode* board) const {
+    if (!hasEarlier_ || earlier_.width != picture.width || earlier_.height != picture.height)
+        return false;
+    const SquareSet other = differingSquares(earlierBoard_, board) & noise;
+    for (int sq = 0; sq < 90; ++sq) {
+        if (other[sq] && !patchDiffers(earlier_, picture, grid.point[sq], grid.radius)) return true;
+    }
+    return false;
+}
+
+SquareSet BoardWatcher::noiseFor(const XQ& game) const {
+    SquareSet noise = referenceNoise_;
+    for (int i = referenceGame_.historyLength; i < game.historyLength; ++i)
+        noise |= moveMarks(game.history[i].from, game.history[i].to);
+    return noise;
+}
+
+BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const BoardGrid& grid,
+                                            XQ& game) {
+    Outcome o;
+    const bool settled = hasPrevious_ && changedSquares(previous_, picture, grid).none();
+    previous_ = picture;
+    hasPrevious_ = true;
+    if (!settled) return o;
+    if (!anchored_) {
+        o.kind = Outcome::Settled;
+        return o;
+    }
+    if (!continues(game)) {
+        o.kind = Outcome::GameChanged;
+        return o;
+    }
+    o.changed = changedSquares(reference_, picture, grid);
+    const SquareSet noise = noiseFor(game);
+    const Reading r = readMove(referenceGame_.board, o.changed, noise, game);
+    switch (r.kind) {
+        case Reading::Unchanged:
+            o.kind = contradictsEarlier(picture, grid, noise, game.board) ? Outcome::Unexplained
+                                                                           : Outcome::Shows;
+            break;
+        case Reading::Moved: {
+            XQ after(game);
+            after.makeMove(static_cast<unsigned char>(r.move >> 8),
+                           static_cast<unsigned char>(r.move & 0xff), 0);
+            const SquareSet withMove = noise | moveMarks(r.move >> 8, r.move & 0xff);
+            if (contradictsEarlier(picture, grid, withMove, after.board)) {
+                o.kind = Outcome::Unexplained;
+            } else {
+                o.kind = Outcome::Moved;
+                o.move = r.move;
+            }
+            break;
+        }
+        case Reading::Ambiguous:
+            o.kind = Outcome::Ambiguous;
+            break;
+        case Reading::Unexplained:
+            o.kind = Outcome::Unexplained;
+            break;
+    }
+    return o;
+}
+
+bool BoardWatcher::shows(const ClientCapture& picture, const BoardGrid& grid,
+                         const XQ& game) const {
+    if (!anchored_ || !continues(game)) return false;
+    const SquareSet noise = noiseFor(game);
+    return explains(changedSquares(reference_, picture, grid),
+                    differingSquares(referenceGame_.board, game.board), noise) &&
+           !contradictsEarlier(picture, grid, noise, game.board);
+}
+
+}  // namespace client

@@ -1,0 +1,92 @@
+// Finding the outside client's window and readying it; see outside_window.h.
+#include "client/outside_window.h"
+
+#include <algorithm>
+
+namespace client {
+
+namespace {
+
+WindowId inUse = 0;
+
+bool hasSize(const WindowRect& r) { return r.right > r.left && r.bottom > r.top; }
+
+}  // namespace
+
+const char* describe(SendResult r) {
+    switch (r) {
+        case SendResult::Sent:
+            return "sent";
+        case SendResult::NoWindow:
+            return "no window with the title";
+        case SendResult::NotViewable:
+            return "the window stays minimised or hidden";
+        case SendResult::Covered:
+            return "another window covers its board";
+        case SendResult::NotTaken:
+            return "its board did not take the move";
+        case SendResult::Disagrees:
+            return "its board does not show our game";
+    }
+    return "?";
+}
+
+WindowId windowInUse() { return inUse; }
+void useWindow(WindowId w) { inUse = w; }
+
+bool holdsCorners(WindowSystem& ws, WindowId w, const ClientSettings& s) {
+    const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
+    if (!hasSize(client)) return false;
+    // The corners are frame-relative; the client area's place in the frame.
+    const int left = client.left - frame.left, top = client.top - frame.top;
+    const int right = left + (client.right - client.left);
+    const int bottom = top + (client.bottom - client.top);
+    for (int x : {s.corner1X, s.corner2X})
+        if (x < left || x >= right) return false;
+    for (int y : {s.corner1Y, s.corner2Y})
+        if (y < top || y >= bottom) return false;
+    return true;
+}
+
+WindowId findOutsideWindow() {
+    WindowSystem& ws = windowSystem();
+    if (inUse && ws.exists(inUse) && (ws.isVisible(inUse) || ws.isMinimised(inUse)) &&
+        hasSize(ws.clientRect(inUse))) {
+        return inUse;
+    }
+    inUse = 0;
+    const ClientSettings& s = clientSettings();
+    for (WindowId w : ws.topLevelWindows()) {
+        if (!ws.isVisible(w) || ws.title(w) != s.targetTitle) continue;
+        if (!holdsCorners(ws, w, s)) continue;
+        inUse = w;
+        break;
+    }
+    return inUse;
+}
+
+bool isUncovered(WindowId w, const std::vector<PixelPoint>& framePoints) {
+    WindowSystem& ws = windowSystem();
+    if (!ws.isVisible(w)) return false;
+    const WindowRect frame = ws.frameRect(w);
+    return std::all_of(framePoints.begin(), framePoints.end(), [&](const PixelPoint& p) {
+        return ws.windowAt(frame.left + p.x, frame.top + p.y) == w;
+    });
+}
+
+SendResult makeReady(WindowId w, const std::vector<PixelPoint>& framePoints, int timeoutMs) {
+    WindowSystem& ws = windowSystem();
+    constexpr int kStep = 50;
+    // The request is repeated now and then: a window manager may drop one
+    // made while it was busy with the window (restoring it, say).
+    for (int waited = 0;; waited += kStep) {
+        if (waited % 500 == 0) ws.bringToFront(w);
+        if (!ws.exists(w)) return SendResult::NoWindow;
+        if (isUncovered(w, framePoints)) return SendResult::Sent;
+        if (waited >= timeoutMs) break;
+        ws.pause(kStep);
+    }
+    return ws.isVisible(w) ? SendResult::Covered : SendResult::NotViewable;
+}
+
+}  // namespace client

@@ -1,0 +1,232 @@
+// Reading moves from pictures of another program's board.  The pictures in
+// tests/client/boards are xboard's board (30 px squares, red at the bottom)
+// captured under Xvfb:
+//   start   the opening position;
+//   cannon  after red's cannon h2-e2 (squares 25 -> 22), both squares
+//           framed as xboard marks the last move;
+//   mid     black's knight h9-g7 (88 -> 69) half way through its animation;
+//   reply   after that knight move, its two squares framed.
+// (start is cannon with its two cells taken from a capture before the
+// move, the only one without a help balloon over the board.)
+#include <gtest/gtest.h>
+
+#include <FL/Fl_PNG_Image.H>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "client/board_reading.h"
+#include "position/xq.h"
+
+namespace {
+
+using client::SquareSet;
+
+client::ClientCapture load(const char* name) {
+    const std::string path = std::string(ZORVAK_SOURCE_DIR) + "/tests/client/boards/" + name;
+    Fl_PNG_Image png(path.c_str());
+    client::ClientCapture c;
+    if (png.w() <= 0 || png.d() < 3) {
+        ADD_FAILURE() << "cannot read " << path;
+        return c;
+    }
+    c.width = png.w();
+    c.height = png.h();
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(png.data()[0]);
+    const int rowBytes = png.ld() ? png.ld() : png.w() * png.d();
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            for (int k = 0; k < 3; ++k) c.pixels.push_back(data[y * rowBytes + x * png.d() + k]);
+    return c;
+}
+
+// The grid of the pictures: a9 (row 9, column 0) at (15, 15), i0 at (255, 285).
+client::BoardGrid grid() {
+    client::ClientSettings s;
+    s.corner1X = 15, s.corner1Y = 15, s.corner2X = 255, s.corner2Y = 285;
+    return client::boardGrid(s, 1, 0, 0);
+}
+
+SquareSet squares(std::initializer_list<int> list) {
+    SquareSet s;
+    for (int sq : list) s[sq] = true;
+    return s;
+}
+
+// Paints a yellow bar, as a move arrow, between two points' centres.
+void arrow(client::ClientCapture& c, int from, int to) {
+    const client::BoardGrid g = grid();
+    const client::PixelPoint a = g.point[from], b = g.point[to];
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    for (int i = 0; i <= steps; ++i) {
+        const int x = a.x + (b.x - a.x) * i / steps, y = a.y + (b.y - a.y) * i / steps;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                unsigned char* p = &c.pixels[((y + dy) * c.width + x + dx) * 3];
+                p[0] = 255, p[1] = 255, p[2] = 0;
+            }
+    }
+}
+
+struct Boards : ::testing::Test {
+    client::ClientCapture start = load("start.png"), cannon = load("cannon.png"),
+                          mid = load("mid.png"), reply = load("reply.png");
+    XQ game;  // the opening position
+};
+
+TEST_F(Boards, TheGridLiesOnTheSquareCentres) {
+    const client::BoardGrid g = grid();
+    EXPECT_EQ(g.point[0].x, 15);
+    EXPECT_EQ(g.point[0].y, 285);
+    EXPECT_EQ(g.point[89].x, 255);
+    EXPECT_EQ(g.point[89].y, 15);
+    EXPECT_EQ(g.radius, 9);  // 30% of the 30 px pitch
+}
+
+TEST_F(Boards, PatchesChangeWhereAPieceCameOrWent) {
+    const struct {
+        const char* what;
+        const client::ClientCapture *a, *b;
+        SquareSet changed;
+    } cases[] = {
+        {"same picture", &start, &start, {}},
+        // The frames round the last move's squares lie outside the patches.
+        {"cannon h2-e2", &start, &cannon, squares({25, 22})},
+        {"knight h9-g7", &cannon, &reply, squares({88, 69})},
+        {"both moves", &start, &reply, squares({25, 22, 88, 69})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(client::changedSquares(*c.a, *c.b, grid()), c.changed) << c.what;
+    }
+}
+
+TEST_F(Boards, NoiseAndSmallShiftsOfColourAreNoChange) {
+    client::ClientCapture noisy = start;
+    for (std::size_t i = 0; i < noisy.pixels.size(); ++i) {
+        const int shift = static_cast<int>(i * 7919 % 61) - 30;  // -30..30
+        noisy.pixels[i] = static_cast<unsigned char>(std::clamp(noisy.pixels[i] + shift, 0, 255));
+    }
+    EXPECT_TRUE(client::changedSquares(start, noisy, grid()).none());
+    // A few strongly changed pixels (a cursor, a dot) stay below a tenth.
+    client::ClientCapture dotted = start;
+    const client::PixelPoint p = grid().point[40];
+    for (int dy = 0; dy < 5; ++dy)
+        for (int dx = 0; dx < 6; ++dx) dotted.pixels[((p.y + dy) * dotted.width + p.x + dx) * 3] ^= 0xff;
+    EXPECT_FALSE(client::patchDiffers(start, dotted, p, grid().radius));
+    // Pictures of other sizes (a resized window) differ everywhere.
+    client::ClientCapture smaller = start;
+    smaller.height -= 1;
+    smaller.pixels.resize(smaller.pixels.size() - smaller.width * 3);
+    EXPECT_TRUE(client::changedSquares(start, smaller, grid()).all());
+}
+
+TEST_F(Boards, TheOneLegalMoveThatExplainsThePictureIsRead) {
+    const SquareSet none;
+    client::Reading r = client::readMove(game.board, client::changedSquares(start, cannon, grid()),
+                                         none, game);
+    EXPECT_EQ(r.kind, client::Reading::Moved);
+    EXPECT_EQ(r.move, 25 * 256 + 22);
+    EXPECT_EQ(game.historyLength, 0) << "the game must be left alone";
+
+    // Black's reply, against the picture of red's move with its marks.
+    const XQ atStart = game;
+    ASSERT_TRUE(game.makeMove(25, 22, 1));
+    r = client::readMove(atStart.board, client::changedSquares(start, reply, grid()),
+                         client::moveMarks(25, 22), game);
+    EXPECT_EQ(r.kind, client::Reading::Moved);
+    EXPECT_EQ(r.move, 88 * 256 + 69);
+
+    // The same picture before black has moved in our game is our own move
+    // shown: nothing to read.
+    r = client::readMove(atStart.board, client::changedSquares(start, cannon, grid()),
+                         client::moveMarks(25, 22), game);
+    EXPECT_EQ(r.kind, client::Reading::Unchanged);
+}
+
+TEST_F(Boards, AMoveArrowOverOtherSquaresIsNoMoveOfThem) {
+    // An arrow drawn along the cannon's way changes the squares between.
+    client::ClientCapture marked = cannon;
+    arrow(marked, 25, 22);
+    const SquareSet changed = client::changedSquares(start, marked, grid());
+    EXPECT_EQ(changed, squares({25, 24, 23, 22}));
+    const client::Reading r = client::readMove(game.board, changed, {}, game);
+    EXPECT_EQ(r.kind, client::Reading::Moved);
+    EXPECT_EQ(r.move, 25 * 256 + 22);
+
+    // A mark away from any move's way is unexplained, not a move.
+    client::ClientCapture stray = cannon;
+    arrow(stray, 40, 42);
+    const client::Reading s =
+        client::readMove(game.board, client::changedSquares(start, stray, grid()), {}, game);
+    EXPECT_EQ(s.kind, client::Reading::Unexplained);
+}
+
+TEST_F(Boards, APictureTakenMidAnimationIsNeverTakenForAMove) {
+    XQ after = game;
+    ASSERT_TRUE(after.makeMove(25, 22, 1));
+    client::BoardWatcher w;
+    w.anchor(cannon, after);
+    using K = client::BoardWatcher::Outcome;
+    // The animation frame differs from the picture before it, and the
+    // settled board then needs a second picture to agree.
+    const struct {
+        const client::ClientCapture* picture;
+        K::Kind kind;
+        MoveCode move;
+    } steps[] = {
+        {&cannon, K::Shows, 0},   {&mid, K::Unsettled, 0},
+        {&reply, K::Unsettled, 0}, {&reply, K::Moved, 88 * 256 + 69},
+    };
+    for (const auto& s : steps) {
+        const K o = w.observe(*s.picture, grid(), after);
+        EXPECT_EQ(o.kind, s.kind) << static_cast<const void*>(s.picture);
+        EXPECT_EQ(o.move, s.move);
+    }
+    // Seen settled on its own, the half-drawn move explains nothing.
+    const client::Reading r = client::readMove(
+        after.board, client::changedSquares(cannon, mid, grid()), client::moveMarks(25, 22), after);
+    EXPECT_NE(r.kind, client::Reading::Moved);
+}
+
+TEST_F(Boards, BeforeClickingTheBoardMustShowOurGame) {
+    XQ g = game;
+    ASSERT_TRUE(g.makeMove(25, 22, 1));
+    client::BoardWatcher w;
+    EXPECT_FALSE(w.shows(cannon, grid(), g)) << "no reference yet";
+    w.anchor(cannon, g);
+    ASSERT_TRUE(g.makeMove(88, 69, 1));
+    w.anchor(reply, g);
+    EXPECT_TRUE(w.shows(reply, grid(), g));
+    // The board still shows the position before black's reply: its squares
+    // are covered by the reply's marks, but look as they did before it.
+    EXPECT_FALSE(w.shows(cannon, grid(), g));
+    EXPECT_EQ(w.observe(cannon, grid(), g).kind, client::BoardWatcher::Outcome::Unsettled);
+    EXPECT_EQ(w.observe(cannon, grid(), g).kind, client::BoardWatcher::Outcome::Unexplained);
+    // Our game moved on by a move the board does not show.
+    XQ on = g;
+    ASSERT_TRUE(on.makeMove(1, 20, 1));
+    EXPECT_FALSE(w.shows(reply, grid(), on));
+    // A game that is no continuation of the reference (a new game).
+    XQ other = game;
+    ASSERT_TRUE(other.makeMove(19, 22, 1));
+    ASSERT_TRUE(other.makeMove(88, 69, 1));
+    EXPECT_FALSE(w.shows(reply, grid(), other));
+    EXPECT_EQ(w.observe(reply, grid(), other).kind, client::BoardWatcher::Outcome::Unsettled);
+    EXPECT_EQ(w.observe(reply, grid(), other).kind, client::BoardWatcher::Outcome::GameChanged);
+}
+
+TEST(BoardSquares, ContentAndMarks) {
+    XQ a, b;
+    ASSERT_TRUE(b.makeMove(25, 22, 1));
+    EXPECT_EQ(client::differingSquares(a.board, b.board), squares({25, 22}));
+    // Two pieces of one kind and side look alike: swapping them shows nothing.
+    XQ c;
+    std::swap(c.board[0], c.board[8]);
+    EXPECT_TRUE(client::differingSquares(a.board, c.board).none());
+    EXPECT_EQ(client::moveMarks(1, 20), squares({1, 2, 10, 11, 19, 20}));
+    EXPECT_EQ(client::moveMarks(25, 22), squares({22, 23, 24, 25}));
+    EXPECT_TRUE(client::moveMarks(255, 3).none());
+}
+
+}  // namespace
