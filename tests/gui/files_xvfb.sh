@@ -19,10 +19,7 @@ wait_line "H2-E2"
 xdotool key alt+s
 wait_window 'switchSave'
 chooser_enter g.icc
-wait_line "Save$WORK/g.icc"
-# The console line comes before the write; the rename makes the file whole at once.
-for _ in $(seq 100); do [ -f "$WORK/g.icc" ] && break; sleep 0.1; done
-[ -f "$WORK/g.icc" ] || fail "the first save wrote no g.icc"
+wait_saved "$WORK/g.icc"
 saved=$(md5sum <"$WORK/g.icc")
 
 # Neither may hold the window: the next move on the board must come through.

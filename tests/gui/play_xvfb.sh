@@ -43,7 +43,7 @@ click_button 8
 xdotool key alt+s
 wait_window 'switchSave'
 chooser_enter g1.icc
-wait_line "Save$WORK/g1.icc"
+wait_saved "$WORK/g1.icc"
 grep -q "H2-E2" "$WORK/g1.icc" && grep -q "B7-E7" "$WORK/g1.icc" || fail "g1.icc lacks the moves"
 
 # New empties the list; Open brings the game back, and it goes on from its end.
@@ -63,7 +63,7 @@ click_widget "$MAIN" main.message_pane  # the shortcuts work with the keyboard f
 xdotool key alt+s
 wait_window 'switchSave'
 chooser_enter g2.icc 6
-wait_line "Save$WORK/g2.icc"
+wait_saved "$WORK/g2.icc"
 for m in H2-E2 B7-E7 H0-G2; do grep -q "$m" "$WORK/g2.icc" || fail "g2.icc lacks $m"; done
 
 # A file that cannot be read: an alert, and the game and list stay as they

@@ -107,6 +107,17 @@ wait_output() { seen -F "$1" || fail "no \"$1\" on standard output"; }
 # wait_line LINE: until standard output holds LINE as a whole line.
 wait_line() { seen -xF "$1" || fail "no line \"$1\" on standard output"; }
 
+# wait_saved PATH: the "Save" line for PATH, then the file itself: the line is
+# written before the game is, and the rename puts the whole file in place.
+wait_saved() {
+    wait_line "Save$1"
+    for _ in $(seq 100); do
+        [ -f "$1" ] && [ ! -e "$1.part" ] && return 0
+        sleep 0.1
+    done
+    fail "the save of $1 left no whole file"
+}
+
 # count_lines LINE: how many whole lines of standard output are LINE.
 count_lines() { grep -cxF -- "$1" "$WORK/out.txt" || true; }
 
