@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "position/xq.h"
+#include "records/text_encoding.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ const char* ExecCmd(const char* line, int s, ParentView& view, std::FILE* out) {
         view.redraw();
         return "!OK";
     }
-    if (view.game().makeMoveText(line)) {
+    // Chinese moves also come in UTF-8 and without the blank before black's
+    // digits; the reply still echoes the line as it came.
+    if (view.game().makeMoveText(moveTextToBig5(line).c_str())) {
         view.redraw();
         return "OK moved";
     }
