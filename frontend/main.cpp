@@ -1,6 +1,7 @@
 // zorvak-engine: the Zorvak engine behind a line protocol on standard input
 // and output: the plain commands (position, go depth, perft, d, bench,
-// setoption), or the UCCI, UCI or xboard dialect its first handshake names.
+// setoption), or the UCCI, UCI or xboard dialect its first handshake names;
+// given arguments, it does one command-line job instead (learn_command.h).
 //
 // The loop waits for input and, while a search runs, wakes every few
 // milliseconds so that the session can keep the search to its time.
@@ -10,9 +11,11 @@
 #include <cerrno>
 #include <string>
 
+#include "frontend/learn_command.h"
 #include "frontend/session.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) return runCommandLine(argc, argv);
     EngineSession session;
     std::string pending;
     bool open = true;
