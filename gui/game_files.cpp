@@ -98,11 +98,12 @@ void XQControl::give_verdict(Verdict verdict) {
 void XQControl::open_game(const char* path) {
     if (!path) {
         std::string title = big5_to_utf8(gui_big5::kOpenTitle);
-        path = fl_file_chooser(title.c_str(), "*.icc", nullptr, 0);
+        path = fl_file_chooser(title.c_str(), "*.{icc,pgn}", nullptr, 0);
         if (!path) return;
     }
     std::printf("Load%s\n", path);
     std::fflush(stdout);
+    if (open_if_pgn(path)) return;
     std::string note;
     if (!read_game_file(path, &note)) {
         show_alert(gui_big5::kOpenFailed, path, note);
@@ -138,11 +139,15 @@ int XQControl::read_game_file(const char* path, std::string* note) {
 void XQControl::save_game(const char* path) {
     if (!path) {
         std::string title = big5_to_utf8(gui_big5::kSaveTitle);
-        path = fl_file_chooser(title.c_str(), "*.icc", nullptr, 0);
+        path = fl_file_chooser(title.c_str(), "*.{icc,pgn}", nullptr, 0);
         if (!path) return;
     }
     std::printf("Save%s\n", path);
     std::fflush(stdout);
+    if (is_pgn_name(path)) {
+        save_pgn(path, PgnMoveForm::kIccs);
+        return;
+    }
     record_file.setPath(path);
     if (record_file.writeGame(*game, 0)) {
         redraw();

@@ -97,6 +97,7 @@ XQControl::XQControl()
     menu_bar.add("&File", FL_ALT + 'f', nullptr, nullptr, FL_SUBMENU);
     menu_bar.add("&File/&Open", FL_ALT + 'o', open_cb, this);
     menu_bar.add("&File/&Save", FL_ALT + 's', save_cb, this);
+    add_records_menus();
     menu_bar.add("&Zorvak", FL_ALT + 'z', nullptr, nullptr, FL_SUBMENU);
     menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this);
     menu_bar.add("&Zorvak/&Black Zorvak", FL_ALT + 'b', black_engine_cb, this);

@@ -20,6 +20,7 @@
 #include "gui/game_view.h"
 #include "gui/xq_board.h"
 #include "records/game_record.h"
+#include "records/pgn.h"
 
 // Command numbers: the index of each button's label in the label table.
 enum Command {
@@ -87,6 +88,26 @@ public:
     void save_game(const char* path);
     void about();
 
+    // PGN, FEN and collections (records_commands.cpp).  open_if_pgn reads a
+    // file named .pgn or holding PGN and answers true (an alert tells why a
+    // refused one was not opened); false for any other file, which is left
+    // to the game-record reader.
+    void add_records_menus();
+    bool open_if_pgn(const char* path);
+    // The first game of a PGN text becomes the game; 0, with why, when the
+    // text holds no game or its first game is damaged (nothing changes).
+    int read_pgn_text(const std::string& text, std::string& why);
+    int save_pgn(const char* path, PgnMoveForm form);
+    // The shown position as FEN on the clipboard; a pasted FEN (refused
+    // with why, nothing changed) as the new game.
+    void copy_fen();
+    int paste_fen(const char* text, std::string& why);
+    // Learns a PGN collection in steps run from the event loop; learn_step
+    // does one step and answers 0 once the collection is done.
+    void learn_from_games(const char* path);
+    int learn_step();
+    void import_learning_base(const char* path);
+
     Fl_Menu_Bar menu_bar;
     Fl_Hold_Browser move_list;
     Fl_Select_Browser stats_line;
@@ -115,6 +136,9 @@ private:
     // changed without changing its length.
     std::vector<MoveEntry> listed_moves;
 };
+
+// True for a file name ending in ".pgn", in any case.
+bool is_pgn_name(const char* path);
 
 // The one main window, set by the program start; null before.
 extern XQControl* main_window;

@@ -63,6 +63,10 @@ private:
     int line_ = 1;
 };
 
+// Why a set-up position cannot be played, or "" when it can: a king is
+// missing, or the side to move could capture the other king.
+std::string unplayablePosition(XQ& g);
+
 // Number of games in a PGN text.
 int countPgnGames(const std::string& text);
 

@@ -27,17 +27,16 @@ bool isResult(const std::string& t, int& outcome) {
     return true;
 }
 
-// Why a set-up position cannot be played, or empty.
-std::string setUpProblem(XQ& g) {
+constexpr const char* kByteOrderMark = "\xef\xbb\xbf";
+
+}  // namespace
+
+std::string unplayablePosition(XQ& g) {
     if (g.location[2] == kNoSquare || g.location[3] == kNoSquare) return "a king is missing";
     if (kingCapturable(g, 1 - (g.ply & 1)))
         return "the side to move could capture the other king";
     return "";
 }
-
-constexpr const char* kByteOrderMark = "\xef\xbb\xbf";
-
-}  // namespace
 
 bool sameTagName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -264,7 +263,7 @@ bool PgnReader::next(PgnGame& game) {
         if (!loadFen(game.game, *fen, &why)) {
             stop(game, "the FEN tag: " + why);
         } else {
-            why = setUpProblem(game.game);
+            why = unplayablePosition(game.game);
             if (!why.empty()) stop(game, "the FEN tag: " + why);
         }
     }

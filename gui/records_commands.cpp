@@ -1,0 +1,279 @@
+// The window's exchange with other programs and with game collections: PGN
+// files in Open and Save, FEN on the clipboard (Edit menu, Ctrl+C and
+// Ctrl+V), learning a PGN collection into the learning base and importing
+// another base (File menu).  A refused file or text leaves the shown game,
+// its list and its record as they were.
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Widget.H>
+#include <FL/fl_ask.H>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "gui/message.h"
+#include "gui/xq_control.h"
+#include "position/fen.h"
+#include "records/learning_base.h"
+#include "records/pgn.h"
+#include "records/pgn_learning.h"
+
+namespace {
+
+constexpr const char* kLearningBase = "open";
+// Games per step of a learning run: a step holds the learning base (and so
+// the engine's book) for a fraction of a second.
+constexpr int kLearnStep = 500;
+
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool ends_with(const std::string& s, const char* tail) {
+    const std::size_t n = std::strlen(tail);
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+    return true;
+}
+
+bool read_whole(const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+// Receives the clipboard's text for "Paste FEN": the toolkit hands a paste
+// to a widget as an event.
+class FenPasteTarget : public Fl_Widget {
+public:
+    explicit FenPasteTarget(XQControl* window) : Fl_Widget(0, 0, 0, 0), window_(window) {}
+    int handle(int event) override {
+        if (event != FL_PASTE) return 0;
+        std::string why;
+        if (!window_->paste_fen(Fl::event_text() ? Fl::event_text() : "", why))
+            fl_alert("Not pasted: %s", why.c_str());
+        return 1;
+    }
+    void draw() override {}
+
+private:
+    XQControl* window_;
+};
+
+struct LearningRun {
+    std::unique_ptr<PgnLearner> learner;
+    std::string name;
+    int shownAt = 0;
+};
+LearningRun learning;
+
+void learn_tick(void* data) {
+    auto* window = static_cast<XQControl*>(data);
+    if (window->learn_step()) Fl::repeat_timeout(0.01, learn_tick, data);
+}
+
+void copy_cb(Fl_Widget*, void* data) { static_cast<XQControl*>(data)->copy_fen(); }
+void paste_cb(Fl_Widget*, void* data) {
+    static FenPasteTarget* target = nullptr;
+    if (!target) {
+        Fl_Group* current = Fl_Group::current();
+        Fl_Group::current(nullptr);  // no window owns it
+        target = new FenPasteTarget(static_cast<XQControl*>(data));
+        Fl_Group::current(current);
+    }
+    Fl::paste(*target, 1);
+}
+void save_chinese_cb(Fl_Widget*, void* data) {
+    const char* path = fl_file_chooser("Save PGN with Chinese moves", "*.pgn", nullptr, 0);
+    if (!path) return;
+    std::printf("Save%s\n", path);
+    std::fflush(stdout);
+    static_cast<XQControl*>(data)->save_pgn(path, PgnMoveForm::kChinese);
+}
+void learn_cb(Fl_Widget*, void* data) {
+    const char* path = fl_file_chooser("Learn from games", "*.pgn", nullptr, 0);
+    if (path) static_cast<XQControl*>(data)->learn_from_games(path);
+}
+void import_cb(Fl_Widget*, void* data) {
+    const char* path = fl_file_chooser("Import learning base", "*.data", nullptr, 0);
+    if (path) static_cast<XQControl*>(data)->import_learning_base(path);
+}
+
+}  // namespace
+
+void XQControl::add_records_menus() {
+    menu_bar.add("&File/Save PGN with Chinese moves\xe2\x80\xa6", 0, save_chinese_cb, this);
+    menu_bar.add("&File/Learn from games\xe2\x80\xa6", 0, learn_cb, this);
+    menu_bar.add("&File/Import learning base\xe2\x80\xa6", 0, import_cb, this);
+    menu_bar.add("&Edit", 0, nullptr, nullptr, FL_SUBMENU);
+    menu_bar.add("&Edit/&Copy FEN", FL_CTRL + 'c', copy_cb, this);
+    menu_bar.add("&Edit/&Paste FEN", FL_CTRL + 'v', paste_cb, this);
+}
+
+bool is_pgn_name(const char* path) { return ends_with(path, ".pgn"); }
+
+bool XQControl::open_if_pgn(const char* path) {
+    std::string text;
+    const bool readable = read_whole(path, text);
+    const bool named = is_pgn_name(path);
+    const bool content = readable && looksLikePgn(text);
+    if (!named && !content) return false;  // a game record: the caller reads it
+    std::string why;
+    if (!readable) {
+        why = "the file cannot be read";
+    } else if (!content) {
+        why = "the name ends in .pgn, but the file holds no PGN (no tag pair or move number "
+              "at its start)";
+    } else if (read_pgn_text(text, why)) {
+        if (!named) show_message("%s: read as PGN by its content\n", base_name(path).c_str());
+        record_file.setPath(path);
+        refresh_game_view();
+        redraw();
+        return true;
+    }
+    fl_alert("%s was not opened: %s.", base_name(path).c_str(), why.c_str());
+    return true;
+}
+
+int XQControl::read_pgn_text(const std::string& text, std::string& why) {
+    PgnReader reader(text);
+    PgnGame pgn;
+    if (!reader.next(pgn)) {
+        why = "it holds no game";
+        return 0;
+    }
+    if (!pgn.error.empty()) {
+        why = pgn.error;
+        return 0;
+    }
+    int count = 1;
+    PgnGame rest;
+    while (reader.next(rest)) ++count;
+    game->copyFrom(pgn.game);
+    recordFromPgn(pgn, record_file);
+    rebuild_move_list();
+    if (count > 1) show_message("The file holds %d games; the first is shown.\n", count);
+    return 1;
+}
+
+int XQControl::save_pgn(const char* path, PgnMoveForm form) {
+    PgnGame pgn;
+    pgnFromRecord(*game, record_file, pgn);
+    std::FILE* f = std::fopen(path, "wb");
+    const std::string text = writePgn(pgn, form);
+    const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) return 0;
+    if (!ok) {
+        fl_alert("%s could not be written.", path);
+        return 0;
+    }
+    redraw();
+    return 1;
+}
+
+void XQControl::copy_fen() {
+    const std::string fen = toFen(*game);
+    Fl::copy(fen.c_str(), static_cast<int>(fen.size()), 1);  // the clipboard
+    Fl::copy(fen.c_str(), static_cast<int>(fen.size()), 0);  // and the selection
+}
+
+int XQControl::paste_fen(const char* text, std::string& why) {
+    std::string fen = text;
+    const std::size_t first = fen.find_first_not_of(" \t\r\n");
+    const std::size_t last = fen.find_last_not_of(" \t\r\n");
+    fen = first == std::string::npos ? "" : fen.substr(first, last - first + 1);
+    if (fen.empty()) {
+        why = "the clipboard holds no text";
+        return 0;
+    }
+    auto scratch = std::make_unique<XQ>();
+    if (!loadFen(*scratch, fen, &why)) {
+        why = "no FEN position: " + why;
+        return 0;
+    }
+    why = unplayablePosition(*scratch);
+    if (!why.empty()) return 0;
+    game->copyFrom(*scratch);
+    std::memset(record_file.headers, 0, sizeof record_file.headers);
+    record_file.truncateComments(0);
+    record_file.result = GameRecordFile::kUndecided;
+    refresh_game_view();
+    redraw();
+    return 1;
+}
+
+void XQControl::learn_from_games(const char* path) {
+    if (learning.learner) {
+        show_message("Still learning from %s.\n", learning.name.c_str());
+        return;
+    }
+    std::string text;
+    if (!read_whole(path, text) || !looksLikePgn(text)) {
+        fl_alert("%s holds no PGN games to learn from.", base_name(path).c_str());
+        return;
+    }
+    learning.learner = std::make_unique<PgnLearner>(std::move(text));
+    learning.name = base_name(path);
+    learning.shownAt = 0;
+    show_message("Learning from %s\n", learning.name.c_str());
+    Fl::add_timeout(0.0, learn_tick, this);
+}
+
+int XQControl::learn_step() {
+    if (!learning.learner) return 0;
+    LearningBase base;
+    bool more = false;
+    if (base.open(kLearningBase)) more = learning.learner->step(base, kLearnStep);
+    base.close();
+    const LearnProgress& p = learning.learner->progress();
+    if (!more) {
+        show_message("Learnt: %s\n", p.line().c_str());
+        std::printf("learn: %s\n", p.line().c_str());
+        std::fflush(stdout);
+        learning.learner.reset();
+        update_stats_line();
+        stats_line.redraw();
+        return 0;
+    }
+    if (p.games - learning.shownAt >= 2000) {
+        learning.shownAt = p.games;
+        show_message("%d games...\n", p.games);
+    }
+    return 1;
+}
+
+void XQControl::import_learning_base(const char* path) {
+    const std::string own = std::string(kLearningBase) + ".data";
+    if (base_name(path) == own) {
+        char here[4096];
+        const std::string dir = std::string(path).substr(0, std::string(path).rfind('/') + 1);
+        if (dir.empty() || (getcwd(here, sizeof here) && dir == std::string(here) + "/")) {
+            fl_alert("%s is the learning base itself.", own.c_str());
+            return;
+        }
+    }
+    std::FILE* probe = std::fopen(path, "rb");
+    if (!probe) {
+        fl_alert("%s cannot be read.", base_name(path).c_str());
+        return;
+    }
+    std::fclose(probe);
+    LearningBase base;
+    const int ok = base.open(kLearningBase) && base.importImage(path);
+    base.close();
+    std::fflush(stdout);
+    show_message(ok ? "Imported %s\n" : "Import of %s failed\n", base_name(path).c_str());
+    update_stats_line();
+    stats_line.redraw();
+}
