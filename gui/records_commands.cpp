@@ -124,26 +124,37 @@ void XQControl::add_records_menus() {
 bool is_pgn_name(const char* path) { return ends_with(path, ".pgn"); }
 
 bool XQControl::open_if_pgn(const char* path) {
+    std::string why;
+    const int opened = open_pgn_file(path, why);
+    if (opened < 0) return false;
+    if (opened == 0) {
+        fl_alert("%s was not opened: %s.", base_name(path).c_str(), why.c_str());
+    } else {
+        refresh_game_view();
+        redraw();
+    }
+    return true;
+}
+
+int XQControl::open_pgn_file(const char* path, std::string& why) {
     std::string text;
     const bool readable = read_whole(path, text);
     const bool named = is_pgn_name(path);
     const bool content = readable && looksLikePgn(text);
-    if (!named && !content) return false;  // a game record: the caller reads it
-    std::string why;
+    if (!named && !content) return -1;
     if (!readable) {
         why = "the file cannot be read";
-    } else if (!content) {
+        return 0;
+    }
+    if (!content) {
         why = "the name ends in .pgn, but the file holds no PGN (no tag pair or move number "
               "at its start)";
-    } else if (read_pgn_text(text, why)) {
-        if (!named) show_message("%s: read as PGN by its content\n", base_name(path).c_str());
-        record_file.setPath(path);
-        refresh_game_view();
-        redraw();
-        return true;
+        return 0;
     }
-    fl_alert("%s was not opened: %s.", base_name(path).c_str(), why.c_str());
-    return true;
+    if (!read_pgn_text(text, why)) return 0;
+    if (!named) show_message("%s: read as PGN by its content\n", base_name(path).c_str());
+    record_file.setPath(path);
+    return 1;
 }
 
 int XQControl::read_pgn_text(const std::string& text, std::string& why) {

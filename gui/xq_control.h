@@ -94,6 +94,8 @@ public:
     // to the game-record reader.
     void add_records_menus();
     bool open_if_pgn(const char* path);
+    // The same without dialogs: -1 no PGN file, 0 refused with why, 1 read.
+    int open_pgn_file(const char* path, std::string& why);
     // The first game of a PGN text becomes the game; 0, with why, when the
     // text holds no game or its first game is damaged (nothing changes).
     int read_pgn_text(const std::string& text, std::string& why);
