@@ -52,8 +52,9 @@ void XQControl::update_move_list() {
     if (length == n + 1 && prefix_kept) {
         move_list.add(big5_to_utf8(move_list_line(*game, n).c_str()).c_str());
         listed_moves.push_back(game->history[n]);
-        // The parent process learns the moves made on the board from this.
-        if (game->ply > 0) {
+        // The parent process learns the moves made on the board from this;
+        // a pass (a set-up start with black to move) has no squares to name.
+        if (game->ply > 0 && game->history[game->ply - 1].from != kNoSquare) {
             std::fputs(coordinate_line(game->history[game->ply - 1]).c_str(), stdout);
             std::fflush(stdout);
         }

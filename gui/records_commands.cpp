@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "gui/message.h"
 #include "gui/xq_control.h"
@@ -174,7 +175,7 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
     game->copyFrom(pgn.game);
     recordFromPgn(pgn, record_file);
     rebuild_move_list();
-    if (count > 1) show_message("The file holds %d games; the first is shown.\n", count);
+    if (count > 1) show_message("Game 1 of %d shown\n", count);
     return 1;
 }
 
@@ -249,7 +250,17 @@ int XQControl::learn_step() {
     base.close();
     const LearnProgress& p = learning.learner->progress();
     if (!more) {
-        show_message("Learnt: %s\n", p.line().c_str());
+        // The pane is narrow: one count a line.
+        show_message("Learnt from %s:\n", learning.name.c_str());
+        show_message(" %d games, %d learned\n", p.games, p.learned);
+        show_message(" %ld positions stored\n", p.positions);
+        show_message(" %d skipped\n", p.skipped());
+        const std::pair<int, const char*> reasons[] = {{p.noResult, "without a result"},
+                                                       {p.badMove, "with a bad move"},
+                                                       {p.setUp, "from a set-up position"},
+                                                       {p.noMoves, "without moves"}};
+        for (const auto& r : reasons)
+            if (r.first) show_message("  %d %s\n", r.first, r.second);
         std::printf("learn: %s\n", p.line().c_str());
         std::fflush(stdout);
         learning.learner.reset();

@@ -85,7 +85,7 @@ TEST_F(RecordsWindow, OpensPgnByNameOrContentAndRefusesDamagedOnes) {
         const char* moves;   // the game afterwards
         const char* says;    // part of why, or of the message pane
     } cases[] = {
-        {"two.pgn", 1, "H2-E2 H9-G7", "The file holds 2 games; the first is shown."},
+        {"two.pgn", 1, "H2-E2 H9-G7", "Game 1 of 2 shown"},
         {"two.txt", 1, "H2-E2 H9-G7 H0-G2", "two.txt: read as PGN by its content"},
         {"game.icc", -1, "B0-C2 B9-C7", ""},
         {"icc.pgn", 0, "B0-C2 B9-C7", "the name ends in .pgn, but the file holds no PGN"},
@@ -183,8 +183,8 @@ TEST_F(RecordsWindow, LearnsACollectionAndImportsABase) {
         }
     });
     EXPECT_NE(std::string(w->message_pane.value())
-                  .find("Learnt: 7 games, 6 learned, 12 positions stored, 1 skipped (1 without "
-                        "a result)"),
+                  .find("Learnt from games.pgn:\n 7 games, 6 learned\n 12 positions stored\n"
+                        " 1 skipped\n  1 without a result\n"),
               std::string::npos)
         << w->message_pane.value();
     LearningBase base;
