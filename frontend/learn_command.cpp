@@ -58,7 +58,8 @@ int learn(int argc, char** argv) {
     std::string text;
     if (!readWhole(argv[2], text)) return 1;
     if (!looksLikePgn(text)) {
-        std::fprintf(stderr, "zorvak-engine: %s is no PGN file (no tag pair or move number at its start)\n",
+        std::fprintf(stderr,
+                     "zorvak-engine: %s is no PGN file (no tag pair or move number at its start)\n",
                      argv[2]);
         return 1;
     }

@@ -148,8 +148,9 @@ int XQControl::open_pgn_file(const char* path, std::string& why) {
         return 0;
     }
     if (!content) {
-        why = "the name ends in .pgn, but the file holds no PGN (no tag pair or move number "
-              "at its start)";
+        why =
+            "the name ends in .pgn, but the file holds no PGN (no tag pair or move number "
+            "at its start)";
         return 0;
     }
     if (!read_pgn_text(text, why)) return 0;

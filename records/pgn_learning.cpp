@@ -5,8 +5,8 @@
 #include <utility>
 
 std::string LearnProgress::line() const {
-    std::string text = std::to_string(games) + " games, " + std::to_string(learned) +
-                       " learned, " + std::to_string(positions) + " positions stored, " +
+    std::string text = std::to_string(games) + " games, " + std::to_string(learned) + " learned, " +
+                       std::to_string(positions) + " positions stored, " +
                        std::to_string(skipped()) + " skipped";
     std::string why;
     auto reason = [&why](int count, const char* what) {

@@ -171,7 +171,10 @@ bool readChinese(XQ& g, const std::string& token, Square& from, Square& to, std:
     for (int i = 0; i < 4; ++i) kinds[i] = classify(text.data() + 2 * i, values[i]);
     Description d;
     auto place = [](Item item) {
-        return item == Item::kFront ? 'f' : item == Item::kRear ? 'r' : item == Item::kMiddle ? 'm' : 0;
+        return item == Item::kFront    ? 'f'
+               : item == Item::kRear   ? 'r'
+               : item == Item::kMiddle ? 'm'
+                                       : 0;
     };
     if (kinds[0] == Item::kPiece && kinds[1] == Item::kNumber) {
         d.kind = values[0];

@@ -33,8 +33,7 @@ constexpr const char* kByteOrderMark = "\xef\xbb\xbf";
 
 std::string unplayablePosition(XQ& g) {
     if (g.location[2] == kNoSquare || g.location[3] == kNoSquare) return "a king is missing";
-    if (kingCapturable(g, 1 - (g.ply & 1)))
-        return "the side to move could capture the other king";
+    if (kingCapturable(g, 1 - (g.ply & 1))) return "the side to move could capture the other king";
     return "";
 }
 
@@ -110,11 +109,12 @@ bool PgnReader::readTag(PgnGame& game) {
     const std::size_t last = lineText.rfind('"');
     at_ = end == std::string::npos ? text_.size() : end;
     std::size_t nameEnd = 1;
-    while (nameEnd < lineText.size() &&
-           (std::isalnum(static_cast<unsigned char>(lineText[nameEnd])) || lineText[nameEnd] == '_'))
+    while (
+        nameEnd < lineText.size() &&
+        (std::isalnum(static_cast<unsigned char>(lineText[nameEnd])) || lineText[nameEnd] == '_'))
         ++nameEnd;
-    if (close == std::string::npos || open == std::string::npos || open == last ||
-        last > close || nameEnd == 1) {
+    if (close == std::string::npos || open == std::string::npos || open == last || last > close ||
+        nameEnd == 1) {
         stop(game, "line " + std::to_string(line_) + ": the tag " + lineText +
                        " is not of the form [Name \"value\"]");
         return false;

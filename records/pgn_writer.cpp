@@ -79,8 +79,8 @@ struct HeaderTag {
     const char* tag;
 };
 constexpr HeaderTag kHeaderTags[] = {
-    {GameRecordFile::kRed, "White"},         {GameRecordFile::kBlack, "Black"},
-    {GameRecordFile::kDate, "Date"},         {GameRecordFile::kPlace, "Site"},
+    {GameRecordFile::kRed, "White"},        {GameRecordFile::kBlack, "Black"},
+    {GameRecordFile::kDate, "Date"},        {GameRecordFile::kPlace, "Site"},
     {GameRecordFile::kTime, "TimeControl"},
 };
 

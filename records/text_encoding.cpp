@@ -118,9 +118,8 @@ std::string big5FromUtf8(const std::string& utf8, int* lost) {
 }
 
 std::string utf8FromBig5(const std::string& big5) {
-    return convert(converter(false), big5, nullptr, [](const char*, std::size_t) {
-        return std::size_t{1};
-    });
+    return convert(converter(false), big5, nullptr,
+                   [](const char*, std::size_t) { return std::size_t{1}; });
 }
 
 bool isUtf8Text(const std::string& text) {

@@ -45,7 +45,8 @@ JobRun engine(const std::string& dir, const std::string& args, const std::string
 // game of another opening, and one without a result.
 std::string collection() {
     std::string text;
-    for (int i = 0; i < 8; ++i) text += "[Round \"" + std::to_string(i) + "\"]\n1. i0i1 h9g7 2. i1d1 1-0\n\n";
+    for (int i = 0; i < 8; ++i)
+        text += "[Round \"" + std::to_string(i) + "\"]\n1. i0i1 h9g7 2. i1d1 1-0\n\n";
     text += "[Round \"8\"]\n1. h2e2 h9g7 1/2-1/2\n\n[Round \"9\"]\n1. h2e2 *\n";
     return text;
 }

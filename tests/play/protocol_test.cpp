@@ -87,7 +87,10 @@ const Case kCases[] = {
      G,
      G,
      {"H2-E2"},
-     "\xa5\x5d" "8" "\xa5\xad" "5\n",  // 包8平5
+     "\xa5\x5d"
+     "8"
+     "\xa5\xad"
+     "5\n",  // 包8平5
      "OK moved",
      G,
      G,

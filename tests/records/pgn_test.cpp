@@ -18,8 +18,7 @@ namespace {
 // The moves of g's whole history as "h2-e2" texts joined by blanks.
 std::string movesOf(const XQ& g) {
     std::string out;
-    for (int i = 0; i < g.historyLength; ++i)
-        out += (i ? " " : "") + iccsMoveText(g.history[i]);
+    for (int i = 0; i < g.historyLength; ++i) out += (i ? " " : "") + iccsMoveText(g.history[i]);
     return out;
 }
 
@@ -60,8 +59,8 @@ const ReadCase kReadCases[] = {
      ""},
     {"chinese traditional", nullptr, "1. 炮二平五 馬8進7 2. 傌二進三 車9平8",
      "h2-e2 h9-g7 h0-g2 i9-h9", ""},
-    {"chinese simplified", nullptr, "1. 炮二平五 马8进7 2. 马二进三 车9平8", "h2-e2 h9-g7 h0-g2 i9-h9",
-     ""},
+    {"chinese simplified", nullptr, "1. 炮二平五 马8进7 2. 马二进三 车9平8",
+     "h2-e2 h9-g7 h0-g2 i9-h9", ""},
     {"chinese full-width digits and variants", nullptr, "1. 砲二平五 包８平５ 2. 俥一進一",
      "h2-e2 h7-e7 i0-i1", ""},
     {"letter forms", nullptr, "1. C2.5 H8+7 2. h2+3 r9=8", "h2-e2 h9-g7 h0-g2 i9-h9", ""},
@@ -73,8 +72,8 @@ const ReadCase kReadCases[] = {
      "h2-e2 h9-g7", ""},
     {"black to move from a set-up", "4k4/9/9/9/9/9/9/9/4R4/3K5 b - - 0 1", "1... e9f9 2. e1f1",
      "-- e9-f9 e1-f1", ""},
-    {"illegal: own king left capturable", "4k4/9/9/9/9/9/9/9/4A4/3K1r3 w - - 0 1", "1. e1d2",
-     "", "move 1 e1d2: is no legal move here"},
+    {"illegal: own king left capturable", "4k4/9/9/9/9/9/9/9/4A4/3K1r3 w - - 0 1", "1. e1d2", "",
+     "move 1 e1d2: is no legal move here"},
     {"bad move stops at its number", nullptr, "1. h2e2 h9g7 2. h2e2 b9c7", "h2-e2 h9-g7",
      "move 2 h2e2"},
     {"bad black move", nullptr, "1. h2e2 马8进8", "h2-e2", "move 1... 马8进8: no Chinese move"},
@@ -134,7 +133,8 @@ TEST(PgnMoves, PlaceInTheColumn) {
         Square from = 0, to = 0;
         std::string why;
         const bool found = findPgnMove(g, c.text, from, to, &why);
-        EXPECT_EQ(found ? iccsMoveText(MoveEntry{from, to, 0}) : "", c.move) << c.text << " " << why;
+        EXPECT_EQ(found ? iccsMoveText(MoveEntry{from, to, 0}) : "", c.move)
+            << c.text << " " << why;
     }
 }
 
@@ -279,8 +279,12 @@ TEST(PgnRead, LooksLikePgn) {
         const char* text;
         bool pgn;
     } cases[] = {
-        {"[Event \"x\"]", true}, {"\xef\xbb\xbf\n[Site \"x\"]", true}, {"% x\n1. h2e2", true},
-        {"GAME\nSTART{\n", false}, {"", false},   {"12 h2e2", false},
+        {"[Event \"x\"]", true},
+        {"\xef\xbb\xbf\n[Site \"x\"]", true},
+        {"% x\n1. h2e2", true},
+        {"GAME\nSTART{\n", false},
+        {"", false},
+        {"12 h2e2", false},
     };
     for (const auto& c : cases) EXPECT_EQ(looksLikePgn(c.text), c.pgn) << c.text;
 }

@@ -24,10 +24,8 @@ TEST(TextEncoding, TellsUtf8FromBig5) {
         std::string text;
         bool utf8;
     } cases[] = {
-        {"炮二平五", true},
-        {utf8ToBig5("炮二平五"), false},
-        {utf8ToBig5("馬8進7"), false},
-        {"H2-E2", false},  // nothing beyond ASCII
+        {"炮二平五", true},  {utf8ToBig5("炮二平五"), false}, {utf8ToBig5("馬8進7"), false},
+        {"H2-E2", false},     // nothing beyond ASCII
         {"\xe7\x82", false},  // cut short
     };
     for (const auto& c : cases) EXPECT_EQ(isUtf8Text(c.text), c.utf8) << c.text;

@@ -72,8 +72,7 @@ protected:
 };
 
 TEST_F(RecordsWindow, OpensPgnByNameOrContentAndRefusesDamagedOnes) {
-    put("two.pgn",
-        "[White \"Li\"]\n1. h2e2 {centre} h9g7 1-0\n\n[White \"Wang\"]\n1. b0c2 *\n");
+    put("two.pgn", "[White \"Li\"]\n1. h2e2 {centre} h9g7 1-0\n\n[White \"Wang\"]\n1. b0c2 *\n");
     put("two.txt", "[Event \"x\"]\n1. 炮二平五 马8进7 2. 傌二進三 0-1\n");
     put("game.icc", "GAME\nSTART{\n1. H2-E2\n}\n");
     put("icc.pgn", "GAME\nSTART{\n1. H2-E2\n}\n");
@@ -82,8 +81,8 @@ TEST_F(RecordsWindow, OpensPgnByNameOrContentAndRefusesDamagedOnes) {
     struct Case {
         const char* file;
         int opened;
-        const char* moves;   // the game afterwards
-        const char* says;    // part of why, or of the message pane
+        const char* moves;  // the game afterwards
+        const char* says;   // part of why, or of the message pane
     } cases[] = {
         {"two.pgn", 1, "H2-E2 H9-G7", "Game 1 of 2 shown"},
         {"two.txt", 1, "H2-E2 H9-G7 H0-G2", "two.txt: read as PGN by its content"},
