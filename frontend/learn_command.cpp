@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -29,18 +26,6 @@ int usage() {
     return 2;
 }
 
-bool readWhole(const char* path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "zorvak-engine: cannot read %s: %s\n", path, std::strerror(errno));
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
-
 int learn(int argc, char** argv) {
     if (argc != 3 && argc != 5) return usage();
     int plies = PgnLearner::kDefaultPlies;
@@ -56,7 +41,11 @@ int learn(int argc, char** argv) {
         plies = static_cast<int>(n);
     }
     std::string text;
-    if (!readWhole(argv[2], text)) return 1;
+    const std::string why = readPgnFile(argv[2], text);
+    if (!why.empty()) {
+        std::fprintf(stderr, "zorvak-engine: cannot read %s: %s\n", argv[2], why.c_str());
+        return 1;
+    }
     if (!looksLikePgn(text)) {
         std::fprintf(stderr,
                      "zorvak-engine: %s is no PGN file (no tag pair or move number at its start)\n",

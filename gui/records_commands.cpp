@@ -13,9 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 #include "gui/message.h"
@@ -43,15 +41,6 @@ bool ends_with(const std::string& s, const char* tail) {
     for (std::size_t i = 0; i < n; ++i)
         if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
     return true;
-}
-
-bool read_whole(const char* path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
 }
 
 // Receives the clipboard's text for "Paste FEN": the toolkit hands a paste
@@ -139,12 +128,14 @@ bool XQControl::open_if_pgn(const char* path) {
 
 int XQControl::open_pgn_file(const char* path, std::string& why) {
     std::string text;
-    const bool readable = read_whole(path, text);
+    const std::string unread = readPgnFile(path, text);
     const bool named = is_pgn_name(path);
-    const bool content = readable && looksLikePgn(text);
+    const bool content = unread.empty() && looksLikePgn(text);
+    // Not PGN by name, and not readable as PGN: the game-record reader says
+    // why it refuses the file.
     if (!named && !content) return -1;
-    if (!readable) {
-        why = "the file cannot be read";
+    if (!unread.empty()) {
+        why = unread;
         return 0;
     }
     if (!content) {
@@ -183,12 +174,9 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
 int XQControl::save_pgn(const char* path, PgnMoveForm form) {
     PgnGame pgn;
     pgnFromRecord(*game, record_file, pgn);
-    std::FILE* f = std::fopen(path, "wb");
-    const std::string text = writePgn(pgn, form);
-    const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f && std::fclose(f) != 0) return 0;
-    if (!ok) {
-        fl_alert("%s could not be written.", path);
+    const std::string why = writePgnFile(path, writePgn(pgn, form));
+    if (!why.empty()) {
+        fl_alert("%s was not saved: %s.", path, why.c_str());
         return 0;
     }
     redraw();
@@ -232,8 +220,10 @@ void XQControl::learn_from_games(const char* path) {
         return;
     }
     std::string text;
-    if (!read_whole(path, text) || !looksLikePgn(text)) {
-        fl_alert("%s holds no PGN games to learn from.", base_name(path).c_str());
+    const std::string why = readPgnFile(path, text);
+    if (!why.empty() || !looksLikePgn(text)) {
+        fl_alert("%s holds no PGN games to learn from%s%s.", base_name(path).c_str(),
+                 why.empty() ? "" : ": ", why.c_str());
         return;
     }
     learning.learner = std::make_unique<PgnLearner>(std::move(text));

@@ -67,6 +67,16 @@ private:
 // missing, or the side to move could capture the other king.
 std::string unplayablePosition(XQ& g);
 
+// The largest PGN file read: a collection of some hundred thousand games.
+constexpr long kMaxPgnBytes = 256L << 20;
+
+// Reads a whole PGN file (a regular file only, never waiting on a FIFO or a
+// device, at most kMaxPgnBytes); "" when done, otherwise why not.
+std::string readPgnFile(const std::string& path, std::string& text);
+// Replaces the file at path by text as a whole (through "<path>.part"), so
+// a failed write leaves the old file; "" when done, otherwise why not.
+std::string writePgnFile(const std::string& path, const std::string& text);
+
 // Number of games in a PGN text.
 int countPgnGames(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "position/big5.h"
+#include "position/coordinates.h"
 #include "position/legal.h"
 #include "records/text_encoding.h"
 
@@ -225,14 +226,9 @@ bool isRank(char c) { return c >= '0' && c <= '9'; }
 
 // Coordinates: two squares, with or without '-' between, either case.
 bool coordinates(const std::string& t, Square& from, Square& to) {
-    std::string s;
-    for (char c : t)
-        if (c != '-') s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (s.size() != 4 || (t.size() == 5 && t[2] != '-') || t.size() > 5) return false;
-    if (!isFile(s[0]) || !isRank(s[1]) || !isFile(s[2]) || !isRank(s[3])) return false;
-    from = static_cast<Square>(squareOf(s[1] - '0', s[0] - 'a'));
-    to = static_cast<Square>(squareOf(s[3] - '0', s[2] - 'a'));
-    return true;
+    if (t.size() == 5 ? t[2] != '-' : t.size() != 4) return false;
+    return parseSquare(t.c_str(), LetterCase::kEither, from) &&
+           parseSquare(t.c_str() + t.size() - 2, LetterCase::kEither, to);
 }
 
 // Short algebraic: [piece letter] [from file] [from rank] [x] file rank.
@@ -310,12 +306,9 @@ bool findPgnMove(XQ& g, const std::string& token, Square& from, Square& to, std:
 
 std::string iccsMoveText(const MoveEntry& e) {
     if (e.from > 89 || e.to > 89) return "--";
-    std::string s;
-    s += static_cast<char>('a' + e.from % 9);
-    s += static_cast<char>('0' + e.from / 9);
-    s += '-';
-    s += static_cast<char>('a' + e.to % 9);
-    s += static_cast<char>('0' + e.to / 9);
+    // Lower case: xboard takes an upper-case letter for a piece.
+    std::string s = coordinateText(e);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 

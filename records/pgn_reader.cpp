@@ -9,6 +9,7 @@
 #include "position/legal.h"
 #include "records/pgn.h"
 #include "records/pgn_moves.h"
+#include "records/safe_file.h"
 
 namespace {
 
@@ -302,4 +303,23 @@ bool looksLikePgn(const std::string& text) {
     std::size_t d = i;
     while (d < text.size() && std::isdigit(static_cast<unsigned char>(text[d]))) ++d;
     return d > i && d < text.size() && text[d] == '.';
+}
+
+std::string readPgnFile(const std::string& path, std::string& text) {
+    std::string why;
+    std::FILE* f = safe_file::openRegularFile(path, kMaxPgnBytes, why);
+    if (!f) return why;
+    text.clear();
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return failed ? "it could not be read to its end" : "";
+}
+
+std::string writePgnFile(const std::string& path, const std::string& text) {
+    return safe_file::replaceFile(path, [&text](std::FILE* f) {
+        return std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    });
 }

@@ -2,6 +2,7 @@
 // dialogs: what is opened, refused, saved, pasted and learnt, and that a
 // refusal leaves the shown game, its list and its record as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -78,6 +79,8 @@ TEST_F(RecordsWindow, OpensPgnByNameOrContentAndRefusesDamagedOnes) {
     put("icc.pgn", "GAME\nSTART{\n1. H2-E2\n}\n");
     put("bad.pgn", "[Event \"x\"]\n1. h2e2 h9g7 2. h2e2 b9c7 1-0\n");
     put("empty.pgn", "");
+    ASSERT_EQ(::mkfifo((dir + "/fifo.pgn").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir + "/fifo.txt").c_str(), 0600), 0);
     struct Case {
         const char* file;
         int opened;
@@ -90,7 +93,9 @@ TEST_F(RecordsWindow, OpensPgnByNameOrContentAndRefusesDamagedOnes) {
         {"icc.pgn", 0, "B0-C2 B9-C7", "the name ends in .pgn, but the file holds no PGN"},
         {"bad.pgn", 0, "B0-C2 B9-C7", "move 2 h2e2: is no legal move here"},
         {"empty.pgn", 0, "B0-C2 B9-C7", "the file holds no PGN"},
-        {"missing.pgn", 0, "B0-C2 B9-C7", "the file cannot be read"},
+        {"missing.pgn", 0, "B0-C2 B9-C7", "No such file or directory"},
+        {"fifo.pgn", 0, "B0-C2 B9-C7", "not a regular file"},  // never waits for a writer
+        {"fifo.txt", -1, "B0-C2 B9-C7", ""},  // left to the game-record reader's refusal
     };
     for (const auto& c : cases) {
         SetUp();
