@@ -237,7 +237,7 @@ bool readAlgebraic(XQ& g, std::string t, Square& from, Square& to, std::string* 
     int kind = 6;
     if (!t.empty() && std::isupper(static_cast<unsigned char>(t[0]))) {
         kind = kindOfLetter(t[0]);
-        if (kind < 0 || t[0] == 'G' || t[0] == 'M' || t[0] == 'P')
+        if (kind < 0 || t[0] == 'G' || t[0] == 'M')
             return setWhy(why, "is no move text this program knows");
         t.erase(0, 1);
     }

@@ -67,6 +67,7 @@ const ReadCase kReadCases[] = {
     {"xboard", nullptr, "1. Hc2 {+0.05/8} Cbc7 {+0.56/7 0.2} 2. Rb0 c5 3. Hg2 Cxc3 4. g4 Ci7",
      "b0-c2 b7-c7 a0-b0 c6-c5 h0-g2 c7-c3 g3-g4 h7-i7", ""},
     {"xboard disambiguation", nullptr, "1. Ege2 Ece7 2. Afe1 Afe8", "g0-e2 c9-e7 f0-e1 f9-e8", ""},
+    {"algebraic pawn with its letter", nullptr, "1. Pc4 Pg5", "c3-c4 g6-g5", ""},
     {"xboard ambiguous", nullptr, "1. Ae1", "", "move 1 Ae1: names more than one move"},
     {"variations skipped", nullptr, "1. h2e2 (1. b0c2 (1. a3a4) h9g7) h9g7 (1... b9c7 {x (y}) 1-0",
      "h2-e2 h9-g7", ""},
