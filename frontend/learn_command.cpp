@@ -54,6 +54,7 @@ int learn(int argc, char** argv) {
     }
     PgnLearner learner(std::move(text), plies);
     bool more = true;
+    int printed = -1;  // games counted in the last line printed
     while (more) {
         LearningBase base;
         if (!base.open(kBaseName)) {
@@ -63,6 +64,9 @@ int learn(int argc, char** argv) {
         }
         more = learner.step(base, kGamesPerStep);
         base.close();
+        // The step that finds the end may have read no game: no second line.
+        if (learner.progress().games == printed) continue;
+        printed = learner.progress().games;
         std::printf("learn: %s\n", learner.progress().line().c_str());
         std::fflush(stdout);
     }
