@@ -6,8 +6,7 @@
 # Arguments: build directory, source directory.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
-SRC=$2
-. "$SRC/tests/gui/xvfb_helpers.bash"
+. "$2/tests/support/xvfb.bash"
 
 start_display
 start_app
@@ -33,6 +32,8 @@ xdotool key alt+s
 wait_window 'switchSave'
 chooser_enter pasted.pgn
 wait_line "Save$WORK/pasted.pgn"
+# "Save" is printed before the file is written: wait for it to be whole.
+for _ in $(seq 1 50); do grep -q '^1\.\.\. h9-g7 \*$' "$WORK/pasted.pgn" 2>/dev/null && break; sleep 0.1; done
 grep -q '^\[FEN "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C4/9/RNBAKABNR b - - 0 1"\]$' \
     "$WORK/pasted.pgn" || fail "pasted.pgn lacks the pasted start: $(cat "$WORK/pasted.pgn")"
 grep -q '^1\.\.\. h9-g7 \*$' "$WORK/pasted.pgn" || fail "pasted.pgn lacks black's move"
@@ -49,4 +50,4 @@ click_square 0 1 1
 click_square 2 2 1
 wait_line "B0-C2"
 [ "$(count_lines 'H2-E2')" -eq 1 ] || fail "the second game was played in"
-echo "screenshots in $ARTIFACTS"
+echo "screenshots in $SCREENS"
