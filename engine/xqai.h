@@ -112,6 +112,10 @@ public:
     // 0 while a search runs; other threads store 1 to stop it.
     std::atomic<int> stopFlag{1};
 
+    // The verdict of the validated make: a piece of the side to move on from
+    // whose move obeys the rules.
+    bool followsRules(int from, int to) const;
+
 private:
     // The general make: validation, or a move from an empty square.
     int makeSlow(unsigned char from, unsigned char to, int flags);
