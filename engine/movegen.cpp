@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 unsigned char moveChain[7][2][90][90];
 SquareSet reachSet[7][2][90];
@@ -126,6 +127,51 @@ ZORVAK_INLINE bool sliderRays(const XQAI& e, MoveBuckets& out, int& total, int s
            sliderRay<Quiet, Cannon, 3>(e, out, total, sq, side);
 }
 
+// The captures of the piece with the given code, of kind T: the enemy
+// squares of its pattern, in chain order (red chains run up the squares,
+// black chains down).  Open leaves out what canMove refuses.
+template <bool Open, int T>
+ZORVAK_INLINE void chainCaptures(const XQAI& e, MoveBuckets& out, int& total, int side, int code,
+                                 std::uint64_t enemyLow, std::uint32_t enemyHigh) {
+    const int sq = e.location[code];
+    if (sq == kNoSquare) return;
+    const SquareSet& reach = reachSet[T][side][sq];
+    std::uint64_t low = ((std::uint64_t{reach.w[1]} << 32) | reach.w[0]) & enemyLow;
+    std::uint32_t high = reach.w[2] & enemyHigh;
+    if ((low | high) == 0) return;
+    auto add = [&](int q) __attribute__((always_inline)) {
+        const int bucket = captureBucket[T][pieceType(e.board[q])];
+        if (bucket == 6 || (Open && !open(e, T, sq, q))) return;
+        total += push(out, bucket, sq, q);
+    };
+    if (side == 0) {
+        for (; low; low &= low - 1) add(__builtin_ctzll(low));
+        for (; high; high &= high - 1) add(64 + __builtin_ctz(high));
+    } else {
+        for (; high; high &= ~(1u << (31 - __builtin_clz(high)))) add(95 - __builtin_clz(high));
+        for (; low; low &= ~(std::uint64_t{1} << (63 - __builtin_clzll(low))))
+            add(63 - __builtin_clzll(low));
+    }
+}
+
+// All moves of the piece with the given code, of kind T, along its chain.
+template <bool Open, int T>
+ZORVAK_INLINE void chainMoves(const XQAI& e, MoveBuckets& out, int& total, int side, int code) {
+    const int sq = e.location[code];
+    if (sq == kNoSquare) return;
+    for (const unsigned char* d = chainList[T][side][sq]; *d != 255; ++d) {
+        const int q = *d;
+        const int target = e.board[q];
+        if (Open && !open(e, T, sq, q)) continue;
+        if (target == 0) {
+            total += push(out, kQuietBucket, sq, q);
+        } else if ((target & 1) != side) {
+            const int bucket = captureBucket[T][pieceType(target)];
+            if (bucket != 6) total += push(out, bucket, sq, q);
+        }
+    }
+}
+
 // Shared body of the generators; Quiet says whether quiet moves are listed,
 // Open whether the moves canMove refuses are left out.
 template <bool Quiet, bool Open>
@@ -133,7 +179,6 @@ int generate(const XQAI& e, MoveBuckets& out) {
     for (int b = 0; b < kBucketCount; ++b) out.count[b] = 0;
     int total = 0;
     const int side = e.ply & 1;
-    const PieceCode* board = e.board;
 
     // Rooks and cannons, rays toward column 0, column 8, row 9, row 0.
     for (int k = 0; k < 4; ++k) {
@@ -145,53 +190,32 @@ int generate(const XQAI& e, MoveBuckets& out) {
         if (king) return total;
     }
 
-    // Every other piece walks its precomputed chain (for captures, its
-    // enemy squares).
-    for (int k = 4; k < 16; ++k) {
-        const int code = generationOrder[k] + side;
-        const int sq = e.location[code];
-        if (sq == kNoSquare) continue;
-        const int t = pieceType(code);
-        const int* bucketRow = captureBucket[t];
-        if (!Quiet) {
-            // Only the enemy pieces within the pattern, in chain order: red
-            // chains run up the squares, black chains down.
-            const SquareSet& reach = reachSet[t][side][sq];
-            const SquareSet& enemy = e.sideSquares[side ^ 1];
-            std::uint64_t low = (std::uint64_t{reach.w[1] & enemy.w[1]} << 32) |
-                                (reach.w[0] & enemy.w[0]);
-            std::uint32_t high = reach.w[2] & enemy.w[2];
-            if ((low | high) == 0) continue;
-            auto add = [&](int q) __attribute__((always_inline)) {
-                const int bucket = bucketRow[pieceType(board[q])];
-                if (bucket == 6 || (Open && !open(e, t, sq, q))) return;
-                total += push(out, bucket, sq, q);
-            };
-            if (side == 0) {
-                for (; low; low &= low - 1) add(__builtin_ctzll(low));
-                for (; high; high &= high - 1) add(64 + __builtin_ctz(high));
-            } else {
-                for (; high; high &= ~(1u << (31 - __builtin_clz(high))))
-                    add(95 - __builtin_clz(high));
-                for (; low; low &= ~(std::uint64_t{1} << (63 - __builtin_clzll(low))))
-                    add(63 - __builtin_clzll(low));
-            }
-            continue;
+    // Every other piece, in generation order (knights, pawns, king,
+    // elephants, advisors), walks its precomputed chain; for captures only
+    // its enemy squares are looked at.
+    const SquareSet& enemy = e.sideSquares[side ^ 1];
+    const std::uint64_t low = (std::uint64_t{enemy.w[1]} << 32) | enemy.w[0];
+    const std::uint32_t high = enemy.w[2];
+    auto piece = [&](auto kind, int red) __attribute__((always_inline)) {
+        constexpr int t = decltype(kind)::value;
+        if (Quiet) {
+            chainMoves<Open, t>(e, out, total, side, red + side);
+        } else {
+            chainCaptures<Open, t>(e, out, total, side, red + side, low, high);
         }
-        for (const unsigned char* d = chainList[t][side][sq]; *d != 255; ++d) {
-            const int q = *d;
-            const int target = board[q];
-            if (Open && !open(e, t, sq, q)) continue;
-            if (target == 0) {
-                total += push(out, kQuietBucket, sq, q);
-            } else if ((target & 1) != side) {
-                const int bucket = bucketRow[pieceType(target)];
-                if (bucket != 6) {
-                    total += push(out, bucket, sq, q);
-                }
-            }
-        }
-    }
+    };
+    using Knight = std::integral_constant<int, 3>;
+    using Pawn = std::integral_constant<int, 6>;
+    using Elephant = std::integral_constant<int, 2>;
+    using Advisor = std::integral_constant<int, 1>;
+    piece(Knight{}, 12);
+    piece(Knight{}, 14);
+    for (int red = 24; red <= 32; red += 2) piece(Pawn{}, red);
+    piece(std::integral_constant<int, 0>{}, 2);
+    piece(Elephant{}, 8);
+    piece(Elephant{}, 10);
+    piece(Advisor{}, 4);
+    piece(Advisor{}, 6);
     return total;
 }
 
