@@ -28,6 +28,12 @@ namespace {
 // so that the generators read it without following links.  No pattern other
 // than the sliders' has more than 8 destinations.
 unsigned char chainList[7][2][90][10];
+// reachSet as squares 0..63 and 64..89, for the capture generator.
+struct Reach {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+Reach captureReach[7][2][90];
 
 bool inRedPalace(int row, int col) { return row <= 2 && col >= 3 && col <= 5; }
 
@@ -135,9 +141,9 @@ ZORVAK_INLINE void chainCaptures(const XQAI& e, MoveBuckets& out, int& total, in
                                  std::uint64_t enemyLow, std::uint32_t enemyHigh) {
     const int sq = e.location[code];
     if (sq == kNoSquare) return;
-    const SquareSet& reach = reachSet[T][side][sq];
-    std::uint64_t low = ((std::uint64_t{reach.w[1]} << 32) | reach.w[0]) & enemyLow;
-    std::uint32_t high = reach.w[2] & enemyHigh;
+    const Reach& reach = captureReach[T][side][sq];
+    std::uint64_t low = reach.low & enemyLow;
+    std::uint32_t high = static_cast<std::uint32_t>(reach.high) & enemyHigh;
     if ((low | high) == 0) return;
     auto add = [&](int q) __attribute__((always_inline)) {
         const int bucket = captureBucket[T][pieceType(e.board[q])];
@@ -245,6 +251,8 @@ void buildMoveTables() {
     for (int t = 0; t < 7; ++t)
         for (int side = 0; side < 2; ++side)
             for (int f = 0; f < 90; ++f) {
+                const SquareSet& r = reachSet[t][side][f];
+                captureReach[t][side][f] = {(std::uint64_t{r.w[1]} << 32) | r.w[0], r.w[2]};
                 int n = 0;
                 const unsigned char* chain = moveChain[t][side][f];
                 for (int q = chain[f]; q != 255 && n < 9; q = chain[q])

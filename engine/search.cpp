@@ -67,9 +67,11 @@ inline int quiesceChild(XQAI& e, int from, int to, int qdepth, int alpha, int be
     }
     if (Capture) {
         e.makeCapture(from, to);
-    } else {
-        makeQuiet(e, from, to);
+        const int v = quiesce(e, qdepth, alpha, beta);
+        e.unmakeCapture();
+        return v;
     }
+    makeQuiet(e, from, to);
     const int v = quiesce(e, qdepth, alpha, beta);
     e.unmakeMove();
     return v;

@@ -375,7 +375,11 @@ TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
             // The capture make of the quiescence search keeps no key.
             e.makeCapture(from, to);
             expectConsistent(e, baseScore, baseKey, false);
-            e.unmakeMove();
+            if (step & 1) {
+                e.unmakeCapture();
+            } else {
+                e.unmakeMove();
+            }
         }
         e.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
                    XQAI::kUpdateKey);

@@ -83,15 +83,21 @@ TEST_P(Incremental, MakeFollowsTheBoardAndTakeBackRestoresIt) {
     EXPECT_EQ(scoreAfter, e.plyScore[p + 1]);
     EXPECT_EQ(0, e.remakeMove());
 
-    // The capture-only make agrees on the score.
+    // The capture-only make agrees on the score, and both take-backs undo it.
     if (before.board[GetParam().to]) {
         e.unmakeMove();
-        e.makeCapture(GetParam().from, GetParam().to);
-        EXPECT_EQ(boardScore(e) - sumBefore, e.plyScore[p + 1] - e.plyScore[p]);
-        expectOccupancyOfBoard(e);
-        e.unmakeMove();
-        before.expectSame(e);
-        expectOccupancyOfBoard(e);
+        for (bool general : {true, false}) {
+            e.makeCapture(GetParam().from, GetParam().to);
+            EXPECT_EQ(boardScore(e) - sumBefore, e.plyScore[p + 1] - e.plyScore[p]);
+            expectOccupancyOfBoard(e);
+            if (general) {
+                e.unmakeMove();
+            } else {
+                e.unmakeCapture();
+            }
+            before.expectSame(e);
+            expectOccupancyOfBoard(e);
+        }
     }
 }
 
