@@ -123,8 +123,16 @@ inline bool lineAttack(const XQAI& e, unsigned bits, int pos, int attacker, At a
 // The same verdicts as canMove from each piece.
 inline bool kingAttacked(const XQAI& e, int K, int attacker) {
     const int row = squareRow[K], col = squareCol[K];
-    if (lineAttack(e, e.rowBits[row], col, attacker, [row](int c) { return row * 9 + c; }) ||
-        lineAttack(e, e.colBits[col], row, attacker, [col](int r) { return r * 9 + col; }))
+    // The lines are looked along only when a rook or cannon stands on them.
+    bool onRow = false, onCol = false;
+    for (int code = 16 + attacker; code <= 23; code += 2) {
+        const int sq = e.location[code];
+        onRow |= sq != kNoSquare && squareRow[sq] == row;
+        onCol |= sq != kNoSquare && squareCol[sq] == col;
+    }
+    if (onRow && lineAttack(e, e.rowBits[row], col, attacker, [row](int c) { return row * 9 + c; }))
+        return true;
+    if (onCol && lineAttack(e, e.colBits[col], row, attacker, [col](int r) { return r * 9 + col; }))
         return true;
     for (int code = 12 + attacker; code <= 15; code += 2) {
         const int sq = e.location[code];
