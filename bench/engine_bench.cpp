@@ -1,12 +1,15 @@
-// Engine speed at the level of single operations: generating all moves and
-// captures, making and taking back a move, and the blocking test, over a few
-// positions from opening to endgame.  The search as a whole is measured by
-// the bench command of zorvak-engine.
+// Engine speed at the level of single operations -- generating all moves and
+// captures, making and taking back a move, the blocking test -- and of whole
+// move decisions at a fixed depth, over a few positions from opening to
+// endgame.  The bench command of zorvak-engine measures the search over its
+// own list of positions.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "engine/driver.h"
 #include "engine/movegen.h"
+#include "engine/state.h"
 #include "position/fen.h"
 
 namespace {
@@ -50,6 +53,8 @@ void BM_Generate(benchmark::State& state) {
 }
 BENCHMARK(BM_Generate<generateMoves>)->Name("BM_GenerateMoves")->DenseRange(0, 3);
 BENCHMARK(BM_Generate<generateCaptures>)->Name("BM_GenerateCaptures")->DenseRange(0, 3);
+BENCHMARK(BM_Generate<generateOpenMoves>)->Name("BM_GenerateOpenMoves")->DenseRange(0, 3);
+BENCHMARK(BM_Generate<generateOpenCaptures>)->Name("BM_GenerateOpenCaptures")->DenseRange(0, 3);
 
 std::vector<MoveCode> allMoves(const XQAI& e) {
     MoveBuckets b;
@@ -90,5 +95,27 @@ void BM_CanMove(benchmark::State& state) {
                             static_cast<int64_t>(moves.size()));
 }
 BENCHMARK(BM_CanMove)->DenseRange(0, 3);
+
+// One move decision at depth 6 from the position, as the bench command makes
+// it (fresh state, no book); the nodes/s counter is the search speed.  The
+// node count per decision is fixed, so a faster search shows as a shorter
+// time with the same nodes.
+void BM_Think(benchmark::State& state) {
+    XQAI e;
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engineState.reset();
+        loadFen(e, kPositions[state.range(0)]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(think(e, 6, 0));
+        nodes += engineState.searchNodeCount;
+    }
+    state.counters["nodes"] = benchmark::Counter(
+        static_cast<double>(nodes) / static_cast<double>(state.iterations()));
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Think)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,6 +37,10 @@ extern const int captureBucket[7][7];
 // that can capture a king.
 extern const int generationOrder[16];
 
+// The squares from which a pawn of a side takes a piece on a square, ended
+// by 255.
+extern unsigned char pawnSources[2][90][4];
+
 void buildMoveTables();  // once per process; later calls do nothing
 
 inline bool hasSingleSquare(const SquareSet& s) {
@@ -59,6 +63,23 @@ inline int canMove(const XQAI& e, int from, int to);
 // copy or stepping operations).
 int generateMoves(const XQAI& e, MoveBuckets& out);
 int generateCaptures(const XQAI& e, MoveBuckets& out);
+// The same lists without the moves canMove refuses, for the search, which
+// would skip them.  The counts of the buckets differ, the order does not.
+int generateOpenMoves(const XQAI& e, MoveBuckets& out);
+int generateOpenCaptures(const XQAI& e, MoveBuckets& out);
+
+// The square next to a knight on from, toward to, that blocks its move.
+inline int knightLeg(int from, int to) {
+    if (to > from) return to > from + 11 ? from + 9 : (to < from + 9 ? from - 1 : from + 1);
+    return from > to + 11 ? from - 9 : (from <= to + 9 ? from + 1 : from - 1);
+}
+
+// No piece strictly between two squares of one line (false off a line).
+inline bool clearBetween(const XQAI& e, int from, int to) {
+    const SquareSet& b = betweenSet[from][to];
+    const SquareSet& occ = e.occupied;
+    return ((b.w[0] & occ.w[0]) | (b.w[1] & occ.w[1]) | (b.w[2] & occ.w[2])) == 0;
+}
 
 inline int canMove(const XQAI& e, int from, int to) {
     if (from == to) return 0;
@@ -78,15 +99,8 @@ inline int canMove(const XQAI& e, int from, int to) {
             return 1;
         case 2:
             return e.board[(from + to) / 2] == 0;
-        case 3: {
-            int leg;
-            if (to > from) {
-                leg = to > from + 11 ? from + 9 : (to < from + 9 ? from - 1 : from + 1);
-            } else {
-                leg = from > to + 11 ? from - 9 : (from <= to + 9 ? from + 1 : from - 1);
-            }
-            return e.board[leg] == 0;
-        }
+        case 3:
+            return e.board[knightLeg(from, to)] == 0;
         case 4:
             return clear(betweenSet[from][to]);
         default: {

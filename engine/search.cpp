@@ -23,14 +23,127 @@ inline bool stopRequested(const XQAI& e) { return e.stopFlag.load(std::memory_or
 // node as a leaf.
 inline bool atPlyLimit(const XQAI& e) { return e.ply >= XQ::kHistoryCapacity; }
 
-inline int child(XQAI& e, int nd, int alpha, int beta) {
-    return nd == 0 ? quiesce(e, 0, alpha, beta) : searchNode(e, nd, alpha, beta);
+// The make of a generated move inside the full-width search.
+inline void makeQuiet(XQAI& e, int from, int to) {
+    e.XQAI::makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
+                     XQAI::kUpdateKey);
 }
 
-// A rook or cannon off the king's row and column cannot reach it (canMove
-// would refuse it too: the squares between are then all squares).
-inline bool onOneLine(int a, int b) {
-    return squareRow[a] == squareRow[b] || squareCol[a] == squareCol[b];
+// The value quiesce would see, tempo included, after the piece on from goes to
+// to: the running score updated as the make would update it, or the missing
+// king's score.
+inline int valueAfter(const XQAI& e, int from, int to) {
+    const int m = e.board[from];
+    const int c = e.board[to];
+    const int n = e.ply + 1;
+    int v;
+    if (e.location[2] == kNoSquare || c == 2) {
+        v = n - kMateScore;
+    } else if (e.location[3] == kNoSquare || c == 3) {
+        v = kMateScore - n;
+    } else {
+        v = e.plyScore[e.ply] - squareValue[m][from] + squareValue[m][to] - squareValue[c][to];
+    }
+    return ((n & 1) ? -v : v) + 5;
+}
+
+// True when quiesce at ply n with value S returns S before looking at a move:
+// a decisive value, the end of the history, or a stand-pat cutoff.
+inline bool standsPat(int S, int n, int alpha, int beta) {
+    if (std::abs(S) > kDecisive || n >= XQ::kHistoryCapacity) return true;
+    beta = std::min(beta, kKingTaken - n);
+    return S > alpha && S >= beta;
+}
+
+// Most quiescence children return their static value at once.  That value is
+// known before the move is made, so such a child is counted as searched
+// without making the move, calling quiesce and taking the move back.
+template <bool Capture>
+inline int quiesceChild(XQAI& e, int from, int to, int qdepth, int alpha, int beta) {
+    const int S = valueAfter(e, from, to);
+    if (standsPat(S, e.ply + 1, alpha, beta)) {
+        ++engineState.searchNodeCount;
+        return S;
+    }
+    if (Capture) {
+        e.makeCapture(from, to);
+        const int v = quiesce(e, qdepth, alpha, beta);
+        e.unmakeCapture();
+        return v;
+    }
+    makeQuiet(e, from, to);
+    const int v = quiesce(e, qdepth, alpha, beta);
+    e.unmakeMove();
+    return v;
+}
+
+// The child of a full-width node after from -> to: a quiescence node at the
+// frontier (nd = 0), else a full-width node of depth nd.
+inline int searchChild(XQAI& e, int from, int to, int nd, int alpha, int beta) {
+    if (nd == 0) return quiesceChild<false>(e, from, to, 0, alpha, beta);
+    makeQuiet(e, from, to);
+    const int v = searchNode(e, nd, alpha, beta);
+    e.unmakeMove();
+    return v;
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces of a kind and side: the two codes of a pair differ in bit 1 only.
+inline bool isPair(int code, int first) { return (code & ~2) == first; }
+
+// Whether a rook or cannon of the attacker takes the king on K along the line
+// whose occupancy is bits (K at position pos of it): a rook as the first
+// piece from K, a cannon as the second.  at maps a position to its square.
+template <typename At>
+inline bool lineAttack(const XQAI& e, unsigned bits, int pos, int attacker, At at) {
+    const int rook = 16 + attacker, cannon = 20 + attacker;
+    unsigned low = bits & ((1u << pos) - 1);
+    if (low) {
+        const int a = 31 - __builtin_clz(low);
+        if (isPair(e.board[at(a)], rook)) return true;
+        low &= ~(1u << a);
+        if (low && isPair(e.board[at(31 - __builtin_clz(low))], cannon)) return true;
+    }
+    unsigned high = bits & ~((2u << pos) - 1);
+    if (high) {
+        const int a = __builtin_ctz(high);
+        if (isPair(e.board[at(a)], rook)) return true;
+        high &= high - 1;
+        if (high && isPair(e.board[at(__builtin_ctz(high))], cannon)) return true;
+    }
+    return false;
+}
+
+// Whether the attacker's knights, rooks, cannons or pawns can take the king
+// on K: rooks and cannons found from K outward along its lines, pawns on the
+// squares a pawn takes it from, the two knights by their patterns and legs.
+// The same verdicts as canMove from each piece.
+inline bool kingAttacked(const XQAI& e, int K, int attacker) {
+    const int row = squareRow[K], col = squareCol[K];
+    // The lines are looked along only when a rook or cannon stands on them.
+    bool onRow = false, onCol = false;
+    for (int code = 16 + attacker; code <= 23; code += 2) {
+        const int sq = e.location[code];
+        onRow |= sq != kNoSquare && squareRow[sq] == row;
+        onCol |= sq != kNoSquare && squareCol[sq] == col;
+    }
+    if (onRow && lineAttack(e, e.rowBits[row], col, attacker, [row](int c) { return row * 9 + c; }))
+        return true;
+    if (onCol && lineAttack(e, e.colBits[col], row, attacker, [col](int r) { return r * 9 + col; }))
+        return true;
+    for (int code = 12 + attacker; code <= 15; code += 2) {
+        const int sq = e.location[code];
+        if (sq != kNoSquare && reachSet[3][attacker][sq].has(K) && e.board[knightLeg(sq, K)] == 0)
+            return true;
+    }
+    for (const unsigned char* p = pawnSources[attacker][K]; *p != 255; ++p) {
+        const int code = e.board[*p];
+        if (code >= 24 && (code & 1) == attacker) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -39,40 +152,20 @@ bool canCaptureKing(const XQAI& e) {
     const int side = e.ply & 1;
     const int king = e.location[2 + (side ^ 1)];
     if (king == kNoSquare) return false;
-    for (int k = 0; k < 12; ++k) {
-        const int code = generationOrder[k] + side;
-        const int sq = e.location[code];
-        if (sq == kNoSquare) continue;
-        if (k < 4) {
-            if (onOneLine(sq, king) && canMove(e, sq, king)) return true;
-        } else if (reachSet[pieceType(code)][side][sq].has(king) && canMove(e, sq, king)) {
-            return true;
-        }
-    }
-    return false;
+    if (kingAttacked(e, king, side)) return true;
+    const int own = e.location[2 + side];
+    // The kings face each other (canMove of a king onto the other king).
+    return own != kNoSquare && reachSet[0][side][own].has(king) && clearBetween(e, own, king);
 }
 
 int isInCheck(XQAI& e, int n) {
-    if (n > 0 && engineState.checkMemo[e.ply - n] != 0)
-        return engineState.checkMemo[e.ply - n] == 1;
+    if (n > 0 && engineState.checkMemo[e.ply - n] != 0) return engineState.checkMemo[e.ply - n] == 1;
     for (int i = 0; i < n; ++i) e.unmakeMove();
     const int side = e.ply & 1;
-    const int enemy = side ^ 1;
     const int king = e.location[2 + side];
-    bool check = false;
-    if (king != kNoSquare) {
-        // Knights, rooks, cannons and pawns; the enemy king, advisors and
-        // elephants cannot give check in a way the search needs to know.
-        for (int code = 12 + enemy; code <= 33 && !check; code += 2) {
-            const int sq = e.location[code];
-            if (sq == kNoSquare) continue;
-            if (code >= 16 && code <= 23) {
-                check = onOneLine(sq, king) && canMove(e, sq, king);
-            } else if (reachSet[pieceType(code)][enemy][sq].has(king)) {
-                check = canMove(e, sq, king);
-            }
-        }
-    }
+    // The enemy king, advisors and elephants cannot give check in a way the
+    // search needs to know.
+    const bool check = king != kNoSquare && kingAttacked(e, king, side ^ 1);
     for (int i = 0; i < n; ++i) e.remakeMove();
     engineState.checkMemo[e.ply - n] = check ? 1 : -1;
     return check;
@@ -199,10 +292,11 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
     MoveCode bestMove = 0;
     bool principalSearched = false;
 
+    // The first move comes from the tables or an earlier search: the rules
+    // decide whether it can be made here.
     MoveCode m1 = hashMove ? hashMove : e.plyBestMove[p];
-    if (m1 != 0 && e.XQAI::makeMove(moveFrom(m1), moveTo(m1), XQAI::kGameMove)) {
-        const int v = -child(e, nd, -beta, -alpha);
-        e.unmakeMove();
+    if (m1 != 0 && e.followsRules(moveFrom(m1), moveTo(m1))) {
+        const int v = -searchChild(e, moveFrom(m1), moveTo(m1), nd, -beta, -alpha);
         principalSearched = true;
         if (v > -kInfinity) {
             best = v;
@@ -219,7 +313,7 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
     }
 
     MoveBuckets moves;
-    generateMoves(e, moves);
+    generateOpenMoves(e, moves);
     for (int b = 0; b < kBucketCount; ++b) {
         const MoveCode* list = moves.moves[b];
         const int count = moves.count[b];
@@ -227,18 +321,16 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
             const MoveCode m = list[j];
             if (m == m1) continue;
             const int from = moveFrom(m), to = moveTo(m);
-            if (e.board[from] <= 15 && !canMove(e, from, to)) continue;
-            e.XQAI::makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
-                             XQAI::kUpdateKey);
             int v;
             if (d > 1 && principalSearched && beta - alpha > 2) {
-                const int t = child(e, nd, -alpha - 1, -alpha);
+                makeQuiet(e, from, to);
+                const int t = searchNode(e, nd, -alpha - 1, -alpha);
                 v = -t;
-                if (alpha < v && v < beta) v = std::max(v, -child(e, nd, -beta, t));
+                if (alpha < v && v < beta) v = std::max(v, -searchNode(e, nd, -beta, t));
+                e.unmakeMove();
             } else {
-                v = -child(e, nd, -beta, -alpha);
+                v = -searchChild(e, from, to, nd, -beta, -alpha);
             }
-            e.unmakeMove();
             if (v > best) {
                 best = v;
                 bestMove = m;
@@ -277,7 +369,7 @@ int quiesce(XQAI& e, int qdepth, int alpha, int beta) {
     if (S + margin < alpha) return canCaptureKing(e) ? kKingTaken - p : S + margin;
 
     MoveBuckets moves;
-    if (generateCaptures(e, moves) == 0) return S;
+    if (generateOpenCaptures(e, moves) == 0) return S;
     bool first = true;
     for (int b = 0; b < kQuietBucket; ++b) {
         const MoveCode* list = moves.moves[b];
@@ -285,18 +377,16 @@ int quiesce(XQAI& e, int qdepth, int alpha, int beta) {
         for (int j = 0; j < count; ++j) {
             const int from = moveFrom(list[j]), to = moveTo(list[j]);
             if (S + pieceValue[pieceType(e.board[to])] < alpha) continue;
-            if (e.board[from] <= 15 && !canMove(e, from, to)) continue;
-            e.makeCapture(from, to);
             int v;
             if (first || beta - alpha <= 2) {
-                v = -quiesce(e, qdepth - 1, -beta, -alpha);
+                v = -quiesceChild<true>(e, from, to, qdepth - 1, -beta, -alpha);
             } else {
-                const int t = quiesce(e, qdepth - 1, -alpha - 1, -alpha);
+                const int t = quiesceChild<true>(e, from, to, qdepth - 1, -alpha - 1, -alpha);
                 v = -t;
-                if (alpha < v && v < beta) v = std::max(v, -quiesce(e, qdepth - 1, -beta, t));
+                if (alpha < v && v < beta)
+                    v = std::max(v, -quiesceChild<true>(e, from, to, qdepth - 1, -beta, t));
             }
             first = false;
-            e.unmakeMove();
             if (v > best) {
                 best = v;
                 if (v > alpha) {

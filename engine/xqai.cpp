@@ -157,12 +157,44 @@ void XQAI::rebuildOccupied() {
     }
 }
 
+namespace {
+
+bool inPalace(int side, int square) {
+    const int row = squareRow[square], col = squareCol[square];
+    return col >= 3 && col <= 5 && (side == 0 ? row <= 2 : row >= 7);
+}
+
+}  // namespace
+
+// A piece on a point it can reach in a game moves by the engine's patterns
+// and canMove exactly as the rules say.  The patterns differ from the rules
+// only for an advisor off its palace, an elephant across the river and a king
+// that, or whose opponent, stands outside its palace (as a position editor
+// may set them up); those go to the rules.
+bool XQAI::followsRules(int from, int to) const {
+    if (from > 89 || to > 89) return false;
+    const int m = board[from];
+    if (m == 0 || (m & 1) != (ply & 1)) return false;
+    const int side = m & 1;
+    const int t = pieceType(m);
+    bool usual = true;
+    if (t == 0) {
+        const int other = location[3 - side];
+        usual = inPalace(side, from) && other != kNoSquare && inPalace(side ^ 1, other);
+    } else if (t == 1) {
+        usual = inPalace(side, from);
+    } else if (t == 2) {
+        usual = side == 0 ? from < 45 : from >= 45;
+    }
+    if (!usual) return isLegalMove(from / 9, from % 9, to / 9, to % 9);
+    return reachSet[t][side][from].has(to) && canMove(*this, from, to);
+}
+
 int XQAI::makeSlow(unsigned char from, unsigned char to, int flags) {
     if (ply >= kHistoryCapacity) return 0;
     if (flags & kValidate) {
-        if (from > 89 || to > 89) return 0;
-        if (board[from] == 0 || (board[from] & 1) != (ply & 1)) return 0;
-        if (!isLegalMove(from / 9, from % 9, to / 9, to % 9)) return 0;
+        if (!followsRules(from, to)) return 0;
+        return makeMove(from, to, flags & kUpdateKey);
     }
     const int m = board[from];
     const int c = board[to];

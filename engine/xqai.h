@@ -79,6 +79,8 @@ public:
     int makeCapture(int from, int to);
     // Take back / replay the last / next recorded move, keeping occupied.
     int unmakeMove();
+    // unmakeMove of a move made by makeCapture.
+    void unmakeCapture();
     int remakeMove();
 
     // occupied (and the row and column bits) from the board; the base class's
@@ -111,6 +113,10 @@ public:
     std::atomic<int> rootDepth{0};
     // 0 while a search runs; other threads store 1 to stop it.
     std::atomic<int> stopFlag{1};
+
+    // The verdict of the validated make: a piece of the side to move on from
+    // whose move obeys the rules.
+    bool followsRules(int from, int to) const;
 
 private:
     // The general make: validation, or a move from an empty square.
@@ -225,6 +231,19 @@ inline int XQAI::unmakeMove() {
         vacate(e.to);
     }
     return 1;
+}
+
+inline void XQAI::unmakeCapture() {
+    const MoveEntry e = history[--ply];
+    const int m = board[e.to];
+    board[e.from] = static_cast<PieceCode>(m);
+    location[m] = e.from;
+    board[e.to] = e.captured;
+    location[e.captured] = e.to;
+    occupy(e.from);
+    sideSquares[m & 1].remove(e.to);
+    sideSquares[m & 1].add(e.from);
+    sideSquares[e.captured & 1].add(e.to);
 }
 
 inline int staticValue(const XQAI& e) {

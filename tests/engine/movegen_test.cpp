@@ -261,12 +261,22 @@ bool kingCaptureListed(const XQAI& e, bool withKing) {
 // running score and key against a sum over the board (both relative to the
 // walk's first position), and the king-capture and check tests.
 void expectConsistent(XQAI& e, int baseScore, std::uint64_t baseKey, bool keyed) {
-    MoveBuckets fast, slow;
+    MoveBuckets fast, slow, open;
     for (bool quiet : {true, false}) {
         const int n = quiet ? generateMoves(e, fast) : generateCaptures(e, fast);
         ASSERT_EQ(referenceGenerate(e, slow, quiet), n) << "ply " << e.ply << " quiet " << quiet;
-        for (int k = 0; k < kBucketCount; ++k)
+        // The open lists: what canMove allows of the full lists, in order.
+        const int openCount = quiet ? generateOpenMoves(e, open) : generateOpenCaptures(e, open);
+        int allowed = 0;
+        for (int k = 0; k < kBucketCount; ++k) {
             ASSERT_EQ(bucket(slow, k), bucket(fast, k)) << "ply " << e.ply << " bucket " << k;
+            std::vector<MoveCode> expected;
+            for (MoveCode m : bucket(slow, k))
+                if (canMove(e, m >> 8, m & 255)) expected.push_back(m);
+            ASSERT_EQ(expected, bucket(open, k)) << "ply " << e.ply << " open bucket " << k;
+            allowed += static_cast<int>(expected.size());
+        }
+        ASSERT_EQ(allowed, openCount) << "ply " << e.ply;
     }
     int score = 0;
     std::uint64_t key = 0;
@@ -281,6 +291,14 @@ void expectConsistent(XQAI& e, int baseScore, std::uint64_t baseKey, bool keyed)
         EXPECT_EQ(key ^ baseKey, e.plyKey[e.ply]) << "ply " << e.ply;
     }
     EXPECT_EQ(kingCaptureListed(e, true), canCaptureKing(e)) << "ply " << e.ply;
+    for (int from = 0; from < 90; ++from) {
+        const int m = e.board[from];
+        if (m == 0 || (m & 1) != (e.ply & 1)) continue;
+        for (int to = 0; to < 90; ++to)
+            ASSERT_EQ(e.isLegalMove(from / 9, from % 9, to / 9, to % 9) == 1,
+                      e.followsRules(from, to))
+                << "ply " << e.ply << " " << from << " -> " << to;
+    }
 
     const SquareSet occupied = e.occupied, white = e.sideSquares[0], black = e.sideSquares[1];
     std::uint16_t rows[10], cols[9];
@@ -357,7 +375,11 @@ TEST_P(RandomWalk, FastStateAgreesWithTheBoard) {
             // The capture make of the quiescence search keeps no key.
             e.makeCapture(from, to);
             expectConsistent(e, baseScore, baseKey, false);
-            e.unmakeMove();
+            if (step & 1) {
+                e.unmakeCapture();
+            } else {
+                e.unmakeMove();
+            }
         }
         e.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to),
                    XQAI::kUpdateKey);

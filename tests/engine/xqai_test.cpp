@@ -83,15 +83,21 @@ TEST_P(Incremental, MakeFollowsTheBoardAndTakeBackRestoresIt) {
     EXPECT_EQ(scoreAfter, e.plyScore[p + 1]);
     EXPECT_EQ(0, e.remakeMove());
 
-    // The capture-only make agrees on the score.
+    // The capture-only make agrees on the score, and both take-backs undo it.
     if (before.board[GetParam().to]) {
         e.unmakeMove();
-        e.makeCapture(GetParam().from, GetParam().to);
-        EXPECT_EQ(boardScore(e) - sumBefore, e.plyScore[p + 1] - e.plyScore[p]);
-        expectOccupancyOfBoard(e);
-        e.unmakeMove();
-        before.expectSame(e);
-        expectOccupancyOfBoard(e);
+        for (bool general : {true, false}) {
+            e.makeCapture(GetParam().from, GetParam().to);
+            EXPECT_EQ(boardScore(e) - sumBefore, e.plyScore[p + 1] - e.plyScore[p]);
+            expectOccupancyOfBoard(e);
+            if (general) {
+                e.unmakeMove();
+            } else {
+                e.unmakeCapture();
+            }
+            before.expectSame(e);
+            expectOccupancyOfBoard(e);
+        }
     }
 }
 
@@ -190,6 +196,40 @@ TEST(Incremental, NothingIsMadePastTheHistoryArray) {
     before.expectSame(e);
     EXPECT_EQ(e.plyScore[1], e.plyScore[XQ::kHistoryCapacity]);
 }
+
+// The validated make decides with the engine's tables where they agree with
+// the rules and asks the rules for pieces off the points a game gives them:
+// every pair of squares gets the rules' verdict.
+class ValidatedMake : public testing::TestWithParam<const char*> {};
+
+TEST_P(ValidatedMake, AgreesWithTheRulesOnEverySquarePair) {
+    XQAI e;
+    loadEngine(e, GetParam());
+    const int side = e.ply & 1;
+    int allowed = 0;
+    for (int from = 0; from < 90; ++from)
+        for (int to = 0; to < 90; ++to) {
+            const int m = e.board[from];
+            const bool rules = m != 0 && (m & 1) == side &&
+                               e.isLegalMove(from / 9, from % 9, to / 9, to % 9) == 1;
+            ASSERT_EQ(rules, e.followsRules(from, to)) << from << " -> " << to;
+            allowed += rules;
+        }
+    EXPECT_GT(allowed, 0);
+    EXPECT_FALSE(e.followsRules(90, 0));
+    EXPECT_FALSE(e.followsRules(0, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ValidatedMake,
+    testing::Values(kStartFen, "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR b",
+                    // advisor off its palace, elephant across the river, king outside
+                    "3k5/9/9/2B6/9/4K4/3A5/9/9/9 w", "9/9/9/3a5/4k4/9/2b6/9/9/5K3 b",
+                    // kings on one row; a king in its palace facing one outside
+                    "9/9/9/9/9/k3K4/9/9/9/9 w", "9/9/9/9/9/k3K4/9/9/9/9 b",
+                    "9/9/9/9/4k4/9/9/9/9/4K4 w", "4k4/9/9/9/9/4K4/9/9/9/9 b",
+                    // kings facing across the board, pieces between and not
+                    "4k4/9/9/9/9/9/9/9/9/4K4 w", "3ak4/4a4/4b4/9/9/9/4P4/9/4A4/4K4 b"));
 
 TEST(Evaluation, StartPositionIsBalanced) {
     XQAI e;

@@ -370,17 +370,22 @@ TEST_F(EngineProcess, BenchSignatureIsStable) {
     EXPECT_NE(std::find(s.replies[5].begin(), s.replies[5].end(), fen), s.replies[5].end());
 }
 
-// The node count of "bench 8" is the engine's signature: a change that means
-// to search the same tree must leave it as it is, and one that changes the
-// tree changes this number (and the README) on purpose.
-TEST_F(EngineProcess, BenchEightSearchesTheKnownTree) {
+// The node counts of "bench 7" and "bench 8" are the engine's signature: a
+// change that means to search the same tree must leave them as they are, and
+// one that changes the tree changes these numbers (and the README) on purpose.
+TEST_F(EngineProcess, BenchSevenAndEightSearchTheKnownTree) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "bench 8 takes minutes under a sanitizer; the plain build checks it";
 #endif
-    const Session s = run({"bench 8"});
-    ASSERT_EQ(s.replies.size(), 1u);
-    ASSERT_GE(s.replies[0].size(), 3u);
-    EXPECT_EQ(s.replies[0][s.replies[0].size() - 3], "Total nodes: 47613642");
+    const std::pair<const char*, const char*> pins[] = {{"bench 7", "Total nodes: 16227426"},
+                                                        {"bench 8", "Total nodes: 47613642"}};
+    const Session s = run({pins[0].first, pins[1].first});
+    ASSERT_EQ(s.replies.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::vector<std::string>& r = s.replies[i];
+        ASSERT_GE(r.size(), 3u);
+        EXPECT_EQ(r[r.size() - 3], pins[i].second) << pins[i].first;
+    }
 }
 
 // A hand-set winning record makes the book play at once.  The mirror image
