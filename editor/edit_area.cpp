@@ -7,18 +7,46 @@
 
 #include "gui/board_geometry.h"
 #include "gui/xq_board.h"
+#include "position/setup_check.h"
+
+namespace {
+
+constexpr const char* kSideName[2] = {"red", "black"};
+constexpr const char* kKindPlural[7] = {"kings", "advisors", "elephants", "knights",
+                                        "rooks", "cannons",  "pawns"};
+
+}  // namespace
 
 edit_area::edit_area(int x, int y, int w, int h, const char* label)
     : Fl_Widget(x, y, w, h, label) {}
+
+void edit_area::choose(int paletteIndex) {
+    palette = paletteIndex >= 0 && paletteIndex < 14 ? paletteIndex : -1;
+    if (palette >= 0) selected = 0;
+    note.clear();
+}
 
 void edit_area::press(int ex, int ey, int button) {
     // The editor always shows red at the bottom.
     const BoardPoint p = click_square(ex, ey, x(), y(), 1);
     cursor_col = p.col;
     cursor_row = p.row;
+    note.clear();
     if (!position) return;
     const int square = squareOf(cursor_row, cursor_col);
-    if (button == FL_LEFT_MOUSE) {
+    if (button == FL_LEFT_MOUSE && palette >= 0) {
+        const int side = palette / 7, kind = palette % 7;
+        const int here = position->board[square];
+        if (here && (here & 1) == side && pieceKind(here) == kind) return;
+        const int code = freePieceCode(*position, side, kind);
+        if (!code) {
+            note = std::string("no ") + kSideName[side] + " " + kKindPlural[kind] +
+                   " left to place: a side owns " + std::to_string(kPiecesOfKind[kind]);
+            return;
+        }
+        position->removePieceOn(square);
+        position->placePiece(code, square);
+    } else if (button == FL_LEFT_MOUSE) {
         if (position->board[square]) {
             sel_col = cursor_col;
             sel_row = cursor_row;
@@ -37,6 +65,7 @@ int edit_area::handle(int event) {
         case FL_PUSH:
             press(Fl::event_x(), Fl::event_y(), Fl::event_button());
             redraw();
+            do_callback();
             return 1;
         case FL_FOCUS:
         case FL_UNFOCUS:

@@ -183,8 +183,8 @@ TEST_F(InScratchDirectory, UpdateGivesTheMainGameThePositionWithoutMoves) {
     edit_board_dialog dialog(600, 433);
     dialog.area.press(px(0), py(9), FL_LEFT_MOUSE);
     dialog.area.press(px(4), py(5), FL_LEFT_MOUSE);   // a black rook across the river
-    dialog.area.press(px(4), py(0), FL_RIGHT_MOUSE);  // and no red king
-    dialog.update(&window);
+    dialog.area.press(px(2), py(3), FL_RIGHT_MOUSE);  // and one red pawn fewer
+    EXPECT_TRUE(dialog.update(&window));
 
     EXPECT_EQ(game->ply, 0);
     EXPECT_EQ(game->historyLength, 0);
@@ -193,7 +193,7 @@ TEST_F(InScratchDirectory, UpdateGivesTheMainGameThePositionWithoutMoves) {
     for (int code = 2; code <= 33; ++code) {
         EXPECT_EQ(game->location[code], dialog.position->location[code]) << code;
     }
-    EXPECT_EQ(game->board[squareOf(0, 4)], 0);
+    EXPECT_EQ(game->board[squareOf(3, 2)], 0);
     EXPECT_NE(game->board[squareOf(5, 4)], 0);
     EXPECT_FALSE(window.board_view.selected);
     EXPECT_EQ(window.move_list.size(), 0) << "the move list still shows the old game";

@@ -3,7 +3,7 @@
 # window; a left click picks up a red rook and another puts it on an empty
 # square, a right click takes a black cannon off; "update" hands the
 # position to the main board and closes the editor; "Edit" again shows the
-# edited position, not the main game's.
+# position, now the main game's.
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -16,7 +16,7 @@ shot editor-before
 
 click_button 15  # "Edit"
 wait_output "exit edit"
-EDITOR=$(find_window "client board setup")
+EDITOR=$(find_window "position editor")
 xdotool windowmove "$EDITOR" 820 0
 for _ in $(seq 100); do [ "$(window_origin "$EDITOR")" = "820 0" ] && break; sleep 0.1; done
 
@@ -33,10 +33,10 @@ settled_picture "$EDITOR" "$SCRATCH/editor-1.png"
 click_widget "$EDITOR" editor.update
 wait_output "update"
 for _ in $(seq 100); do
-  [ -z "$(xdotool search --onlyvisible --name '^client board setup$' 2>/dev/null)" ] && break
+  [ -z "$(xdotool search --onlyvisible --name '^position editor$' 2>/dev/null)" ] && break
   sleep 0.1
 done
-[ -z "$(xdotool search --onlyvisible --name '^client board setup$' 2>/dev/null)" ] ||
+[ -z "$(xdotool search --onlyvisible --name '^position editor$' 2>/dev/null)" ] ||
   fail "the editor is still shown after update"
 shot editor-updated
 tr '\n' '|' <out.txt | grep -qF 'Edit|exit editupdate|' || fail "trace lines are not Edit, exit edit, update"
@@ -50,10 +50,10 @@ for sq in "0 4" "3 0" "9 0" "7 7" "4 4"; do
   [ "$(differing_pixels "$B" "$A" "$(main_cell $sq)")" = 0 ] || fail "main board square $sq changed"
 done
 
-# Editing again starts from the editor's own position.
+# Editing again opens on the position the main window shows: the edited one.
 click_button 15
 for _ in $(seq 300); do [ "$(grep -o 'exit edit' out.txt | wc -l)" -ge 2 ] && break; sleep 0.1; done
-EDITOR=$(find_window "client board setup")
+EDITOR=$(find_window "position editor")
 shot editor-again
 settled_picture "$EDITOR" "$SCRATCH/editor-2.png"
 [ "$(differing_pixels "$SCRATCH/editor-1.png" "$SCRATCH/editor-2.png" 600x433+0+0)" = 0 ] ||
