@@ -2,6 +2,7 @@
 #include "gui/board_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 ScreenCell screen_cell(int row, int col, int flip) {
     if (flip) return {col, 9 - row};
@@ -13,10 +14,32 @@ int cell_left(int wx, int sc) { return wx + kBoardMargin + kCellWidth * sc; }
 int cell_top(int wy, int sr) { return wy + kBoardMargin + static_cast<int>(kCellHeight * sr); }
 
 BoardPoint click_square(int ex, int ey, int wx, int wy, int flip) {
-    // Division truncates toward zero, so a click just left of or above the
-    // first cell still counts as that cell; clamping catches the rest.
-    int sc = (ex - wx - kBoardMargin) / kCellWidth;
-    int sr = static_cast<int>((ey - wy - kBoardMargin) / kCellHeight);
+    return click_square(ex, ey, BoardFrame{wx, wy, 1.0}, flip);
+}
+
+double fitting_scale(int w, int h) {
+    return std::max(
+        1.0, std::min(static_cast<double>(w) / kBoardWidth, static_cast<double>(h) / kBoardHeight));
+}
+
+int scaled(const BoardFrame& f, double length) {
+    return static_cast<int>(std::lround(f.scale * length));
+}
+
+// The cell corners at the board's own size, scaled: at scale 1 the same
+// integers as cell_left and cell_top.
+int cell_left(const BoardFrame& f, int sc) { return f.x + scaled(f, cell_left(0, sc)); }
+
+int cell_top(const BoardFrame& f, int sr) { return f.y + scaled(f, cell_top(0, sr)); }
+
+BoardPoint click_square(int ex, int ey, const BoardFrame& f, int flip) {
+    // Back to the board's own pixels, then the pitch.  Truncation toward
+    // zero, so a click just left of or above the first cell still counts as
+    // that cell; clamping catches the rest.
+    const double ux = (ex - f.x) / f.scale - kBoardMargin;
+    const double uy = (ey - f.y) / f.scale - kBoardMargin;
+    const int sc = static_cast<int>(std::trunc(ux / kCellWidth));
+    const int sr = static_cast<int>(std::trunc(uy / kCellHeight));
     BoardPoint p = flip ? BoardPoint{9 - sr, sc} : BoardPoint{sr, 8 - sc};
     p.col = std::clamp(p.col, 0, 8);
     p.row = std::clamp(p.row, 0, 9);

@@ -1,4 +1,5 @@
-// Where the board widget draws each square and which square a click means.
+// Where the board widget draws each square and which square a click means,
+// at the board's own size (400 x 433 pixels) and scaled to a larger board.
 // Pure arithmetic, no toolkit, so it can be tested on its own.
 #pragma once
 
@@ -6,6 +7,9 @@
 constexpr int kBoardMargin = 6;
 constexpr int kCellWidth = 42;
 constexpr double kCellHeight = 41.5;
+// The board at its own size, the size of its picture.
+constexpr int kBoardWidth = 400;
+constexpr int kBoardHeight = 433;
 
 struct ScreenCell {
     int sc;  // screen column 0..8, left to right
@@ -26,3 +30,18 @@ int cell_top(int wy, int sr);
 
 // The square a click at pixel (ex, ey) falls on, clamped to the board.
 BoardPoint click_square(int ex, int ey, int wx, int wy, int flip);
+
+// A board drawn with its corner at (x, y), every length of the board at its
+// own size multiplied by scale (1: exactly the mapping above).
+struct BoardFrame {
+    int x, y;
+    double scale;
+};
+
+// The largest scale (at least 1) at which the board fits w x h pixels.
+double fitting_scale(int w, int h);
+// A length of the board at its own size, scaled and rounded.
+int scaled(const BoardFrame& f, double length);
+int cell_left(const BoardFrame& f, int sc);
+int cell_top(const BoardFrame& f, int sr);
+BoardPoint click_square(int ex, int ey, const BoardFrame& f, int flip);

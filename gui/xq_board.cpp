@@ -4,9 +4,11 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Shared_Image.H>
+#include <FL/Fl_XPM_Image.H>
 #include <FL/fl_draw.H>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/board_geometry.h"
@@ -24,11 +26,14 @@ namespace {
 
 bool images_loaded = false;
 std::string missing_pictures;  // named together in one line on standard error
+// Where each picture was read, for its scaled copies; "" when it was not.
+std::string board_path;
+std::string kind_path[2][7];
 
 bool readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 
 // The toolkit yields no image, or an empty one, for a file it cannot read.
-Fl_Image* load_picture(const char* relative) {
+Fl_Image* load_picture(const char* relative, std::string* found) {
     std::string path = XQBoard::find_picture(relative);
     Fl_Shared_Image* image = path.empty() ? nullptr : Fl_Shared_Image::get(path.c_str());
     if (image && (image->w() <= 0 || image->h() <= 0 || image->count() == 0)) {
@@ -36,8 +41,47 @@ Fl_Image* load_picture(const char* relative) {
         image = nullptr;
     }
     if (!image) missing_pictures += std::string(missing_pictures.empty() ? "" : ", ") + relative;
+    *found = image ? path : "";
     return image;
 }
+
+// A smoothly scaled copy of a picture file (bilinear, transparency kept as
+// alpha), or null.
+Fl_Image* smooth_copy(const std::string& path, int w, int h) {
+    if (path.empty() || w <= 0 || h <= 0) return nullptr;
+    Fl_XPM_Image xpm(path.c_str());
+    if (xpm.w() <= 0 || xpm.h() <= 0) return nullptr;
+    // Transparent pixels take the board's colour, so the blended rims of
+    // the pieces do not darken.
+    Fl_RGB_Image rgb(&xpm, fl_rgb_color(232, 200, 140));
+    const Fl_RGB_Scaling before = Fl_RGB_Image::RGB_scaling();
+    Fl_RGB_Image::RGB_scaling(FL_RGB_SCALING_BILINEAR);
+    Fl_Image* copy = rgb.copy(w, h);
+    Fl_RGB_Image::RGB_scaling(before);
+    return copy;
+}
+
+// The pictures at one size other than their own: that of the board last
+// drawn scaled.  Made again when the size changes.
+struct ScaledPictures {
+    int board_w = 0, board_h = 0, piece_w = 0, piece_h = 0;
+    Fl_Image* board = nullptr;
+    Fl_Image* kind[2][7] = {};
+
+    void make(int bw, int bh, int pw, int ph) {
+        if (bw == board_w && bh == board_h && pw == piece_w && ph == piece_h) return;
+        delete board;
+        board = smooth_copy(board_path, bw, bh);
+        for (int side = 0; side < 2; ++side) {
+            for (int k = 0; k < 7; ++k) {
+                delete kind[side][k];
+                kind[side][k] = smooth_copy(kind_path[side][k], pw, ph);
+            }
+        }
+        board_w = bw, board_h = bh, piece_w = pw, piece_h = ph;
+    }
+};
+ScaledPictures scaled_pictures;
 
 }  // namespace
 
@@ -59,7 +103,7 @@ std::string XQBoard::find_picture(const char* relative) {
 void XQBoard::load_images() {
     if (images_loaded) return;
     images_loaded = true;
-    board_image = load_picture("img/board.xpm");
+    board_image = load_picture("img/board.xpm", &board_path);
     if (board_image) {
         board_w = board_image->w();
         board_h = board_image->h();
@@ -70,7 +114,7 @@ void XQBoard::load_images() {
         for (int side = 0; side < 2; ++side) {
             char name[32];
             std::snprintf(name, sizeof name, "img/%s%d.xpm", side ? "Blue" : "Red", kind);
-            kinds[side][kind] = load_picture(name);
+            kinds[side][kind] = load_picture(name, &kind_path[side][kind]);
         }
     }
     for (int p = 2; p <= 33; ++p) piece_image[p] = kinds[p & 1][pieceKind(p)];
@@ -95,12 +139,13 @@ XQBoard::~XQBoard() { delete game; }
 
 // Board without its picture: the lines through the square centres, the
 // river gap and the palace diagonals.
-void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph) {
+void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph, double scale) {
     fl_color(fl_rgb_color(232, 200, 140));
     fl_rectf(wx, wy, w, h);
     fl_color(FL_BLACK);
-    auto cx = [&](int sc) { return cell_left(wx, sc) + pw / 2; };
-    auto cy = [&](int sr) { return cell_top(wy, sr) + ph / 2; };
+    const BoardFrame f{wx, wy, scale};
+    auto cx = [&](int sc) { return cell_left(f, sc) + pw / 2; };
+    auto cy = [&](int sr) { return cell_top(f, sr) + ph / 2; };
     for (int sr = 0; sr <= 9; ++sr) fl_line(cx(0), cy(sr), cx(8), cy(sr));
     for (int sc = 0; sc <= 8; ++sc) {
         if (sc == 0 || sc == 8) {
@@ -127,12 +172,34 @@ void draw_plain_piece(int code, int px, int py, int pw, int ph) {
     fl_draw(letter, px, py, pw, ph, FL_ALIGN_CENTER);
 }
 
+BoardFrame XQBoard::frame() const { return {x(), y(), fitting_scale(w(), h())}; }
+
+int XQBoard::square_left(int row, int col) const {
+    return cell_left(frame(), screen_cell(row, col, flip).sc);
+}
+
+int XQBoard::square_top(int row, int col) const {
+    return cell_top(frame(), screen_cell(row, col, flip).sr);
+}
+
+int XQBoard::cell_w() const { return scaled(frame(), piece_w); }
+
+int XQBoard::cell_h() const { return scaled(frame(), piece_h); }
+
+BoardPoint XQBoard::square_at(int ex, int ey) const { return click_square(ex, ey, frame(), flip); }
+
 void XQBoard::draw() {
     fl_push_clip(x(), y(), w(), h());
-    if (board_image) {
-        board_image->draw(x(), y(), board_w, board_h);
+    const BoardFrame f = frame();
+    // At the pictures' own size they are drawn as they are, pixel for pixel.
+    const bool own_size = f.scale == 1.0;
+    const int pw = cell_w(), ph = cell_h();
+    if (!own_size) scaled_pictures.make(scaled(f, board_w), scaled(f, board_h), pw, ph);
+    Fl_Image* board_picture = own_size ? board_image : scaled_pictures.board;
+    if (board_picture) {
+        board_picture->draw(x(), y(), board_picture->w(), board_picture->h());
     } else {
-        draw_plain_board(x(), y(), w(), h(), piece_w, piece_h);
+        draw_plain_board(x(), y(), w(), h(), pw, ph, f.scale);
     }
     for (int sc = 0; sc <= 8; ++sc) {
         for (int sr = 0; sr <= 9; ++sr) {
@@ -140,21 +207,25 @@ void XQBoard::draw() {
             int col = flip ? sc : 8 - sc;
             int code = game->board[squareOf(row, col)];
             if (code < 2 || code > 33) continue;
-            int px = cell_left(x(), sc), py = cell_top(y(), sr);
-            if (piece_image[code]) {
-                piece_image[code]->draw(px, py, piece_w, piece_h);
+            int px = cell_left(f, sc), py = cell_top(f, sr);
+            Fl_Image* picture =
+                own_size ? piece_image[code] : scaled_pictures.kind[code & 1][pieceKind(code)];
+            if (picture) {
+                picture->draw(px, py, pw, ph);
             } else {
-                draw_plain_piece(code, px, py, piece_w, piece_h);
+                draw_plain_piece(code, px, py, pw, ph);
             }
         }
     }
+    // Marks keep their one-pixel lines at the board's own size and thicken
+    // with it.
+    if (!own_size) fl_line_style(FL_SOLID, std::max(1, scaled(f, 1.0)));
     auto mark = [&](int row, int col, bool frame) {
-        ScreenCell c = screen_cell(row, col, flip);
-        int px = cell_left(x(), c.sc), py = cell_top(y(), c.sr);
+        int px = square_left(row, col), py = square_top(row, col);
         if (frame) {
-            fl_rect(px, py, piece_w, piece_h);
+            fl_rect(px, py, pw, ph);
         } else {
-            fl_arc(px, py, piece_w, piece_h, 0, 360);
+            fl_arc(px, py, pw, ph, 0, 360);
         }
     };
     fl_color(fl_rgb_color(0, 100, 100));
@@ -168,13 +239,14 @@ void XQBoard::draw() {
         int to = game->history[game->ply - 1].to;
         if (to < 90) mark(to / 9, to % 9, false);
     }
+    if (!own_size) fl_line_style(0);
     fl_pop_clip();
 }
 
 int XQBoard::handle(int event) {
     switch (event) {
         case FL_PUSH: {
-            BoardPoint p = click_square(Fl::event_x(), Fl::event_y(), x(), y(), flip);
+            BoardPoint p = square_at(Fl::event_x(), Fl::event_y());
             cursor_col = p.col;
             cursor_row = p.row;
             if (Fl::event_button() == FL_LEFT_MOUSE) {

@@ -3,12 +3,15 @@
 // lettered discs when a picture is missing), marks the last clicked square,
 // the selected piece and the last move, and turns mouse clicks into moves.
 // The play folder adds its engine rules through the hooks in play_hooks.h.
+// The board scales with the widget: at 400 x 433 pixels, the pictures' own
+// size, it draws exactly the pictures; larger, smooth copies of them.
 #pragma once
 
 #include <FL/Fl_Widget.H>
 
 #include <string>
 
+#include "gui/board_geometry.h"
 #include "gui/side_controller.h"
 #include "position/xq.h"
 
@@ -28,6 +31,18 @@ public:
     // cursor_col), with the controllers as they are in `controller`.  This
     // is what a click does once the click has been mapped to a square.
     void click_left();
+
+    // Where the board stands and how much it is scaled (the largest scale
+    // at which it fits the widget, at least 1).  Everything drawn on the
+    // board goes through these, so it scales with it.
+    BoardFrame frame() const;
+    // Top-left pixel and size of the picture cell of a board square.
+    int square_left(int row, int col) const;
+    int square_top(int row, int col) const;
+    int cell_w() const;
+    int cell_h() const;
+    // The square under pixel (ex, ey), clamped to the board.
+    BoardPoint square_at(int ex, int ey) const;
 
     int cursor_col = 0;
     int cursor_row = 0;
@@ -63,5 +78,5 @@ public:
 
 // The board and a piece without their pictures (a grid, lettered discs),
 // for every widget that shows the shared pictures.
-void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph);
+void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph, double scale = 1.0);
 void draw_plain_piece(int code, int px, int py, int pw, int ph);

@@ -5,6 +5,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/fl_ask.H>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gui/big5.h"
@@ -37,6 +39,14 @@ const int kStatsColumns[7] = {80, 80, 60, 60, 60, 10, 0};
 
 namespace {
 
+// The window's own size: the constructor's layout.
+constexpr int kOwnWidth = 800;
+constexpr int kOwnHeight = 500;
+
+}  // namespace
+
+namespace {
+
 XQControl* window_of(void* data) { return static_cast<XQControl*>(data); }
 
 void button_cb(Fl_Widget* w, void* data) {
@@ -62,7 +72,7 @@ void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
 }  // namespace
 
 XQControl::XQControl()
-    : Fl_Double_Window(800, 500, "Tavrin"),
+    : Fl_Double_Window(kOwnWidth, kOwnHeight, "Tavrin"),
       menu_bar(0, 0, 400, 30),
       move_list(410, 10, 120, 200),
       stats_line(410, 250, 380, 20),
@@ -132,11 +142,58 @@ XQControl::XQControl()
     puzzle_button.value(0);
     bgthink_button.value(1);
 
+    for (int i = 0; i < children(); ++i) {
+        Fl_Widget* c = child(i);
+        own_places.push_back({c, c->x(), c->y(), c->w(), c->h()});
+    }
+    size_range(kOwnWidth, kOwnHeight);
+
     game = board_view.game;
     // Saves cut off by a kill leave their temporary files; the game files
     // and the learning base live in the working directory.
     safe_file::removeStaleParts(".");
     refresh_game_view();
+}
+
+void XQControl::resize(int X, int Y, int W, int H) {
+    // No resizable child is set, so the group leaves the children alone and
+    // lay_out places them.
+    Fl_Double_Window::resize(X, Y, W, H);
+    lay_out(W, H);
+}
+
+void XQControl::lay_out(int W, int H) {
+    const int board_room_w = std::max(kBoardWidth, W - (kOwnWidth - kBoardWidth));
+    const int board_room_h = std::max(kBoardHeight, H - (kOwnHeight - kBoardHeight));
+    const double scale = fitting_scale(board_room_w, board_room_h);
+    const int bw = static_cast<int>(std::lround(kBoardWidth * scale));
+    const int bh = static_cast<int>(std::lround(kBoardHeight * scale));
+    const int dx = bw - kBoardWidth;                     // the panel moves right
+    const int grow_w = std::max(0, W - kOwnWidth - dx);  // and its pane widens
+    const int grow_h = std::max(0, H - kOwnHeight);      // its lists lengthen
+    const int dy = bh - kBoardHeight;                    // the command row moves down
+    const int panel_left = board_view.x() + kBoardWidth;
+    int lists_bottom = 0;  // what stands below the move list and the pane moves down
+    for (const Place& p : own_places)
+        if (p.widget == &message_pane) lists_bottom = p.y + p.h;
+    for (const Place& p : own_places) {
+        Fl_Widget* c = p.widget;
+        if (c == &board_view) {
+            c->resize(p.x, p.y, bw, bh);
+        } else if (c == &menu_bar) {
+            c->resize(p.x, p.y, std::max(p.w, bw), p.h);
+        } else if (p.y >= board_view.y() + kBoardHeight) {
+            c->resize(p.x, p.y + dy, p.w, p.h);
+        } else if (p.x >= panel_left) {
+            const bool list = c == &move_list || c == &message_pane;
+            const int y = p.y >= lists_bottom ? p.y + grow_h : p.y;
+            c->resize(p.x + dx, y, p.w + (c == &message_pane ? grow_w : 0),
+                      p.h + (list ? grow_h : 0));
+        } else {
+            c->resize(p.x, p.y, p.w, p.h);
+        }
+    }
+    redraw();
 }
 
 XQControl::~XQControl() {

@@ -54,6 +54,13 @@ public:
     XQControl();
     ~XQControl() override;
 
+    // The window can grow (not shrink below 800 x 500): the board takes the
+    // room, scaled to fit; the panel beside it moves right with it and its
+    // move list and message pane take the extra height; the command row
+    // stays under the board.  At 800 x 500 every widget is where the
+    // constructor put it.
+    void resize(int X, int Y, int W, int H) override;
+
     // Move-list update, statistics update, then redraw requests.
     void refresh_game_view();
     // The command of a button, found by its (Big5) label; unknown labels do
@@ -137,6 +144,13 @@ private:
     // The moves the list's lines were made from, to notice a history that
     // changed without changing its length.
     std::vector<MoveEntry> listed_moves;
+    // Every child's place at the window's own size, for resize.
+    struct Place {
+        Fl_Widget* widget;
+        int x, y, w, h;
+    };
+    std::vector<Place> own_places;
+    void lay_out(int W, int H);
 };
 
 // True for a file name ending in ".pgn", in any case.

@@ -99,8 +99,11 @@ TEST(EditPalette, PlacesChosenKinds) {
         for (const Expect& e : c.squares)
             EXPECT_EQ(pieceName(position.board[e.square]), e.piece)
                 << c.what << ", square " << e.square;
-        for (int s = 0; s < 90; ++s)
-            if (position.board[s]) EXPECT_EQ(position.location[position.board[s]], s) << c.what;
+        for (int s = 0; s < 90; ++s) {
+            if (position.board[s]) {
+                EXPECT_EQ(position.location[position.board[s]], s) << c.what;
+            }
+        }
         EXPECT_EQ(area.note, c.note) << c.what;
         EXPECT_EQ(area.palette, c.palette) << c.what;
         EXPECT_EQ(position.historyLength, 0) << c.what;
@@ -179,7 +182,9 @@ TEST_F(EditorWithMainWindow, UpdateHandsOnOrRefusesWithTheReason) {
         EXPECT_EQ(game->sideToMove(), c.side) << c.what;
         EXPECT_EQ(game->ply, c.side) << c.what << ": black to move is one pass";
         EXPECT_EQ(game->historyLength, c.side) << c.what;
-        if (c.side) EXPECT_EQ(game->history[0].from, kNoSquare) << c.what;
+        if (c.side) {
+            EXPECT_EQ(game->history[0].from, kNoSquare) << c.what;
+        }
         EXPECT_EQ(window->move_list.size(), c.side) << c.what;
     }
 }

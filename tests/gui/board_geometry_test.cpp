@@ -74,4 +74,48 @@ TEST(ClickMapping, EveryCellCentreClicksBackToItsSquare) {
     }
 }
 
+TEST(ScaledMapping, OwnSizeIsTheUnscaledMapping) {
+    const BoardFrame f{2, 30, 1.0};
+    for (int sc = 0; sc <= 8; ++sc) EXPECT_EQ(cell_left(f, sc), cell_left(2, sc)) << sc;
+    for (int sr = 0; sr <= 9; ++sr) EXPECT_EQ(cell_top(f, sr), cell_top(30, sr)) << sr;
+    for (int ex = -10; ex < 420; ex += 3) {
+        for (int ey = 20; ey < 480; ey += 7) {
+            const BoardPoint a = click_square(ex, ey, 2, 30, 1);
+            const BoardPoint b = click_square(ex, ey, f, 1);
+            ASSERT_EQ(a.row, b.row) << ex << "," << ey;
+            ASSERT_EQ(a.col, b.col) << ex << "," << ey;
+        }
+    }
+}
+
+TEST(ScaledMapping, FittingScaleAndCellsAtOtherScales) {
+    const struct {
+        int w, h;
+        double scale;
+    } fits[] = {
+        {400, 433, 1.0}, {800, 866, 2.0}, {800, 433, 1.0}, {300, 300, 1.0}, {600, 1000, 1.5},
+    };
+    for (const auto& c : fits)
+        EXPECT_DOUBLE_EQ(fitting_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+    for (double scale : {1.25, 1.5, 2.0, 2.37}) {
+        const BoardFrame f{10, 40, scale};
+        for (int flip = 0; flip <= 1; ++flip) {
+            for (int row = 0; row <= 9; ++row) {
+                for (int col = 0; col <= 8; ++col) {
+                    const ScreenCell c = screen_cell(row, col, flip);
+                    const int half = scaled(f, 20);
+                    const BoardPoint p =
+                        click_square(cell_left(f, c.sc) + half, cell_top(f, c.sr) + half, f, flip);
+                    ASSERT_EQ(p.row, row) << scale;
+                    ASSERT_EQ(p.col, col) << scale;
+                }
+            }
+        }
+        // A cell keeps to its scaled pitch: the last column's cell ends
+        // inside the scaled board.
+        EXPECT_LE(cell_left(f, 8) + scaled(f, 40), f.x + scaled(f, kBoardWidth)) << scale;
+        EXPECT_LE(cell_top(f, 9) + scaled(f, 40), f.y + scaled(f, kBoardHeight)) << scale;
+    }
+}
+
 }  // namespace
