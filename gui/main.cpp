@@ -45,6 +45,8 @@ void connect_hooks() {
     play_hooks.engine_thinking_own_move = engine_thinking_own_move;
     play_hooks.engine_side_command = engine_side_command;
     play_hooks.stop_engine_command = stop_engine_command;
+    play_hooks.hint_command = hint_command;
+    play_hooks.take_back_command = take_back_command;
     play_hooks.client_setup_command = [](XQControl*) { client::openClientSetup(); };
     play_hooks.edit_position_command = editor::openEditor;
 }

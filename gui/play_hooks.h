@@ -24,6 +24,10 @@ struct PlayHooks {
     std::function<void(int side)> engine_side_command = [](int) {};
     // The "@square" button: stop the running search.
     std::function<void()> stop_engine_command = [] {};
+    // "Hint": a short search whose move the board marks; "Take back": the
+    // last moves off the game, any search stopped.
+    std::function<void()> hint_command = [] {};
+    std::function<void()> take_back_command = [] {};
 
     // The "CLI" and "Edit" buttons: the outside client's board setup and
     // the position editor.  The window refreshes its views of the game

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "gui/board_geometry.h"
 #include "gui/play_hooks.h"
@@ -188,6 +189,26 @@ int XQBoard::cell_h() const { return scaled(frame(), piece_h); }
 
 BoardPoint XQBoard::square_at(int ex, int ey) const { return click_square(ex, ey, frame(), flip); }
 
+void XQBoard::ask_hint() {
+    std::memcpy(hint_board_, game->board, sizeof hint_board_);
+    hint_side_ = game->ply & 1;
+    hint_ = 0;
+}
+
+bool XQBoard::show_hint(MoveCode move) {
+    hint_ = 0;
+    if (hint_side_ != (game->ply & 1) || std::memcmp(hint_board_, game->board, 90) != 0)
+        return false;
+    hint_ = move;
+    redraw();
+    return true;
+}
+
+MoveCode XQBoard::shown_hint() const {
+    if (hint_ == 0 || hint_side_ != (game->ply & 1)) return 0;
+    return std::memcmp(hint_board_, game->board, 90) == 0 ? hint_ : 0;
+}
+
 void XQBoard::draw() {
     fl_push_clip(x(), y(), w(), h());
     const BoardFrame f = frame();
@@ -238,6 +259,16 @@ void XQBoard::draw() {
         fl_color(fl_rgb_color(25, 255, 25));
         int to = game->history[game->ply - 1].to;
         if (to < 90) mark(to / 9, to % 9, false);
+    }
+    if (const MoveCode hint = shown_hint()) {
+        // Two squares framed twice over in blue: where the hinted piece is
+        // and where it goes.
+        fl_color(fl_rgb_color(40, 80, 255));
+        for (int sq : {moveFrom(hint), moveTo(hint)}) {
+            if (sq >= 90) continue;
+            const int px = square_left(sq / 9, sq % 9), py = square_top(sq / 9, sq % 9);
+            for (int i = 0; i < 3; ++i) fl_rect(px + i, py + i, pw - 2 * i, ph - 2 * i);
+        }
     }
     if (!own_size) fl_line_style(0);
     fl_pop_clip();

@@ -44,6 +44,14 @@ public:
     // The square under pixel (ex, ey), clamped to the board.
     BoardPoint square_at(int ex, int ey) const;
 
+    // A hint: ask_hint remembers the position shown; show_hint marks the
+    // move on it if that position is still shown (false otherwise).  The
+    // mark stays only as long as that position is shown.
+    void ask_hint();
+    bool show_hint(MoveCode move);
+    // The hint marked on the position shown, or 0.
+    MoveCode shown_hint() const;
+
     int cursor_col = 0;
     int cursor_row = 0;
     int sel_col = 0;
@@ -74,6 +82,12 @@ public:
     // Directory of the running executable, set by main before the window is
     // built ("" when unknown).
     static std::string executable_dir;
+
+private:
+    // The position a hint was asked for: its board and side to move.
+    PieceCode hint_board_[90] = {};
+    int hint_side_ = -1;
+    MoveCode hint_ = 0;
 };
 
 // The board and a piece without their pictures (a grid, lettered discs),

@@ -33,7 +33,30 @@ const char* const kButtonLabels[kCommandCount + 1] = {"Games",
                                                       "New",
                                                       "CLI",
                                                       "Edit",
+                                                      "Hint",
+                                                      "Take back",
                                                       nullptr};
+
+const char* const kButtonTips[kCommandCount] = {
+    "Games of the shown position in the learning base",
+    "Red's wins",
+    "Black's wins",
+    "Draws",
+    "To the start of the game",
+    "One move back",
+    "One move forward",
+    "To the end of the game",
+    "Turn the board round",
+    "Stop the engine: it plays the best move found so far",
+    "Mark the last move good (the book prefers it)",
+    "Mark the last move bad (the book avoids it)",
+    "Mark the last move even",
+    "A new game",
+    "Set up the outside client's board",
+    "Set up a position in the position editor",
+    "Hint (H): a short search marks a move for the side to move",
+    "Take back (Ctrl+Z): the engine's last move and yours before it",
+};
 
 const int kStatsColumns[7] = {80, 80, 60, 60, 60, 10, 0};
 
@@ -93,15 +116,30 @@ XQControl::XQControl()
         b->label(display_labels[i].c_str());
         b->box(FL_UP_BOX);
         b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(i)));
+        b->tooltip(kButtonTips[i]);
         left += kStatsColumns[i + 1];
     }
-    for (int j = kCmdStart; kButtonLabels[j]; ++j) {
+    for (int j = kCmdStart; j <= kCmdEdit; ++j) {
         display_labels[j] = big5_to_utf8(kButtonLabels[j]);
         Fl_Button* b = new Fl_Button(40 * j + 2, 465, 40, 33);
         b->label(display_labels[j].c_str());
         b->box(FL_UP_BOX);
         b->labeltype(FL_NORMAL_LABEL);  // so "@..." labels draw as symbols
         b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(j)));
+        b->tooltip(kButtonTips[j]);
+    }
+    // Below the settings, where the panel has room.
+    const struct {
+        int command, x, w, key;
+    } study[] = {{kCmdHint, 450, 60, 'h'}, {kCmdTakeBack, 530, 80, FL_CTRL + 'z'}};
+    for (const auto& s : study) {
+        display_labels[s.command] = kButtonLabels[s.command];
+        Fl_Button* b = new Fl_Button(s.x, 420, s.w, 25);
+        b->label(display_labels[s.command].c_str());
+        b->box(FL_UP_BOX);
+        b->shortcut(s.key);
+        b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(s.command)));
+        b->tooltip(kButtonTips[s.command]);
     }
 
     menu_bar.add("&File", FL_ALT + 'f', nullptr, nullptr, FL_SUBMENU);
@@ -269,6 +307,12 @@ void XQControl::run_command(int command) {
             break;
         case kCmdEdit:
             play_hooks.edit_position_command(this);
+            break;
+        case kCmdHint:
+            play_hooks.hint_command();
+            return;
+        case kCmdTakeBack:
+            play_hooks.take_back_command();
             break;
         default:
             return;  // heading buttons

@@ -39,12 +39,16 @@ enum Command {
     kCmdEven,
     kCmdNew,
     kCmdClient,
-    kCmdEdit,
+    kCmdEdit,  // command row
+    kCmdHint,
+    kCmdTakeBack,  // beside the settings
     kCommandCount
 };
 
 // Button labels (Big5), indexed by command number, ended by a null.
 extern const char* const kButtonLabels[kCommandCount + 1];
+// What each button does, in a word or two, shown when the mouse rests on it.
+extern const char* const kButtonTips[kCommandCount];
 // Column widths of the statistics line, zero-terminated; the heading
 // buttons stand over columns 1 to 4.
 extern const int kStatsColumns[7];

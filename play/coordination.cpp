@@ -180,10 +180,93 @@ void think_step(Coordination& c, CoordinationView& v) {
     if (start_search(c, v) == SearchStart::NoThread) v.busyCursor(false);
 }
 
+namespace {
+
+void start_hint(Coordination& c, CoordinationView& v) {
+    SearchJob job;
+    job.hint = true;
+    job.engineSide = v.shownSide();
+    job.depth = kHintDepth;
+    job.timeLimit = kHintSeconds;
+    c.hinting = v.startSearch(job) == SearchStart::Started;
+    if (!c.hinting) v.message("No hint: the search could not start\n");
+}
+
+void show_hint(CoordinationView& v, const SearchResult& r) {
+    if (r.move == 0) {
+        v.message("No hint: the side to move has no move\n");
+    } else if (!v.markHint(r.move)) {
+        v.message("No hint: the position has changed meanwhile\n");
+    } else {
+        say(v, "Hint: %s (%d)\n", r.text, r.score);
+    }
+}
+
+}  // namespace
+
 void search_finished(Coordination& c, CoordinationView& v, const SearchResult& r) {
-    apply_result(c, v, r);
-    c.think_state -= 1;
+    if (c.drop_result) {
+        c.drop_result = false;
+        if (c.hinting) {
+            c.hinting = false;
+        } else {
+            c.think_state -= 1;
+            v.busyCursor(false);
+        }
+        v.refreshBoard();
+    } else if (c.hinting) {
+        c.hinting = false;
+        show_hint(v, r);
+    } else {
+        apply_result(c, v, r);
+        c.think_state -= 1;
+    }
+    if (c.hint_wanted && !v.searchRunning()) {
+        c.hint_wanted = false;
+        start_hint(c, v);
+    }
     think_step(c, v);
+}
+
+void hint_command(Coordination& c, CoordinationView& v) {
+    if (c.think_state == Thinking) {
+        v.message("No hint while the engine thinks for its own move\n");
+        return;
+    }
+    if (c.engine_side >= 0 && v.shownSide() == c.engine_side) {
+        v.message("No hint: the engine is to move\n");
+        return;
+    }
+    if (c.hinting) return;
+    if (c.think_state == Pondering) {
+        // The ponder's answer is given up for the hint, as "@square" does.
+        v.requestStop();
+        c.guess_reply = 0;
+    }
+    if (v.searchRunning()) {
+        c.hint_wanted = true;
+        return;
+    }
+    start_hint(c, v);
+}
+
+int take_back_command(Coordination& c, CoordinationView& v) {
+    if (v.searchRunning()) {
+        v.requestStop();
+        c.drop_result = true;
+    }
+    c.hint_wanted = false;
+    c.guess_reply = 0;
+    c.ponder_reply = 0;
+    c.next_guess = 0;
+    int taken = 0;
+    while (v.dropLastMove()) {
+        ++taken;
+        if (c.engine_side < 0 || v.sideToMove() != c.engine_side) break;
+    }
+    if (taken == 0) v.message("Nothing to take back\n");
+    v.refreshBoard();
+    return taken;
 }
 
 void engine_side_command(Coordination& c, CoordinationView& v, int side) {

@@ -24,6 +24,13 @@ struct Coordination {
     MoveCode guess_reply = 0;   // the opponent reply we expect
     MoveCode ponder_reply = 0;  // our prepared answer to it
     MoveCode next_guess = 0;    // the reply expected after that
+    // A hint search runs (it plays nothing), or one is to start once the
+    // running search has ended.
+    bool hinting = false;
+    bool hint_wanted = false;
+    // The running search was for a game that has been taken back since:
+    // its result is dropped.
+    bool drop_result = false;
 };
 
 // What the coordination reads and does.
@@ -35,6 +42,15 @@ public:
     // that led to the position shown (0 at the start).
     virtual int sideToMove() const = 0;
     virtual MoveCode shownMove() const = 0;
+    // The side to move in the position shown.
+    virtual int shownSide() const = 0;
+    // Takes the last move of the game off its history (it cannot be
+    // replayed) and shows the position before it; false when the game has
+    // no move.
+    virtual bool dropLastMove() = 0;
+    // Marks a hint on the board, if the position shown is still the one the
+    // hint search was started on; false when it is not.
+    virtual bool markHint(MoveCode move) = 0;
     // Goes to the end of the game and makes the move there, with the rules'
     // check; true when it was made.
     virtual bool playAtEnd(MoveCode move) = 0;
@@ -87,3 +103,18 @@ void search_finished(Coordination& c, CoordinationView& v, const SearchResult& r
 void engine_side_command(Coordination& c, CoordinationView& v, int side);
 // The "@square" button.
 void stop_engine_command(Coordination& c, CoordinationView& v);
+
+// "Hint": a short search of the shown position for its side to move, whose
+// move is marked and named but never played.  Not while the engine thinks
+// for its own move or is to move itself; a ponder is stopped for it.
+void hint_command(Coordination& c, CoordinationView& v);
+
+// "Take back": stops any search (its result is dropped) and forgets the
+// expected replies; then takes the last move back, and against the engine
+// goes on until the engine is not to move (its move and the player's before
+// it).  Returns the number of moves taken back.
+int take_back_command(Coordination& c, CoordinationView& v);
+
+// The depth and seconds of a hint search.
+constexpr int kHintDepth = 5;
+constexpr int kHintSeconds = 1;

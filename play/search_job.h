@@ -15,6 +15,7 @@ struct SearchJob {
     int depth = 0;        // the depth setting
     int timeLimit = 0;    // seconds
     int puzzle = 0;       // the puzzle setting
+    bool hint = false;    // a hint for the side to move: nothing is played
 };
 
 // Why a search did not start.  The engine is brought to the game before the

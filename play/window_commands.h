@@ -16,6 +16,9 @@ bool engine_thinking_own_move();
 void engine_side_command(int side);
 // The "@square" button: stop the running search.
 void stop_engine_command();
+// "Hint" and "Take back".
+void hint_command();
+void take_back_command();
 
 // Start-up steps, in the order main runs them around the window:
 // watch standard input for the parent process (after show) ...

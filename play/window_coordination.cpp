@@ -43,6 +43,17 @@ public:
     MoveCode shownMove() const override {
         return game_.ply == 0 ? 0 : moveCode(game_.history[game_.ply - 1]);
     }
+    int shownSide() const override { return game_.ply & 1; }
+    bool dropLastMove() override {
+        if (game_.historyLength == 0) return false;
+        game_.gotoEnd();
+        game_.stepBack();
+        // What is taken back is gone: it cannot be replayed with "@>".
+        game_.historyLength = game_.ply;
+        board_.selected = false;
+        return true;
+    }
+    bool markHint(MoveCode move) override { return board_.show_hint(move); }
     bool playAtEnd(MoveCode move) override {
         game_.gotoEnd();
         return game_.makeMove(moveFrom(move), moveTo(move), XQ::kValidate) != 0;
@@ -60,6 +71,7 @@ public:
 
     SearchStart startSearch(const SearchJob& job) override {
         search_board = &board_;
+        if (job.hint) board_.ask_hint();
         return search->start(game_, job);
     }
     bool searchRunning() const override { return search->running(); }
@@ -132,6 +144,19 @@ void engine_side_command(int side) {
     if (!search || !main_window) return;
     WindowView view(*main_window, main_window->board_view);
     engine_side_command(coordination, view, side);
+}
+
+void hint_command() {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    hint_command(coordination, view);
+}
+
+void take_back_command() {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    take_back_command(coordination, view);
+    think_step(coordination, view);
 }
 
 void stop_engine_command() {

@@ -69,7 +69,9 @@ TEST_F(Layout, BoardScalesAndTheRestMakesRoom) {
             const Rect b{w->board_view.x(), w->board_view.y(), w->board_view.w(),
                          w->board_view.h()};
             const bool before = own[i].y + own[i].h <= board0.y;
-            if (!before) EXPECT_FALSE(overlap(r, b)) << "child " << i << " over the board";
+            if (!before) {
+                EXPECT_FALSE(overlap(r, b)) << "child " << i << " over the board";
+            }
         }
         // The cells follow the board: the last one ends inside it.
         EXPECT_LE(w->board_view.square_left(0, 8) + w->board_view.cell_w(),
