@@ -352,7 +352,9 @@ const Case kCases[] = {
      " => Waiting g=A p=C n=0 side=1"},
 };
 
-std::string run(const Case& k) {
+// The coordination a table row starts from.
+template <class Row>
+Coordination starting(const Row& k) {
     Coordination c;
     c.think_state = k.state;
     c.engine_side = k.engineSide;
@@ -360,6 +362,29 @@ std::string run(const Case& k) {
     c.ponder_reply = k.ponder;
     c.next_guess = k.next;
     c.think_start = (k.flags & kQuick) ? kNow - 1 : kNow - 10;
+    return c;
+}
+
+// What a row compares: the view's log, then the values after.
+std::string outcome(const Coordination& c, const RecordingView& v) {
+    std::string out;
+    for (const std::string& a : v.log) out += (out.empty() ? "" : ", ") + a;
+    return out + " => " + state_name(c.think_state) + " g=" + name(c.guess_reply) +
+           " p=" + name(c.ponder_reply) + " n=" + name(c.next_guess) +
+           " side=" + std::to_string(c.engine_side);
+}
+
+// A test name from a row's name.
+template <class Row>
+std::string case_name(const ::testing::TestParamInfo<Row>& info) {
+    std::string out;
+    for (const char* p = info.param.name; *p; ++p)
+        out += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return out;
+}
+
+std::string run(const Case& k) {
+    Coordination c = starting(k);
     RecordingView v(k.flags);
     v.toMove = k.toMove;
     v.shownMove_ = k.shownMove;
@@ -386,11 +411,7 @@ std::string run(const Case& k) {
             stop_engine_command(c, v);
             break;
     }
-    std::string out;
-    for (const std::string& a : v.log) out += (out.empty() ? "" : ", ") + a;
-    return out + " => " + state_name(c.think_state) + " g=" + name(c.guess_reply) +
-           " p=" + name(c.ponder_reply) + " n=" + name(c.next_guess) +
-           " side=" + std::to_string(c.engine_side);
+    return outcome(c, v);
 }
 
 void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
@@ -402,14 +423,7 @@ TEST_P(CoordinationCase, ActsAndEndsAsExpected) {
     EXPECT_EQ(run(k), k.expect) << k.name;
 }
 
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string out;
-    for (const char* p = info.param.name; *p; ++p)
-        out += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, CoordinationCase, ::testing::ValuesIn(kCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Table, CoordinationCase, ::testing::ValuesIn(kCases), case_name<Case>);
 
 // The seconds of the result line run from the ponder hit, not from the start
 // of the ponder.
@@ -631,13 +645,7 @@ class StudyCommandCase : public ::testing::TestWithParam<StudyCase> {};
 
 TEST_P(StudyCommandCase, ActsAndEndsAsExpected) {
     const StudyCase& k = GetParam();
-    Coordination c;
-    c.think_state = k.state;
-    c.engine_side = k.engineSide;
-    c.guess_reply = k.guess;
-    c.ponder_reply = k.ponder;
-    c.next_guess = k.next;
-    c.think_start = kNow - 10;
+    Coordination c = starting(k);
     RecordingView v(k.flags);
     v.toMove = k.toMove;
     v.moves = k.moves;
@@ -660,12 +668,7 @@ TEST_P(StudyCommandCase, ActsAndEndsAsExpected) {
                 break;
         }
     }
-    std::string out;
-    for (const std::string& a : v.log) out += (out.empty() ? "" : ", ") + a;
-    out += std::string(" => ") + state_name(c.think_state) + " g=" + name(c.guess_reply) +
-           " p=" + name(c.ponder_reply) + " n=" + name(c.next_guess) +
-           " side=" + std::to_string(c.engine_side);
-    EXPECT_EQ(out, k.expect) << k.name;
+    EXPECT_EQ(outcome(c, v), k.expect) << k.name;
     EXPECT_EQ(taken, k.taken) << k.name;
     EXPECT_FALSE(c.hinting) << k.name;
     EXPECT_FALSE(c.drop_result && !v.searchRunning()) << k.name;
@@ -673,14 +676,7 @@ TEST_P(StudyCommandCase, ActsAndEndsAsExpected) {
 
 void PrintTo(const StudyCase& k, std::ostream* os) { *os << k.name; }
 
-std::string study_case_name(const ::testing::TestParamInfo<StudyCase>& info) {
-    std::string out;
-    for (const char* p = info.param.name; *p; ++p)
-        out += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(Table, StudyCommandCase, ::testing::ValuesIn(kStudyCases),
-                         study_case_name);
+                         case_name<StudyCase>);
 
 }  // namespace
