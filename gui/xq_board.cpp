@@ -260,7 +260,10 @@ void XQBoard::draw() {
         int to = game->history[game->ply - 1].to;
         if (to < 90) mark(to / 9, to % 9, false);
     }
-    if (const MoveCode hint = shown_hint()) {
+    // A hint is for the position it was asked for; once another is shown it
+    // is forgotten, and coming back to that position does not bring it back.
+    if (!shown_hint()) hint_ = 0;
+    if (const MoveCode hint = hint_) {
         // Two squares framed twice over in blue: where the hinted piece is
         // and where it goes.
         fl_color(fl_rgb_color(40, 80, 255));

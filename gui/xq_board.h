@@ -46,7 +46,7 @@ public:
 
     // A hint: ask_hint remembers the position shown; show_hint marks the
     // move on it if that position is still shown (false otherwise).  The
-    // mark stays only as long as that position is shown.
+    // mark goes once another position has been drawn.
     void ask_hint();
     bool show_hint(MoveCode move);
     // The hint marked on the position shown, or 0.
