@@ -209,6 +209,27 @@ MoveCode XQBoard::shown_hint() const {
     return std::memcmp(hint_board_, game->board, 90) == 0 ? hint_ : 0;
 }
 
+void XQBoard::draw_file_numbers(const BoardFrame& f) {
+    // Each side counts the files from its own right: black 1 to 9, red in
+    // Chinese numerals, as the move texts do.  The side at the top of the
+    // board has its numbers along the top edge.
+    static const char* const kRedNumerals[9] = {"\u4e00", "\u4e8c", "\u4e09", "\u56db", "\u4e94",
+                                                "\u516d", "\u4e03", "\u516b", "\u4e5d"};
+    static const char* const kBlackNumbers[9] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    fl_font(FL_HELVETICA_BOLD, std::max(8, scaled(f, 10)));
+    fl_color(fl_rgb_color(110, 60, 20));
+    const int band = scaled(f, 11);
+    const int top = y() - 1, bottom = y() + scaled(f, kBoardHeight) - band;
+    for (int sc = 0; sc <= 8; ++sc) {
+        const int col = flip ? sc : 8 - sc;
+        const char* black = kBlackNumbers[col];
+        const char* red = kRedNumerals[8 - col];
+        const int left = cell_left(f, sc), width = cell_w();
+        fl_draw(flip ? black : red, left, top, width, band, FL_ALIGN_CENTER);
+        fl_draw(flip ? red : black, left, bottom, width, band, FL_ALIGN_CENTER);
+    }
+}
+
 void XQBoard::draw() {
     fl_push_clip(x(), y(), w(), h());
     const BoardFrame f = frame();
@@ -238,6 +259,7 @@ void XQBoard::draw() {
             }
         }
     }
+    draw_file_numbers(f);
     // Marks keep their one-pixel lines at the board's own size and thicken
     // with it.
     if (!own_size) fl_line_style(FL_SOLID, std::max(1, scaled(f, 1.0)));

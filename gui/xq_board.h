@@ -84,6 +84,9 @@ public:
     static std::string executable_dir;
 
 private:
+    // Along the top and bottom edges, the files as each side counts them.
+    void draw_file_numbers(const BoardFrame& f);
+
     // The position a hint was asked for: its board and side to move.
     PieceCode hint_board_[90] = {};
     int hint_side_ = -1;
