@@ -96,6 +96,7 @@ void edit_area::draw() {
             }
         }
     }
+    draw_file_numbers(BoardFrame{x(), y(), 1.0}, 1, pw);
     fl_color(fl_rgb_color(0, 100, 100));
     fl_rect(cell_left(x(), cursor_col), cell_top(y(), 9 - cursor_row), pw, ph);
     if (selected) {

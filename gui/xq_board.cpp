@@ -209,7 +209,7 @@ MoveCode XQBoard::shown_hint() const {
     return std::memcmp(hint_board_, game->board, 90) == 0 ? hint_ : 0;
 }
 
-void XQBoard::draw_file_numbers(const BoardFrame& f) {
+void draw_file_numbers(const BoardFrame& f, int flip, int cell_w) {
     // Each side counts the files from its own right: black 1 to 9, red in
     // Chinese numerals, as the move texts do.  The side at the top of the
     // board has its numbers along the top edge.
@@ -219,12 +219,12 @@ void XQBoard::draw_file_numbers(const BoardFrame& f) {
     fl_font(FL_HELVETICA_BOLD, std::max(8, scaled(f, 10)));
     fl_color(fl_rgb_color(110, 60, 20));
     const int band = scaled(f, 11);
-    const int top = y() - 1, bottom = y() + scaled(f, kBoardHeight) - band;
+    const int top = f.y - 1, bottom = f.y + scaled(f, kBoardHeight) - band;
     for (int sc = 0; sc <= 8; ++sc) {
         const int col = flip ? sc : 8 - sc;
         const char* black = kBlackNumbers[col];
         const char* red = kRedNumerals[8 - col];
-        const int left = cell_left(f, sc), width = cell_w();
+        const int left = cell_left(f, sc), width = cell_w;
         fl_draw(flip ? black : red, left, top, width, band, FL_ALIGN_CENTER);
         fl_draw(flip ? red : black, left, bottom, width, band, FL_ALIGN_CENTER);
     }
@@ -259,7 +259,7 @@ void XQBoard::draw() {
             }
         }
     }
-    draw_file_numbers(f);
+    draw_file_numbers(f, flip, pw);
     // Marks keep their one-pixel lines at the board's own size and thicken
     // with it.
     if (!own_size) fl_line_style(FL_SOLID, std::max(1, scaled(f, 1.0)));

@@ -84,9 +84,6 @@ public:
     static std::string executable_dir;
 
 private:
-    // Along the top and bottom edges, the files as each side counts them.
-    void draw_file_numbers(const BoardFrame& f);
-
     // The position a hint was asked for: its board and side to move.
     PieceCode hint_board_[90] = {};
     int hint_side_ = -1;
@@ -97,3 +94,6 @@ private:
 // for every widget that shows the shared pictures.
 void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph, double scale = 1.0);
 void draw_plain_piece(int code, int px, int py, int pw, int ph);
+// Along the top and bottom edges of a board, the files as each side counts
+// them; cell_w is the width of a square's picture cell.
+void draw_file_numbers(const BoardFrame& f, int flip, int cell_w);

@@ -7,54 +7,50 @@
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
-source "$2/tests/client/xvfb_helpers.bash"
+source "$2/tests/support/xvfb.bash"
 start_display 1500x800
 
-run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
-MAIN=$(find_window Tavrin)
+start_app
 read -r MX MY < <(window_origin "$MAIN")
 
-# Centre of a board square's cell (red's back rank at the bottom) on a board
-# whose corner is at window pixel (left, top).
-cell_x() { echo $(($1 + 6 + 42 * $2 + 20)); }
-cell_y() { awk -v top="$1" -v row="$2" 'BEGIN{print top + int(6 + 41.5 * (9 - row)) + 20}'; }
-main_click() { click "$MAIN" "$(cell_x 2 "$2")" "$(cell_y 30 "$1")"; }
-edit_click() { click "$EDITOR" "$(cell_x 200 "$2")" "$(cell_y 0 "$1")" "${3:-1}"; }
-# The 40x40 cell of a square on a screen picture of a board at (left, top).
-cell_geometry() {
-  echo "40x40+$(($1 + 6 + 42 * $4))+$(awk -v top="$2" -v row="$3" 'BEGIN{print top + int(6 + 41.5 * (9 - row))}')"
+main_click() { click_square "$1" "$2"; }
+edit_click() { click_edit_square "$@"; }
+# The cell of a square of WINDOW (main or editor) on a screen picture, the
+# window's corner at (X, Y).
+cell_geometry() {  # WINDOW X Y ROW COL
+  # shellcheck disable=SC2046
+  geometry $(cell_of "$1" "$4" "$5") "$2" "$3"
 }
-# The editor's palette: red's kinds in the column at x 58, black's at 100,
-# 42 pixels a kind from y 84, king first.
-palette_click() { click "$EDITOR" $((58 + 42 * $1 + 21)) $((84 + 42 * $2 + 21)); }
+# The editor's palette: SIDE (0 red, 1 black) and KIND (0 king .. 6 pawn).
+palette_click() { click_widget "$EDITOR" "editor.palette.$(($1 * 7 + $2))"; }
 
 # A move first, so that the shown position is not the starting one.
 main_click 2 7
 main_click 2 4
 wait_output "H2-E2"
 
-click "$MAIN" 622 481  # "Edit"
+click_button 15  # "Edit"
 wait_output "exit edit"
 EDITOR=$(find_window "position editor")
 read -r EX EY < <(window_origin "$EDITOR")
 [ "$EX" -ge $((MX + 800)) ] || fail "the editor at x $EX stands over the main window (x $MX, 800 wide)"
 shot setup-opened
-S=$BUILD/screens/setup-opened.png
+S=$SCREENS/setup-opened.png
 # It shows the main game's position: h2 empty as on the main board (the
 # starting position has a cannon there), the other squares alike; e2, where
 # the main board marks the last move, is left out.
 for sq in "2 7" "0 1" "9 4" "6 2"; do
-  convert "$S" -crop "$(cell_geometry $((EX + 200)) "$EY" $sq)" +repage "$WORK/editor-cell.png"
-  convert "$S" -crop "$(cell_geometry $((MX + 2)) $((MY + 30)) $sq)" +repage "$WORK/main-cell.png"
+  convert "$S" -crop "$(cell_geometry editor "$EX" "$EY" $sq)" +repage "$WORK/editor-cell.png"
+  convert "$S" -crop "$(cell_geometry main "$MX" "$MY" $sq)" +repage "$WORK/main-cell.png"
   n=$(compare -metric AE "$WORK/editor-cell.png" "$WORK/main-cell.png" null: 2>&1 | awk '{print int($1)}' || true)
   [ "$n" = 0 ] || fail "square $sq of the editor differs from the main board's in $n pixels"
 done
 
-click "$EDITOR" 41 67  # "clear"
+click_widget "$EDITOR" editor.clear
 shot setup-cleared
-C=$BUILD/screens/setup-cleared.png
+C=$SCREENS/setup-cleared.png
 for sq in "0 0" "0 4" "9 4" "2 4" "6 8"; do
-  [ "$(differing_pixels "$S" "$C" "$(cell_geometry $((EX + 200)) "$EY" $sq)")" -gt 50 ] ||
+  [ "$(differing_pixels "$S" "$C" "$(cell_geometry editor "$EX" "$EY" $sq)")" -gt 50 ] ||
     fail "square $sq still shows its piece after clear"
 done
 
@@ -63,7 +59,7 @@ edit_click 0 4
 palette_click 1 0  # black king
 edit_click 9 4
 edit_click 9 3     # a second black king is refused
-click "$EDITOR" 41 13  # "update"
+click_widget "$EDITOR" editor.update
 wait_output "update refused: the kings face each other on the open file e"
 shot setup-refused
 [ -n "$(xdotool search --onlyvisible --name '^position editor$' 2>/dev/null)" ] ||
@@ -73,9 +69,9 @@ grep -qF "update refused" out.txt || fail "no refusal"
 palette_click 1 0  # choosing the chosen kind again chooses none
 edit_click 9 4     # pick up the black king
 edit_click 9 5     # and put it on f9
-click "$EDITOR" 95 40  # "black to move"
+click "$EDITOR" $(left_end $(rect_of editor.black_to_move))
 shot setup-ready
-click "$EDITOR" 41 13  # "update"
+click_widget "$EDITOR" editor.update
 for _ in $(seq 100); do
   [ -z "$(xdotool search --onlyvisible --name '^position editor$' 2>/dev/null)" ] && break
   sleep 0.1
@@ -92,4 +88,4 @@ main_click 8 5
 wait_output "F9-F8"
 grep -qF "E0-E1" out.txt && fail "red moved although black was to move"
 shot setup-played
-echo "editor set-up: screens in $BUILD/screens"
+echo "editor set-up: screens in $SCREENS"

@@ -6,11 +6,10 @@
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
-source "$2/tests/client/xvfb_helpers.bash"
+source "$2/tests/support/xvfb.bash"
 start_display 1600x1000
 
-run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
-MAIN=$(find_window Tavrin)
+start_app
 settled_picture "$MAIN" "$WORK/own-size.png"
 
 size_is() { xdotool getwindowgeometry --shell "$MAIN" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w "x" h}'; }
@@ -36,8 +35,7 @@ click "$MAIN" $(centre 2 7)
 click "$MAIN" $(centre 2 4)
 wait_output "H2-E2"
 settled_picture "$MAIN" "$WORK/grown-after.png"
-cp "$WORK/grown-after.png" "$BUILD/screens/resize-grown.png" 2>/dev/null ||
-  { mkdir -p "$BUILD/screens" && cp "$WORK/grown-after.png" "$BUILD/screens/resize-grown.png"; }
+cp "$WORK/grown-after.png" "$SCREENS/resize-grown.png"
 # The cannon left h2 and stands on e2, at the scaled cells; a square far
 # from the move did not change.
 for sq in "2 7" "2 4"; do
@@ -65,6 +63,6 @@ xdotool mousemove --window "$MAIN" 700 480
 settled_picture "$MAIN" "$WORK/own-size-again.png"
 for region in 800x463+0+0 520x37+0+463 238x37+562+463; do
   n=$(differing_pixels "$WORK/own-size.png" "$WORK/own-size-again.png" $region)
-  [ "$n" = 0 ] || { cp "$WORK"/own-size*.png "$BUILD/screens/"; fail "$n pixels of $region differ from the start"; }
+  [ "$n" = 0 ] || { cp "$WORK"/own-size*.png "$SCREENS/"; fail "$n pixels of $region differ from the start"; }
 done
-echo "resize: screens in $BUILD/screens"
+echo "resize: screens in $SCREENS"

@@ -6,16 +6,12 @@
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
-source "$2/tests/client/xvfb_helpers.bash"
+source "$2/tests/support/xvfb.bash"
 start_display 1024x768
 
-run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
-MAIN=$(find_window Tavrin)
-mkdir -p "$BUILD/screens"
+start_app
 
-cell_x() { echo $((2 + 6 + 42 * $1 + 20)); }
-cell_y() { awk -v row="$1" 'BEGIN{print 30 + int(6 + 41.5 * (9 - row)) + 20}'; }
-square() { click "$MAIN" "$(cell_x "$2")" "$(cell_y "$1")"; }
+square() { click_square "$1" "$2"; }
 # Pixels near a colour in a region of a window picture.
 near() { convert "$1" -crop "$3" +repage -fuzz 12% -fill white +opaque "$2" -fill black -opaque "$2" \
   -negate -format '%[fx:round(mean*w*h)]' info:; }
@@ -39,7 +35,7 @@ settled_picture "$MAIN" "$WORK/start.png"
 xdotool mousemove --window "$MAIN" 700 450
 xdotool key h
 wait_for_hint "$WORK/hint.png"
-cp "$WORK/hint.png" "$BUILD/screens/study-hint.png"
+cp "$WORK/hint.png" "$SCREENS/study-hint.png"
 [ "$(near "$WORK/hint.png" black $PANE)" -gt 30 ] || fail "the hint is not named in the message pane"
 [ "$(coordinate_lines)" = 0 ] || fail "the hint was played"
 [ "$(near "$WORK/hint.png" white $MOVES)" = $((116 * 196)) ] || fail "the hint went into the move list"
@@ -67,7 +63,7 @@ xdotool mousemove --window "$MAIN" 700 450
 xdotool key ctrl+z
 sleep 1
 settled_picture "$MAIN" "$WORK/both-back.png"
-cp "$WORK/both-back.png" "$BUILD/screens/study-both-back.png"
+cp "$WORK/both-back.png" "$SCREENS/study-both-back.png"
 [ "$(near "$WORK/both-back.png" white $MOVES)" = $((116 * 196)) ] ||
   fail "the move list is not empty after taking back the engine's reply and the move before it"
 # The board is the start again but for the frame, now on e2.
@@ -87,8 +83,8 @@ xdotool key ctrl+z
 before=$(coordinate_lines)
 sleep 4  # longer than the search would have taken
 settled_picture "$MAIN" "$WORK/dropped.png"
-cp "$WORK/dropped.png" "$BUILD/screens/study-dropped.png"
+cp "$WORK/dropped.png" "$SCREENS/study-dropped.png"
 [ "$(coordinate_lines)" = "$before" ] || fail "the engine's answer to a taken-back move was played"
 [ "$(near "$WORK/dropped.png" white $MOVES)" = $((116 * 196)) ] || fail "the move list is not empty"
 xdotool key alt+n
-echo "study: screens in $BUILD/screens"
+echo "study: screens in $SCREENS"

@@ -71,6 +71,15 @@ void editor_layout(edit_board_dialog& d) {
     rect("editor", "area", d.area);
     rect("editor", "update", d.update_button);
     rect("editor", "reset", d.reset_button);
+    rect("editor", "clear", d.clear_button);
+    rect("editor", "red_to_move", d.red_to_move);
+    rect("editor", "black_to_move", d.black_to_move);
+    rect("editor", "status", d.status);
+    // The palette's kinds: editor.palette.N with N = side * 7 + kind.
+    for (int i = 0; i < 14; ++i) {
+        std::printf("rect editor.palette.%d %d %d %d %d\n", i, d.palette.cell_x(i),
+                    d.palette.cell_y(i), piece_palette::kCell, piece_palette::kCell);
+    }
     cells("editor", d.area, 1);  // the editor always shows red at the bottom
 }
 
