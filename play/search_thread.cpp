@@ -11,6 +11,7 @@
 #include "engine/driver.h"
 #include "engine/movegen.h"
 #include "engine/xqai.h"
+#include "position/xq.h"
 
 namespace {
 
@@ -50,7 +51,14 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // now, it tells that no search runs yet.
     e.stopFlag = 1;
     engineState.deadline = 0;
-    loadGameIntoEngine(e, game);
+    // The engine's own search waits while the board shows a position with
+    // the other side to move.
+    if (!job.ponder && (game.ply & 1) != job.engineSide) return SearchStart::WrongSide;
+    // Its move is made at the end of the game, so that is the position it
+    // searches, whatever earlier position the board shows.
+    XQ end(game);
+    end.gotoEnd();
+    loadGameIntoEngine(e, end);
     if (job.ponder && !e.makeMove(moveFrom(job.guess), moveTo(job.guess), XQAI::kGameMove))
         return SearchStart::GuessRefused;
     if ((e.ply & 1) != job.engineSide) return SearchStart::WrongSide;

@@ -34,9 +34,12 @@ public:
     SearchThread(const SearchThread&) = delete;
     SearchThread& operator=(const SearchThread&) = delete;
 
-    // Brings the engine to game's shown position (and, for a ponder, the
-    // expected reply after it) and starts the thread.  Refused while a result
-    // is outstanding or once shutdown has begun (NoThread).
+    // Brings the engine to the end of game (and, for a ponder, the expected
+    // reply after it) and starts the thread: the move goes on at the end, so
+    // that is the position searched, whatever ply the board shows.  The
+    // engine's own search is refused (WrongSide) while the board shows a
+    // position with the other side to move, and always while a result is
+    // outstanding or once shutdown has begun (NoThread).
     SearchStart start(const XQ& game, const SearchJob& job);
 
     // True from start until the result has been handed to the handler.

@@ -258,6 +258,31 @@ def test_earlier_position_shown():
         check(saved_moves(z) == board.moves, "temp.icc %r, played %r" % (saved_moves(z), board.moves))
 
 
+def test_after_an_undo():
+    """Two undos leave the board two plies back, with black to move there as
+    at the end of the game: the engine, given black, searches the end, and
+    its move is made there, with the board at the end again."""
+    with Session(bgthink=False) as z:
+        board = Tracker()
+        moves = ["H2-E2", "H7-E7", "E2-E6"]
+        for move in moves:
+            check(z.command(move)[1] == "OK moved", "setting up: %s" % move)
+            board.play(move)
+        check(z.command("1undo") == (1, "!OK"), "black's undo")
+        check(z.command("0undo") == (0, "!OK"), "red's undo")
+        best, _ = oracle(moves)
+        shown_best, _ = oracle(moves[:1])
+        check(best != shown_best, "the game cannot tell the two positions apart")
+        z.key("alt+b")
+        check(engine_move(z, board) == best, "the engine played %s, not %s, the move at the end"
+              % (board.moves[-1], best))
+        check(saved_moves(z) == board.moves, "temp.icc %r, played %r" % (saved_moves(z), board.moves))
+        # The parent is answered for the side to move at the end, after the move.
+        check(z.command("?")[0] == 0, "the board does not show the end of the game")
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        z.screenshot(os.path.join(ARTIFACTS, "play-after-undo.png"))
+
+
 tests = [
     ("a game against the engine playing black", game_test(False)),
     ("a game with background thinking", game_test(True)),
@@ -269,5 +294,6 @@ tests = [
     ("the engine's own side chosen again stops its search", test_black_again_stops_the_search),
     ("New during a search", test_new_game_during_a_search),
     ("an earlier position shown: no search until the end is shown", test_earlier_position_shown),
+    ("after an undo the engine plays from the end of the game", test_after_an_undo),
 ]
 sys.exit(run_tests(tests))

@@ -82,6 +82,16 @@ Direct search_directly(const XQ& game, MoveCode guess, int depth) {
     return d;
 }
 
+// An expected line up to its end; what lies after the 0 is left over.
+std::vector<MoveCode> line(const MoveCode (&moves)[8]) {
+    std::vector<MoveCode> out;
+    for (MoveCode m : moves) {
+        if (m == 0) break;
+        out.push_back(m);
+    }
+    return out;
+}
+
 TEST_F(SearchThreadTest, HandsBackTheSearchsOwnResult) {
     const XQ g = game_after({"H2-E2"});
     const Direct d = search_directly(g, 0, 5);
@@ -119,6 +129,55 @@ TEST_F(SearchThreadTest, PondersThePositionAfterTheGuess) {
     EXPECT_EQ(results_.back().ply, 4);
 }
 
+// The board may show an earlier position of the game (an undo, the
+// navigation buttons) with the same side to move as at its end.  The move is
+// made at the end, so the end is what is searched; each game is chosen so
+// that the shown position's best move is another one, legal at the end too,
+// which a search of the shown position would have played there.
+TEST_F(SearchThreadTest, SearchesTheEndOfTheGameWhateverTheBoardShows) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> moves;
+        int shownPly;
+        const char* guess;  // a ponder on this reply, or nullptr
+    };
+    const Case cases[] = {
+        {"red, two plies back", {"H2-E2", "H9-G7", "H0-G2", "I9-H9"}, 2, nullptr},
+        {"red, a mate to give at the end", {"H2-E2", "H7-E7", "E2-E6", "E9-E8"}, 2, nullptr},
+        {"black after two undos", {"H2-E2", "H7-E7", "E2-E6"}, 1, nullptr},
+        {"a ponder from the start shown", {"H2-E2", "H9-G7"}, 0, "H0-G2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XQ g = game_after(c.moves);
+        const int side = c.guess ? (g.historyLength + 1) & 1 : g.historyLength & 1;
+        MoveCode guess = 0;
+        if (c.guess) {
+            XQ after = g;
+            ASSERT_TRUE(after.makeMoveText(c.guess));
+            guess = moveCode(after.history[after.ply - 1]);
+        }
+        const Direct atEnd = search_directly(g, guess, 5);
+        ASSERT_TRUE(g.gotoPly(c.shownPly));
+        ASSERT_EQ(g.ply, c.shownPly);
+        const Direct atShown = search_directly(g, guess, 5);
+        ASSERT_NE(atShown.move, atEnd.move) << "the case cannot tell the two positions apart";
+
+        SearchJob job = own(side, 5, 0);
+        job.ponder = c.guess != nullptr;
+        job.guess = guess;
+        ASSERT_EQ(thread_->start(g, job), SearchStart::Started);
+        ASSERT_TRUE(waitForResult());
+        const SearchResult& r = results_.back();
+        EXPECT_EQ(r.move, atEnd.move);
+        EXPECT_EQ(r.score, atEnd.score);
+        EXPECT_EQ(r.ply, g.historyLength + 1 + (c.guess ? 1 : 0));
+        EXPECT_EQ(line(r.expectedLine), line(atEnd.expected));
+        // The game handed in still shows the earlier position.
+        EXPECT_EQ(g.ply, c.shownPly);
+    }
+}
+
 TEST_F(SearchThreadTest, RefusesPositionsItCannotSearch) {
     const XQ g = game_after({"H2-E2"});
     EXPECT_EQ(thread_->start(g, own(0, 5, 0)), SearchStart::WrongSide);
@@ -126,6 +185,11 @@ TEST_F(SearchThreadTest, RefusesPositionsItCannotSearch) {
     job.ponder = true;
     job.guess = moveCode(0, 80);  // not a move of black
     EXPECT_EQ(thread_->start(g, job), SearchStart::GuessRefused);
+    // Red is to move at the end, but the board shows black to move: the
+    // engine's own search waits until a position with red to move is shown.
+    XQ back = game_after({"H2-E2", "H9-G7"});
+    ASSERT_TRUE(back.gotoPly(1));
+    EXPECT_EQ(thread_->start(back, own(0, 5, 0)), SearchStart::WrongSide);
     EXPECT_FALSE(thread_->running());
 }
 
