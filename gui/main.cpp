@@ -80,6 +80,7 @@ void start_screen_link(XQControl* window) {
 }  // namespace
 
 int main(int, char** argv) {
+    keep_standard_streams();
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
         std::fprintf(stderr,
                      "zorvak: no display (DISPLAY is not set).  Run it on a desktop, or "

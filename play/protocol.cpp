@@ -2,6 +2,7 @@
 // protocol's own, spelling included: parents match them byte for byte.
 #include "play/protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "position/xq.h"
@@ -52,10 +53,17 @@ const char* controlCommand(const char* line, int s, ParentView& view) {
     return "!Er Sorry, I don't know how to do this";
 }
 
+// The echo spans two lines, the line with its own line end and then the
+// side; a last line that arrived without one gets it here.
+void echo(std::FILE* out, const char* line, int s) {
+    const std::size_t n = std::strlen(line);
+    std::fprintf(out, "ExecCmd %s%s %d\n", line, n > 0 && line[n - 1] == '\n' ? "" : "\n", s);
+}
+
 }  // namespace
 
 const char* ExecCmd(const char* line, int s, ParentView& view, std::FILE* out) {
-    std::fprintf(out, "ExecCmd %s %d\n", line, s);
+    echo(out, line, s);
     reply_buffer[0] = '\0';
     if (std::strlen(line) < 2) return "!Er Command too short";
     if (line[0] == '!') return controlCommand(line, s, view);
@@ -75,21 +83,69 @@ const char* ExecCmd(const char* line, int s, ParentView& view, std::FILE* out) {
     return reply_buffer;
 }
 
-bool ParentLineReader::next(char (&line)[kLineBuffer], bool atEnd) {
-    const std::size_t limit = kLineBuffer - 1;
-    std::size_t end = pending_.find('\n');
-    std::size_t take;
-    if (end != std::string::npos && end < limit) {
-        take = end + 1;
-    } else if (pending_.size() >= limit) {
-        take = limit;
-    } else if (atEnd && !pending_.empty()) {
-        take = pending_.size();
-    } else {
-        return false;
+const char* RunParentLine(const ParentLine& line, int s, ParentView& view, std::FILE* out) {
+    switch (line.fault) {
+        case LineFault::None:
+            return ExecCmd(line.text, s, view, out);
+        case LineFault::TooLong:
+            echo(out, line.text, s);
+            return "Error Line too long";
+        case LineFault::NulByte:
+            echo(out, line.text, s);
+            return "Error Line holds a NUL byte";
     }
-    pending_.copy(line, take);
-    line[take] = '\0';
-    pending_.erase(0, take);
+    return nullptr;
+}
+
+namespace {
+
+// How much of a refused line its echo shows: room is left for the "..."
+// and the line end.
+constexpr std::size_t kShownBytes = kParentLineBuffer - 10;
+
+}  // namespace
+
+void ParentLineReader::feed(const char* data, std::size_t n) { pending_.append(data, n); }
+
+// The echo of a refused line of textEnd characters (its line end not
+// counted): its start, up to a NUL byte and at most kShownBytes.
+void ParentLineReader::refuse(ParentLine& line, LineFault fault, std::size_t textEnd) {
+    const std::size_t n = std::min({textEnd, pending_.find('\0'), kShownBytes});
+    line.fault = fault;
+    pending_.copy(line.text, n);
+    std::snprintf(line.text + n, sizeof line.text - n, "%s\n", n < textEnd ? "..." : "");
+}
+
+bool ParentLineReader::next(ParentLine& line, bool atEnd) {
+    const std::size_t limit = kParentLineBuffer - 1;  // characters, line end included
+    if (!skipping_) {
+        const std::size_t end = pending_.find('\n');
+        const std::size_t size = end == std::string::npos ? pending_.size() : end + 1;
+        if (end == std::string::npos && size < limit && !(atEnd && size > 0)) return false;
+        const std::size_t textEnd = end == std::string::npos ? size : end;
+        if (textEnd >= limit) {
+            refuse(skipped_, LineFault::TooLong, textEnd);
+        } else if (pending_.find('\0') < textEnd) {
+            refuse(skipped_, LineFault::NulByte, textEnd);
+        } else {
+            line.fault = LineFault::None;
+            pending_.copy(line.text, size);
+            line.text[size] = '\0';
+            pending_.erase(0, size);
+            return true;
+        }
+        skipping_ = true;
+    }
+    // A refused line is answered once, when its end has arrived; what comes
+    // of it until then is dropped.
+    const std::size_t end = pending_.find('\n');
+    if (end == std::string::npos) {
+        pending_.clear();
+        if (!atEnd) return false;
+    } else {
+        pending_.erase(0, end + 1);
+    }
+    skipping_ = false;
+    line = skipped_;
     return true;
 }

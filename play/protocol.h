@@ -3,8 +3,8 @@
 //
 // This file is the window-free half: the command interpreter over an abstract
 // view of the game and the side controllers, and the splitting of the raw
-// input into command lines.  The FLTK callback that feeds it lives in
-// parent_input.cpp.
+// input into command lines, refusing those that do not fit.  The FLTK
+// callback that feeds it lives in parent_input.cpp.
 #pragma once
 
 #include <cstddef>
@@ -35,18 +35,42 @@ public:
 // returned text is a constant or a buffer that the next call overwrites.
 const char* ExecCmd(const char* line, int s, ParentView& view, std::FILE* out);
 
-// Cuts the bytes arriving on standard input into command lines exactly as
-// reading them with a 490-byte fgets buffer would: a line keeps its line end,
-// and a longer line comes out in pieces of at most 489 characters.
+constexpr int kParentLineBuffer = 490;
+
+// Why a line is refused whole, before any of it is interpreted: a part of a
+// longer line, or the text before a NUL byte, could pass for a command.
+enum class LineFault { None, TooLong, NulByte };
+
+struct ParentLine {
+    LineFault fault = LineFault::None;
+    // The command, line end included as read; for a refused line what its
+    // echo shows of it (its start, "..." where something is left out).
+    char text[kParentLineBuffer] = "";
+};
+
+// One line as it arrived: a command goes to ExecCmd, a refused line gets the
+// same echo and one error reply, so a parent reads three lines for every
+// line it sent.  Returns as ExecCmd does.
+const char* RunParentLine(const ParentLine& line, int s, ParentView& view, std::FILE* out);
+
+// Cuts the bytes arriving on standard input into lines that fit a 490-byte
+// buffer: at most 488 characters and the line end.  A longer line, or one
+// holding a NUL byte, comes out once, refused, when its line end (or the end
+// of the input) has arrived; nothing of it is kept meanwhile but its start.
 class ParentLineReader {
 public:
-    static constexpr int kLineBuffer = 490;
+    static constexpr int kLineBuffer = kParentLineBuffer;
 
-    void feed(const char* data, std::size_t n) { pending_.append(data, n); }
-    // The next complete line (or piece) into line; false when none is ready.
-    // With atEnd (the input has ended) a last unterminated line counts too.
-    bool next(char (&line)[kLineBuffer], bool atEnd);
+    void feed(const char* data, std::size_t n);
+    // The next complete line into line; false when none is ready.  With
+    // atEnd (the input has ended) a last unterminated line counts too.
+    bool next(ParentLine& line, bool atEnd);
 
 private:
+    void refuse(ParentLine& line, LineFault fault, std::size_t textEnd);
+
     std::string pending_;
+    // Inside a refused line whose end has not arrived: what it will say.
+    bool skipping_ = false;
+    ParentLine skipped_;
 };

@@ -271,22 +271,45 @@ TEST(Protocol, LongMoveReplyIsCut) {
     EXPECT_EQ(reply.compare(0, 11, "Error Move "), 0);
 }
 
-// The pieces that reading with a 490-byte fgets buffer would give.
+// The lines the reader gives for the chunks read; a refused line shows as
+// its fault and its echo text.
 std::vector<std::string> cut(const std::vector<std::string>& chunks, bool end) {
     ParentLineReader r;
     std::vector<std::string> out;
-    char line[ParentLineReader::kLineBuffer];
+    ParentLine line;
+    auto take = [&] {
+        switch (line.fault) {
+            case LineFault::None:
+                out.push_back(line.text);
+                break;
+            case LineFault::TooLong:
+                out.push_back(std::string("[too long] ") + line.text);
+                break;
+            case LineFault::NulByte:
+                out.push_back(std::string("[NUL] ") + line.text);
+                break;
+        }
+    };
     for (const std::string& c : chunks) {
         r.feed(c.data(), c.size());
-        while (r.next(line, false)) out.push_back(line);
+        while (r.next(line, false)) take();
     }
-    while (end && r.next(line, true)) out.push_back(line);
+    while (end && r.next(line, true)) take();
     return out;
 }
 
-TEST(ParentLineReader, CutsLikeFgets) {
+std::vector<std::string> in_reads(const std::string& text, std::size_t size) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size(); i += size) out.push_back(text.substr(i, size));
+    return out;
+}
+
+TEST(ParentLineReader, CutsLinesAndRefusesThoseThatDoNotFit) {
     using V = std::vector<std::string>;
-    const std::string a488(488, 'a'), b489(489, 'b');
+    using std::string;
+    const string a488(488, 'a'), b489(489, 'b'), c1000(1000, 'c');
+    const string shown = string(480, 'b') + "...\n";
+    const string nul("H2-E2\0xyz\n", 10);
     const struct {
         const char* name;
         V chunks;
@@ -299,10 +322,104 @@ TEST(ParentLineReader, CutsLikeFgets) {
         {"unfinished line at the end", {"H2-E2"}, true, {"H2-E2"}},
         {"nothing at the end", {}, true, {}},
         {"489 characters with the line end fit", {a488 + "\n"}, false, {a488 + "\n"}},
-        {"a longer line comes in pieces", {b489 + "\n"}, false, {b489, "\n"}},
+        {"one more is refused whole", {b489 + "\n"}, false, {"[too long] " + shown}},
+        {"a long line is answered at its end", {b489, "bbbb"}, false, {}},
+        {"... or at the end of the input", {b489, "bbbb"}, true, {"[too long] " + shown}},
+        {"489 characters at the end of the input", {b489}, true, {"[too long] " + shown}},
+        {"the line after a long one",
+         {b489, "bb\nH2-", "E2\n"},
+         false,
+         {"[too long] " + shown, "H2-E2\n"}},
+        {"a move behind the buffer's length is not run",
+         in_reads(string(489, 'z') + "H2-E2\n!exit\n", 100),
+         false,
+         {"[too long] " + string(480, 'z') + "...\n", "!exit\n"}},
+        {"a NUL byte", {nul}, false, {"[NUL] H2-E2...\n"}},
+        {"a NUL byte at the start", {string("\0\n", 2)}, false, {"[NUL] ...\n"}},
+        {"a NUL byte in a last line", {string("H2\0", 3)}, true, {"[NUL] H2...\n"}},
+        {"a NUL byte in a long line", {string("x\0", 2) + c1000 + "\n"}, false,
+         {"[too long] x...\n"}},
         {"empty lines", {"\n\n"}, false, {"\n", "\n"}},
     };
     for (const auto& c : cases) EXPECT_EQ(cut(c.chunks, c.end), c.lines) << c.name;
+}
+
+// What a parent reads back for what it sends, through the reader and the
+// interpreter as the window's input callback runs them.
+struct Session {
+    FakeView view;
+    ParentLineReader reader;
+    std::string out;  // echoes and replies
+
+    void send(const std::string& bytes, bool end = false) {
+        char* buf = nullptr;
+        size_t size = 0;
+        std::FILE* f = open_memstream(&buf, &size);
+        for (const std::string& chunk : in_reads(bytes, 4096)) {
+            reader.feed(chunk.data(), chunk.size());
+            ParentLine line;
+            while (reader.next(line, false)) run(f, line);
+        }
+        ParentLine line;
+        while (end && reader.next(line, true)) run(f, line);
+        std::fclose(f);
+        out += buf;
+        std::free(buf);
+    }
+
+private:
+    void run(std::FILE* f, const ParentLine& line) {
+        const char* reply = RunParentLine(line, view.xq.ply & 1, view, f);
+        std::fprintf(f, "%s\n", reply ? reply : "<exit>");
+    }
+};
+
+// A megabyte line made of commands, as fgets pieces would have run them, and
+// lines with a NUL byte after a move: each gets one echo, its side and one
+// error reply, and nothing of it is carried out.
+TEST(ParentLineReader, RefusedLinesAreAnsweredOnceAndNotRun) {
+    std::string commands;
+    while (commands.size() < (1u << 20)) commands += "H2-E2 !0ctl !exit 0undo ";
+    const std::string start = commands.substr(0, 480);
+    const struct {
+        const char* name;
+        std::string sent;
+        bool end;
+        std::string answer;
+    } cases[] = {
+        {"a megabyte of commands on one line", commands + "\n", false,
+         "ExecCmd " + start + "...\n 0\nError Line too long\n"},
+        {"... that the input ends in", commands, true,
+         "ExecCmd " + start + "...\n 0\nError Line too long\n"},
+        {"a move and a NUL byte", std::string("H2-E2\0\n", 7), false,
+         "ExecCmd H2-E2...\n 0\nError Line holds a NUL byte\n"},
+        {"a control command and a NUL byte", std::string("!exit\0 now\n", 11), false,
+         "ExecCmd !exit...\n 0\nError Line holds a NUL byte\n"},
+        {"a last line without its end", "H2-E9", true,
+         "ExecCmd H2-E9\n 0\nError Move H2-E9\n\n"},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.view.ctl[0] = P;
+        s.send(c.sent, c.end);
+        EXPECT_EQ(s.out, c.answer) << c.name;
+        EXPECT_EQ(s.view.xq.historyLength, 0) << c.name;
+        EXPECT_EQ(s.view.ctl[1], G) << c.name;
+        EXPECT_EQ(s.view.exitStatus, -1) << c.name;
+        EXPECT_EQ(s.view.redraws, 0) << c.name;
+    }
+}
+
+// After a refused line the next one is a command again.
+TEST(ParentLineReader, GoesOnAfterARefusedLine) {
+    Session s;
+    s.send(std::string(5000, 'x') + "\nH2-E2\n" + std::string("a\0\n", 3) + "H7-E7\n");
+    EXPECT_EQ(s.out, "ExecCmd " + std::string(480, 'x') +
+                         "...\n 0\nError Line too long\n"
+                         "ExecCmd H2-E2\n 0\nOK moved\n"
+                         "ExecCmd a...\n 1\nError Line holds a NUL byte\n"
+                         "ExecCmd H7-E7\n 1\nOK moved\n");
+    EXPECT_EQ(s.view.xq.historyLength, 2);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 """The parent protocol and the ways the program ends, on the real program."""
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -79,15 +82,29 @@ def sequence_test(name, controllers, steps):
     return test
 
 
-def test_long_line_in_pieces():
+def test_lines_that_do_not_fit():
+    """A megabyte line made of commands, and lines with a NUL byte after a
+    command, are each answered once and nothing of them is run; the line
+    after them is a command again."""
     with Session() as z:
-        z.send("z" * 600 + "\n")
-        # The first piece has no line end: its echo and side share a line,
-        # and its reply is cut to the buffer (so it loses its line end too).
-        check(z.next_line() == "ExecCmd " + "z" * 489 + " 0", "echo of the first piece")
-        check(z.next_line() == "Error Move " + "z" * 478, "reply to the first piece")
-        check(z.reply_to("z" * 111) == (0, "Error Move " + "z" * 111), "the rest of the line")
-        check(z.next_line() == "" and z.next_line() == "", "two empty lines after the rest")
+        z.choose(RED_CHOICE, PARENT)
+        line = ""
+        while len(line) < 1 << 20:
+            line += "H2-E2 !0ctl 0undo !exit "
+        refused = [
+            (line, line[:480] + "...", "Error Line too long"),
+            ("H2-E2\0", "H2-E2...", "Error Line holds a NUL byte"),
+            ("!exit\0now", "!exit...", "Error Line holds a NUL byte"),
+        ]
+        for sent, echo, reply in refused:
+            z.send(sent + "\n")
+            check(z.next_line() == "ExecCmd " + echo, "echo of %r" % sent[:20])
+            check(z.next_line() == " 0", "side line after %r" % sent[:20])
+            check(z.next_line() == reply, "reply to %r" % sent[:20])
+        check(z.command("!1ctl") == (0, "!OK Now you control black"), "the parent lost step")
+        # Red is still to move in the initial position: nothing was played.
+        check(z.command("H2-E2") == (0, "OK moved"), "the position changed")
+        check(z.next_line() == "H2-E2", "no coordinate line for H2-E2")
 
 
 def test_end_of_input():
@@ -95,6 +112,75 @@ def test_end_of_input():
         z.command("H2-E2")
         z.proc.stdin.close()
         check(z.end_status() == 1, "end of input must end the program with status 1")
+
+
+def read_file(path):
+    with open(path, encoding="latin-1") as f:
+        return f.read()
+
+
+def wait_until(cond, what):
+    end = time.monotonic() + zorvak_driver.LIMIT
+    while not cond():
+        check(time.monotonic() < end, what)
+        time.sleep(0.2)
+
+
+def test_started_without_a_parent():
+    """Standard input /dev/null, a file of commands or closed, as a launcher
+    or nohup starts the program: the window stays up with the parent channel
+    off (said on standard error), what the file holds is run, and the engine
+    still plays."""
+    starts = [
+        ("/dev/null", lambda d: open(os.devnull, "rb"), None, []),
+        ("a file of commands", lambda d: open(os.path.join(d, "commands"), "rb"), "H2-E2\n",
+         ["ExecCmd H2-E2", " 0", "OK moved", "H2-E2"]),
+        ("closed", lambda d: open(os.devnull, "rb"), None, []),
+    ]
+    for how, stdin, commands, run in starts:
+        workdir = tempfile.mkdtemp(prefix="zorvak-noparent-")
+        display = zorvak_driver.Display()
+        env = dict(os.environ, DISPLAY=display.name)
+        out, err = os.path.join(workdir, "stdout.txt"), os.path.join(workdir, "stderr.txt")
+        if commands:
+            with open(os.path.join(workdir, "commands"), "w") as f:
+                f.write(commands)
+        proc = None
+        try:
+            with stdin(workdir) as i, open(out, "wb") as o, open(err, "wb") as e:
+                proc = subprocess.Popen(
+                    [os.path.join(BUILD, "zorvak")], cwd=workdir, env=env, stdin=i, stdout=o,
+                    stderr=e, preexec_fn=(lambda: os.close(0)) if how == "closed" else None)
+            xdo = lambda *a: subprocess.run(["xdotool"] + list(a), env=env, check=True,
+                                            capture_output=True, text=True,
+                                            timeout=zorvak_driver.LIMIT).stdout
+            window = xdo("search", "--sync", "--name", "^Tavrin$").split()[0]
+            wait_until(lambda: "the parent channel is off" in read_file(err) or proc.poll(),
+                       "%s: nothing said on standard error: %r" % (how, read_file(err)))
+            check(proc.poll() is None, "%s: the program ended with status %s" % (how, proc.poll()))
+            check(read_file(err).count("parent channel is off") == 1,
+                  "%s: standard error %r" % (how, read_file(err)))
+            lines = read_file(out).split("\n")
+            check(lines[:len(run)] == run, "%s: the commands ran as %r" % (how, lines))
+            # The window still works: the engine plays the side to move.
+            xdo("windowfocus", "--sync", window)
+            xdo("key", "alt+r" if not run else "alt+b")
+            wait_until(lambda: "send move 1" in read_file(out) or proc.poll() is not None,
+                       "%s: the engine did not move: %r" % (how, read_file(out)[-200:]))
+            check(proc.poll() is None, "%s: the program ended" % how)
+            os.makedirs(ARTIFACTS, exist_ok=True)
+            subprocess.run(["import", "-window", "root",
+                            os.path.join(ARTIFACTS, "no-parent-%s.png" % how.split()[-1].strip("/.")
+                                         .replace("/", "-"))],
+                           env=env, check=True)
+            xdo("key", "Escape")
+            check(proc.wait(timeout=zorvak_driver.LIMIT) == 0, "%s: closing the window" % how)
+        finally:
+            if proc and proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            display.close()
+            shutil.rmtree(workdir, ignore_errors=True)
 
 
 def test_exit_from_the_parent():
@@ -148,8 +234,9 @@ def test_window_answers_during_a_search():
 
 tests = [("protocol: " + name, sequence_test(name, c, s)) for name, c, s in SEQUENCES]
 tests += [
-    ("a long line is read in pieces", test_long_line_in_pieces),
+    ("lines that do not fit are refused whole", test_lines_that_do_not_fit),
     ("end of input ends with status 1", test_end_of_input),
+    ("started without a parent the window stays", test_started_without_a_parent),
     ("!exit from the parent ends with status 1 and no reply", test_exit_from_the_parent),
     ("ending while the engine searches", test_ends_during_a_search),
     ("the protocol answers during a search", test_window_answers_during_a_search),
