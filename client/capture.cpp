@@ -55,14 +55,35 @@ void storeCapture(int width, int height, const std::vector<std::uint32_t>& colou
     c.pixels = std::move(picture.pixels);
 }
 
+namespace {
+
+// The part of r on the screen; empty when none is.
+WindowRect onScreen(WindowSystem& ws, const WindowRect& r) {
+    int width = 0, height = 0;
+    ws.screenSize(width, height);
+    WindowRect shown;
+    shown.left = std::max(r.left, 0);
+    shown.top = std::max(r.top, 0);
+    shown.right = std::max(std::min(r.right, width), shown.left);
+    shown.bottom = std::max(std::min(r.bottom, height), shown.top);
+    return shown;
+}
+
+bool isEmpty(const WindowRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+// Only the part on the screen can be seen, and a window may be far larger
+// than the screen: a picture is that part alone, its offset where that part
+// begins in the frame.
 bool takePicture(WindowId w, ClientCapture& picture) {
     WindowSystem& ws = windowSystem();
-    const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
+    const WindowRect frame = ws.frameRect(w), shown = onScreen(ws, ws.clientRect(w));
     std::vector<std::uint32_t> colours;
-    if (!screenCapture().captureClient(w, client, colours)) return false;
-    picture = makePicture(client.right - client.left, client.bottom - client.top, colours);
-    picture.offsetX = client.left - frame.left;
-    picture.offsetY = client.top - frame.top;
+    if (isEmpty(shown) || !screenCapture().captureClient(w, shown, colours)) return false;
+    picture = makePicture(shown.right - shown.left, shown.bottom - shown.top, colours);
+    picture.offsetX = shown.left - frame.left;
+    picture.offsetY = shown.top - frame.top;
     return true;
 }
 
@@ -80,7 +101,7 @@ int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds, std::FIL
     for (WindowId w : windows) {
         if (!ws.isVisible(w)) continue;
         if (std::find(skip.begin(), skip.end(), w) != skip.end()) continue;
-        const std::string title = ws.title(w);
+        const std::string title = cleanTitle(ws.title(w));
         const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
         if (client.bottom < 0) continue;  // minimised
         titles.push_back(title);
@@ -90,8 +111,15 @@ int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds, std::FIL
         if (waitSeconds) sleep(waitSeconds);
         std::fprintf(out, "%d %d\n", frame.right - frame.left, frame.bottom - frame.top);
         ws.bringToFront(w);
-        std::vector<std::uint32_t> colours;
-        if (!screenCapture().captureClient(w, client, colours)) {
+        if (isEmpty(onScreen(ws, client))) {
+            std::fprintf(stderr,
+                         "zorvak: window \"%s\" shows no part of itself on the screen; the "
+                         "previous picture stays\n",
+                         title.c_str());
+            continue;
+        }
+        ClientCapture picture;
+        if (!takePicture(w, picture)) {
             std::fprintf(stderr,
                          "zorvak: could not copy the picture of window \"%s\"; the "
                          "previous picture stays\n",
@@ -99,9 +127,7 @@ int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds, std::FIL
             continue;
         }
         // The offset belongs to the picture, so both change together.
-        clientCapture().offsetX = client.left - frame.left;
-        clientCapture().offsetY = client.top - frame.top;
-        storeCapture(client.right - client.left, client.bottom - client.top, colours);
+        clientCapture() = std::move(picture);
         ++captured;
     }
     return captured;

@@ -19,9 +19,9 @@ namespace client {
 class ScreenCapture {
 public:
     virtual ~ScreenCapture() = default;
-    // The pixels of `client` (a window's client rectangle in screen
-    // coordinates), row by row from the top, each 0x00BBGGRR.  False when
-    // the window system could not copy them.
+    // The pixels of `client` (a part of a window's client rectangle on the
+    // screen, in screen coordinates), row by row from the top, each
+    // 0x00BBGGRR.  False when the window system could not copy them.
     virtual bool captureClient(WindowId w, const WindowRect& client,
                                std::vector<std::uint32_t>& colours) = 0;
 };
@@ -35,7 +35,8 @@ void setScreenCapture(ScreenCapture* backend);
 struct ClientCapture {
     int width = 0, height = 0;
     std::vector<unsigned char> pixels;  // width * height * 3: red, green, blue
-    // Client area's top-left corner relative to the frame's top-left corner.
+    // The picture's top-left corner (the client area's, or where the client
+    // area enters the screen) relative to the frame's top-left corner.
     int offsetX = 0, offsetY = 0;
 };
 
@@ -47,15 +48,18 @@ ClientCapture makePicture(int width, int height, const std::vector<std::uint32_t
 // Replaces the picture by `colours`; the offset stays.
 void storeCapture(int width, int height, const std::vector<std::uint32_t>& colours);
 
-// A picture of w's client area as the screen shows it now, with its offset
-// in the frame; nothing is raised.  False when it could not be copied.
+// A picture of the part of w's client area on the screen as the screen shows
+// it now (however large the window), with the offset of that part in the
+// frame; nothing is raised.  False when no part is on the screen or it could
+// not be copied.
 bool takePicture(WindowId w, ClientCapture& picture);
 
 // One pass over the top-level windows: the title of every visible one but
-// those in `skip` is appended to `titles` (in the window system's order)
-// and its id to `ids`.  The window in use, when it is listed, or else each
-// window titled targetTitle is brought to the front, given `waitSeconds` to
-// repaint, and captured into clientCapture().  Returns how many windows were
+// those in `skip` is appended to `titles` (in the window system's order, as
+// cleanTitle makes it) and its id to `ids`.  The window in use, when it is
+// listed, or else each window titled targetTitle is brought to the front,
+// given `waitSeconds` to repaint, and captured into clientCapture() with
+// takePicture.  Returns how many windows were
 // captured; the picture is the last one's.
 int scanWindows(std::vector<std::string>& titles, unsigned waitSeconds = 1,
                 std::FILE* out = stdout, std::vector<WindowId>* ids = nullptr,

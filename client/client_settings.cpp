@@ -1,11 +1,13 @@
 // Reading and writing "client.sav"; see client_settings.h.
 #include "client/client_settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "client/send_move.h"
+#include "client/window_system.h"
 
 namespace client {
 
@@ -21,6 +23,14 @@ bool readLine(std::FILE* f, std::string& line) {
         line.push_back(static_cast<char>(c));
     }
     return !line.empty();
+}
+
+// A corner beyond any screen (an X screen's coordinates are 16-bit) is
+// taken to the nearest end of that range, so that the pixel arithmetic of
+// the move clicks never overflows.
+void clampToScreen(ClientSettings& s) {
+    for (int* v : {&s.corner1X, &s.corner1Y, &s.corner2X, &s.corner2Y})
+        *v = std::clamp(*v, -kMaxScreenCoordinate, kMaxScreenCoordinate);
 }
 
 }  // namespace
@@ -57,7 +67,7 @@ int loadClientSettings(const char* path, std::FILE* out) {
                          path, kMaxTitleBytes, kMaxTitleBytes);
             title.resize(kMaxTitleBytes);
         }
-        s.targetTitle = title;
+        s.targetTitle = cleanTitle(title);
     }
     std::fprintf(out, "[%s]\n", s.targetTitle.c_str());
     int* fields[] = {&s.corner1X, &s.corner1Y, &s.corner2X, &s.corner2Y, &s.dragMode};
@@ -66,6 +76,7 @@ int loadClientSettings(const char* path, std::FILE* out) {
                                  &values[3], &values[4]);
     const int count = read < 0 ? 0 : read;
     for (int i = 0; i < count; ++i) *fields[i] = values[i];
+    clampToScreen(s);
     // Line 3 came later: a file without it was written before the outside
     // board could be read, so reading stays off.
     int reading[3];
@@ -112,7 +123,7 @@ int saveClientSettings(const char* path) {
                      path, std::strerror(errno));
         return 0;
     }
-    std::fprintf(f, "%s\n", s.targetTitle.c_str());
+    std::fprintf(f, "%s\n", cleanTitle(s.targetTitle.substr(0, kMaxTitleBytes)).c_str());
     std::fprintf(f, "%d %d %d %d %d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y, s.dragMode);
     std::fprintf(f, "%d %d %d\n", s.follow, s.readSide, s.turned);
     const bool written = !std::ferror(f);

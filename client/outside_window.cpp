@@ -57,7 +57,7 @@ WindowId findOutsideWindow() {
     inUse = 0;
     const ClientSettings& s = clientSettings();
     for (WindowId w : ws.topLevelWindows()) {
-        if (!ws.isVisible(w) || ws.title(w) != s.targetTitle) continue;
+        if (!ws.isVisible(w) || cleanTitle(ws.title(w)) != s.targetTitle) continue;
         if (!holdsCorners(ws, w, s)) continue;
         inUse = w;
         break;

@@ -26,6 +26,12 @@ WindowSystem* current = &noWindows;
 
 }  // namespace
 
+std::string cleanTitle(std::string title) {
+    for (char& c : title)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return title;
+}
+
 WindowSystem& windowSystem() { return *current; }
 void setWindowSystem(WindowSystem* backend) { current = backend ? backend : &noWindows; }
 

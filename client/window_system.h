@@ -54,6 +54,11 @@ public:
     virtual void mouseEvent(int flags, int x, int y) = 0;
 };
 
+// A window's title as the settings keep it and the setup list shows it:
+// control bytes (line ends among them) replaced by '?', so that a title can
+// never break the lines of "client.sav".  Titles are matched in this form.
+std::string cleanTitle(std::string title);
+
 // The backend in use; never null.  setWindowSystem(nullptr) restores the one
 // that finds no windows.  The caller keeps ownership.
 WindowSystem& windowSystem();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/capture.h"
+#include "client/client_settings.h"
 #include "client/outside_window.h"
 #include "client/send_move.h"
 #include "client/sim_area.h"
@@ -117,6 +118,120 @@ TEST_F(ScanTest, SeveralTargetsLeaveTheLastPictureAFailedCopyKeepsTheOld) {
     EXPECT_EQ(client::clientCapture().pixels, last);
     EXPECT_EQ(client::clientCapture().width, 3);
     EXPECT_EQ(client::clientCapture().offsetX, 1);
+}
+
+// A window far larger than the screen, or partly off it: the picture is
+// the part on the screen (a 32000 x 32000 window's whole client area was
+// 4 GB of colours), with the offset of that part in the frame, so that a
+// corner picked on it still lands where it was seen.
+TEST_F(ScanTest, CapturesOnlyThePartOnTheScreen) {
+    struct Case {
+        const char* what;
+        WindowRect frame, client;
+        WindowRect asked;  // left, top, right, bottom
+        int offsetX, offsetY;
+    };
+    const Case cases[] = {
+        {"32000 x 32000", {0, 0, 32000, 32000}, {4, 20, 31996, 31996}, {4, 20, 1024, 768}, 4, 20},
+        {"above and left of the screen",
+         {-100, -50, 300, 250},
+         {-96, -30, 296, 246},
+         {0, 0, 296, 246},
+         100,
+         50},
+        {"below and right of it",
+         {900, 700, 1300, 1000},
+         {904, 720, 1296, 996},
+         {904, 720, 1024, 768},
+         4,
+         20},
+        {"the largest X window, off the screen's corner",
+         {-32768, -32768, 32767, 32767},
+         {-32768, -32768, 32767, 32767},
+         {0, 0, 1024, 768},
+         32768,
+         32768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desk.set({{"Kestrany", true, c.frame, c.client, 0x00332211}});
+        desk.asked.clear();
+        int count = 0;
+        scan(nullptr, &count);
+        EXPECT_EQ(count, 1);
+        ASSERT_EQ(desk.asked.size(), 1u);
+        EXPECT_EQ(desk.asked[0].left, c.asked.left);
+        EXPECT_EQ(desk.asked[0].top, c.asked.top);
+        EXPECT_EQ(desk.asked[0].right, c.asked.right);
+        EXPECT_EQ(desk.asked[0].bottom, c.asked.bottom);
+        const client::ClientCapture& pic = client::clientCapture();
+        EXPECT_EQ(pic.width, c.asked.right - c.asked.left);
+        EXPECT_EQ(pic.height, c.asked.bottom - c.asked.top);
+        EXPECT_EQ(pic.pixels.size(), static_cast<std::size_t>(pic.width) * pic.height * 3);
+        EXPECT_EQ(pic.offsetX, c.offsetX);
+        EXPECT_EQ(pic.offsetY, c.offsetY);
+        // The picture's top-left pixel is the screen point asked's top-left,
+        // which lies at the offset in the frame.
+        EXPECT_EQ(c.frame.left + pic.offsetX, c.asked.left);
+        EXPECT_EQ(c.frame.top + pic.offsetY, c.asked.top);
+    }
+}
+
+TEST_F(ScanTest, AWindowWhollyOffTheScreenLeavesThePicture) {
+    desk.set({{"Kestrany", true, {0, 0, 20, 20}, {0, 0, 20, 20}, 0x00332211}});
+    scan();
+    const client::ClientCapture before = client::clientCapture();
+    ASSERT_EQ(before.width, 20);
+    for (const WindowRect r : {WindowRect{2000, 100, 2400, 500}, WindowRect{100, 800, 400, 900},
+                               WindowRect{-500, 0, -10, 300}}) {
+        desk.at(1).frame = desk.at(1).client = r;
+        desk.asked.clear();
+        int count = 0;
+        scan(nullptr, &count);
+        EXPECT_EQ(count, 0);
+        EXPECT_TRUE(desk.asked.empty());
+        EXPECT_EQ(client::clientCapture().width, before.width);
+        EXPECT_EQ(client::clientCapture().pixels, before.pixels);
+        EXPECT_EQ(client::clientCapture().offsetX, before.offsetX);
+    }
+}
+
+// A title with a line end is listed, chosen, saved, loaded and matched in
+// one form, so the window chosen is found again after a restart, and the
+// corners saved beside it are the ones read back.
+TEST_F(ScanTest, ATitleWithALineEndRoundTripsThroughClientSav) {
+    TempWorkDir scratch{"title"};
+    desk.set({
+        {"Board", true, {0, 0, 40, 40}, {0, 0, 40, 40}, 0x00000011},
+        {"Board\n1 2 3 4 1", true, {50, 50, 550, 570}, {50, 50, 550, 570}, 0x00000022},
+    });
+    const std::vector<std::string> listed = scan();
+    ASSERT_EQ(listed, (std::vector<std::string>{"Board", "Board?1 2 3 4 1"}));
+    client::ClientSettings& s = client::clientSettings();
+    s.targetTitle = listed[1];  // as the list's callback takes it
+    s.corner1X = 20, s.corner1Y = 40, s.corner2X = 420, s.corner2Y = 490, s.dragMode = 1;
+    ASSERT_EQ(client::saveClientSettings(), 1);
+    std::ifstream in("client.sav", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Board?1 2 3 4 1\n20 40 420 490 1\n0 1 0\n");
+
+    s = {};
+    client::useWindow(0);
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    ASSERT_EQ(client::loadClientSettings(client::kClientSettingsFile, quiet), 1);
+    std::fclose(quiet);
+    EXPECT_EQ(s.targetTitle, "Board?1 2 3 4 1");
+    EXPECT_EQ(s.corner1X, 20);
+    EXPECT_EQ(s.corner2Y, 490);
+    EXPECT_EQ(s.dragMode, 1);
+    desk.captured.clear();
+    int count = 0;
+    scan(nullptr, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(desk.captured, (std::vector<WindowId>{2}));
+    // The window the moves are played on is the one of that title.
+    EXPECT_EQ(client::findOutsideWindow(), 2u);
 }
 
 TEST(StoreCapture, ShortOrMissingColoursGiveBlackNotGarbage) {

@@ -95,6 +95,12 @@ TEST_F(SettingsTest, LoadingKeepsWhatTheFileDoesNotSay) {
         {"no file", "", false, 0, before},
         {"over-long title", longTitle + "\n50 60 70 80 1\n", true, 1,
          settings(std::string(255, 'a'), 50, 60, 70, 80, 1)},
+        {"numbers beyond any screen", "Big\n2147483647 -2147483648 32768 -32768 7\n", true, 1,
+         settings("Big", 32767, -32767, 32767, -32767, 7)},
+        {"the largest corners kept", "Edge\n32767 -32767 0 -1 1\n", true, 1,
+         settings("Edge", 32767, -32767, 0, -1, 1)},
+        {"control bytes in the title", "Tab\there\x01\x7f\n1 1 1 1 0\n", true, 1,
+         settings("Tab?here??", 1, 1, 1, 1, 0)},
         {"reading line", "R\n1 1 2 2 0\n1 0 1\n", true, 1, settings("R", 1, 1, 2, 2, 0, 1, 0, 1)},
         {"reading line, CR LF", "R\r\n1 1 2 2 0\r\n1 1 0\r\n", true, 1,
          settings("R", 1, 1, 2, 2, 0, 1, 1, 0)},
@@ -155,6 +161,57 @@ TEST_F(SettingsTest, SavedFileHasTheThreeLinesAndLoadsBack) {
         EXPECT_EQ(load(path), 1);
         expectSettings(c.s, c.text);
     }
+}
+
+// A window title may hold any byte.  Written as it is, a line end in it
+// made the rest of the title the number line ("Board\n1 2 3 4 1" rewrote the
+// corners on the next load).  Control bytes are written as '?', so the file
+// keeps its two lines and the corners their values.
+TEST_F(SettingsTest, TitlesWithControlBytesKeepTheFileToItsLines) {
+    const struct {
+        const char* what;
+        std::string title, written;
+    } cases[] = {
+        {"line end and numbers", "Board\n1 2 3 4 1", "Board?1 2 3 4 1"},
+        {"carriage return at the end", "Board\r", "Board?"},
+        {"only line ends", "\n\n", "??"},
+        {"tab, escape and delete", "a\tb\x1b[2J\x7f", "a?b?[2J?"},
+        {"a NUL byte", std::string("a\0b", 3), "a?b"},
+        {"bytes of UTF-8 text stay", "\xe6\xa3\x8b \xe7\x9b\xa4", "\xe6\xa3\x8b \xe7\x9b\xa4"},
+        {"longer than 255 bytes", std::string(254, 'x') + "\n\n", std::string(254, 'x') + "?"},
+    };
+    const std::string path = dir.file("client.sav");
+    for (const auto& c : cases) {
+        client::clientSettings() = settings(c.title, 20, 40, 420, 490, 1);
+        ASSERT_EQ(client::saveClientSettings(path.c_str()), 1) << c.what;
+        EXPECT_EQ(read(path), c.written + "\n20 40 420 490 1\n0 1 0\n") << c.what;
+        client::clientSettings() = {};
+        EXPECT_EQ(load(path), 1) << c.what;
+        expectSettings(settings(c.written, 20, 40, 420, 490, 1), c.what);
+    }
+}
+
+// Corners read at the ends of the range still give points and mouse units
+// that are sums and products of ints without overflow.
+TEST_F(SettingsTest, ClampedCornersKeepThePixelArithmeticInRange) {
+    const std::string path = dir.file("client.sav");
+    write(path, "Big\n-2147483648 2147483647 2147483647 -2147483648 1\n");
+    ASSERT_EQ(load(path), 1);
+    const client::ClientSettings& s = client::clientSettings();
+    for (int flip = 0; flip < 2; ++flip) {
+        for (int sq = 0; sq < 90; ++sq) {
+            const client::PixelPoint p = client::boardPointPixel(sq, flip, s);
+            EXPECT_GE(p.x, -client::kMaxScreenCoordinate) << sq;
+            EXPECT_LE(p.x, client::kMaxScreenCoordinate) << sq;
+            EXPECT_GE(p.y, -client::kMaxScreenCoordinate) << sq;
+            EXPECT_LE(p.y, client::kMaxScreenCoordinate) << sq;
+        }
+    }
+    // The corners span the whole range: columns and rows fall on its ends.
+    EXPECT_EQ(client::boardPointPixel(0, 1, s).x, -client::kMaxScreenCoordinate);
+    EXPECT_EQ(client::boardPointPixel(8, 1, s).x, client::kMaxScreenCoordinate);
+    EXPECT_EQ(client::boardPointPixel(0, 1, s).y, client::kMaxScreenCoordinate);
+    EXPECT_EQ(client::boardPointPixel(81, 1, s).y, -client::kMaxScreenCoordinate);
 }
 
 TEST_F(SettingsTest, FailedWriteReportsZeroAndKeepsTheOldFile) {

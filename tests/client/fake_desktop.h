@@ -35,6 +35,7 @@ struct FakeDesktop : client::WindowSystem, client::ScreenCapture {
     // Topmost first; windows not in it lie below all that are.
     std::vector<client::WindowId> stack;
     std::vector<client::WindowId> raised, captured;
+    std::vector<client::WindowRect> asked;  // what each capture was asked to copy
     std::vector<FakeEvent> events;
     int paused = 0;  // milliseconds asked for
 
@@ -87,7 +88,10 @@ struct FakeDesktop : client::WindowSystem, client::ScreenCapture {
     bool captureClient(client::WindowId w, const client::WindowRect& r,
                        std::vector<std::uint32_t>& colours) override {
         captured.push_back(w);
-        if (!at(w).copyable) return false;
+        asked.push_back(r);
+        // What the screen cannot show, it cannot copy either.
+        if (!at(w).copyable || r.left < 0 || r.top < 0 || r.right > 1024 || r.bottom > 768)
+            return false;
         colours.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), at(w).colour);
         // The top-left pixel tells the row order apart.
         if (!colours.empty()) colours[0] = 0x00010203;
