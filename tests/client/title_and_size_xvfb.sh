@@ -7,17 +7,16 @@
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
-source "$2/tests/client/xvfb_helpers.bash"
+source "$2/tests/support/xvfb.bash"
 start_display 1280x800
 
 # Peak memory of process PID in MB.
 peak_mb() { awk '/^VmHWM:/ {print int($2 / 1024)}' "/proc/$1/status"; }
 
 open_setup() {
-  run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
+  start_app
   ZORVAK=${PIDS[-1]}
-  MAIN=$(find_window Tavrin)
-  click "$MAIN" 582 481  # "CLI"
+  click_button 14  # "CLI"
   wait_output "exit test"
   DIALOG=$(find_window "client board setup")
 }
@@ -35,7 +34,7 @@ printf 'Board?1 2 3 4 1\n20 40 420 490 0\n' >client.sav
 open_setup
 grep -qx '\[Board?1 2 3 4 1\]' out.txt || fail "the title read from client.sav"
 wait_output "302 322"  # the frame's size: the window was captured
-click "$DIALOG" 5 21   # "DnD" rewrites client.sav
+click "$DIALOG" $(left_end $(rect_of client.dnd))  # "DnD" rewrites client.sav
 for _ in $(seq 100); do grep -q ' 1$' client.sav && break; sleep 0.1; done
 [ "$(cat client.sav)" = $'Board?1 2 3 4 1\n20 40 420 490 1' ] ||
   fail "client.sav after DnD: $(cat -A client.sav)"

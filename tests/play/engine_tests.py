@@ -279,8 +279,7 @@ def test_after_an_undo():
         check(saved_moves(z) == board.moves, "temp.icc %r, played %r" % (saved_moves(z), board.moves))
         # The parent is answered for the side to move at the end, after the move.
         check(z.command("?")[0] == 0, "the board does not show the end of the game")
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        z.screenshot(os.path.join(ARTIFACTS, "play-after-undo.png"))
+        z.screenshot("play-after-undo")
 
 
 tests = [

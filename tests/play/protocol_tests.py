@@ -3,7 +3,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -132,28 +131,28 @@ def test_started_without_a_parent():
     off (said on standard error), what the file holds is run, and the engine
     still plays."""
     starts = [
-        ("/dev/null", lambda d: open(os.devnull, "rb"), None, []),
-        ("a file of commands", lambda d: open(os.path.join(d, "commands"), "rb"), "H2-E2\n",
-         ["ExecCmd H2-E2", " 0", "OK moved", "H2-E2"]),
-        ("closed", lambda d: open(os.devnull, "rb"), None, []),
+        ("dev-null", None, []),
+        ("file", "H2-E2\n", ["ExecCmd H2-E2", " 0", "OK moved", "H2-E2"]),
+        ("closed", None, []),
     ]
-    for how, stdin, commands, run in starts:
-        workdir = tempfile.mkdtemp(prefix="zorvak-noparent-")
-        display = zorvak_driver.Display()
-        env = dict(os.environ, DISPLAY=display.name)
+    env = dict(os.environ)
+    xdo = lambda *a: subprocess.run(["xdotool"] + list(a), env=env, check=True,
+                                    capture_output=True, text=True,
+                                    timeout=zorvak_driver.LIMIT).stdout
+    for how, commands, run in starts:
+        workdir = zorvak_driver.scratch_dir("no-parent")
         out, err = os.path.join(workdir, "stdout.txt"), os.path.join(workdir, "stderr.txt")
+        source = os.devnull
         if commands:
-            with open(os.path.join(workdir, "commands"), "w") as f:
+            source = os.path.join(workdir, "commands")
+            with open(source, "w") as f:
                 f.write(commands)
         proc = None
         try:
-            with stdin(workdir) as i, open(out, "wb") as o, open(err, "wb") as e:
+            with open(source, "rb") as i, open(out, "wb") as o, open(err, "wb") as e:
                 proc = subprocess.Popen(
                     [os.path.join(BUILD, "zorvak")], cwd=workdir, env=env, stdin=i, stdout=o,
                     stderr=e, preexec_fn=(lambda: os.close(0)) if how == "closed" else None)
-            xdo = lambda *a: subprocess.run(["xdotool"] + list(a), env=env, check=True,
-                                            capture_output=True, text=True,
-                                            timeout=zorvak_driver.LIMIT).stdout
             window = xdo("search", "--sync", "--name", "^Tavrin$").split()[0]
             wait_until(lambda: "the parent channel is off" in read_file(err) or proc.poll(),
                        "%s: nothing said on standard error: %r" % (how, read_file(err)))
@@ -168,18 +167,18 @@ def test_started_without_a_parent():
             wait_until(lambda: "send move 1" in read_file(out) or proc.poll() is not None,
                        "%s: the engine did not move: %r" % (how, read_file(out)[-200:]))
             check(proc.poll() is None, "%s: the program ended" % how)
-            os.makedirs(ARTIFACTS, exist_ok=True)
-            subprocess.run(["import", "-window", "root",
-                            os.path.join(ARTIFACTS, "no-parent-%s.png" % how.split()[-1].strip("/.")
-                                         .replace("/", "-"))],
+            subprocess.run([os.path.join(zorvak_driver.SUPPORT, "settled_picture"), "root",
+                            os.path.join(zorvak_driver.SCREENS, "no-parent-%s.png" % how)],
                            env=env, check=True)
             xdo("key", "Escape")
             check(proc.wait(timeout=zorvak_driver.LIMIT) == 0, "%s: closing the window" % how)
+            wait_until(lambda: subprocess.run(["xdotool", "search", "--name", "^Tavrin$"],
+                                              env=env, capture_output=True).returncode != 0,
+                       "%s: the window stays after the end" % how)
         finally:
             if proc and proc.poll() is None:
                 proc.kill()
                 proc.wait()
-            display.close()
             shutil.rmtree(workdir, ignore_errors=True)
 
 
