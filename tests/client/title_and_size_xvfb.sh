@@ -35,8 +35,8 @@ open_setup
 grep -qx '\[Board?1 2 3 4 1\]' out.txt || fail "the title read from client.sav"
 wait_output "302 322"  # the frame's size: the window was captured
 click "$DIALOG" $(left_end $(rect_of client.dnd))  # "DnD" rewrites client.sav
-for _ in $(seq 100); do grep -q ' 1$' client.sav && break; sleep 0.1; done
-[ "$(cat client.sav)" = $'Board?1 2 3 4 1\n20 40 420 490 1' ] ||
+for _ in $(seq 100); do [ "$(sed -n 2p client.sav)" = "20 40 420 490 1" ] && break; sleep 0.1; done
+[ "$(head -2 client.sav)" = $'Board?1 2 3 4 1\n20 40 420 490 1' ] && [ "$(wc -l <client.sav)" = 3 ] ||
   fail "client.sav after DnD: $(cat -A client.sav)"
 shot title-with-line-end
 stop_zorvak

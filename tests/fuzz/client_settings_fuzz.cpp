@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/client_settings.h"
+#include "client/outside_window.h"
 #include "client/send_move.h"
 #include "client/window_system.h"
 #include "tests/fuzz/fuzz_scratch.h"
@@ -21,8 +22,12 @@ struct OneWindow final : client::WindowSystem {
     bool isVisible(client::WindowId) override { return true; }
     std::string title(client::WindowId) override { return client::clientSettings().targetTitle; }
     client::WindowRect frameRect(client::WindowId) override { return {-32768, -32768, 32767, 32767}; }
-    client::WindowRect clientRect(client::WindowId) override { return {0, 0, 10, 10}; }
+    client::WindowRect clientRect(client::WindowId w) override { return frameRect(w); }
     void bringToFront(client::WindowId) override {}
+    bool isMinimised(client::WindowId) override { return false; }
+    bool exists(client::WindowId w) override { return w == 1; }
+    client::WindowId windowAt(int, int) override { return 1; }
+    void pause(int) override {}
     void screenSize(int& w, int& h) override { w = 1, h = 1; }
     void mouseEvent(int, int, int) override {}
 };
@@ -55,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s = {};
     if (client::loadClientSettings("again.sav", quiet) != 1 || !same(s, read)) std::abort();
 
+    for (int flip = 0; flip < 2; ++flip)
+        for (int sq = 0; sq < 90; ++sq) client::boardPointPixel(sq, flip, s);
     static OneWindow desktop;
     client::setWindowSystem(&desktop);
+    client::useWindow(0);
     for (int sq = 0; sq < 90; sq += 11) client::sendMove(sq, 89 - sq, sq & 1, quiet);
     client::setWindowSystem(nullptr);
     return 0;
