@@ -54,11 +54,12 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // The engine's own search waits while the board shows a position with
     // the other side to move.
     if (!job.ponder && (game.ply & 1) != job.engineSide) return SearchStart::WrongSide;
-    // Its move is made at the end of the game, so that is the position it
-    // searches, whatever earlier position the board shows.
-    XQ end(game);
-    end.gotoEnd();
-    loadGameIntoEngine(e, end);
+    // Its move, and a ponder's answer, are made at the end of the game, so
+    // that is the position they search, whatever earlier position the board
+    // shows.  A hint is advice on the position shown.
+    XQ searched(game);
+    if (!job.hint) searched.gotoEnd();
+    loadGameIntoEngine(e, searched);
     if (job.ponder && !e.makeMove(moveFrom(job.guess), moveTo(job.guess), XQAI::kGameMove))
         return SearchStart::GuessRefused;
     if ((e.ply & 1) != job.engineSide) return SearchStart::WrongSide;

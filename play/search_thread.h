@@ -36,7 +36,8 @@ public:
 
     // Brings the engine to the end of game (and, for a ponder, the expected
     // reply after it) and starts the thread: the move goes on at the end, so
-    // that is the position searched, whatever ply the board shows.  The
+    // that is the position searched, whatever ply the board shows; a hint
+    // searches the position shown.  The
     // engine's own search is refused (WrongSide) while the board shows a
     // position with the other side to move, and always while a result is
     // outstanding or once shutdown has begun (NoThread).

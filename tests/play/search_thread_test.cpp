@@ -133,24 +133,31 @@ TEST_F(SearchThreadTest, PondersThePositionAfterTheGuess) {
 // navigation buttons) with the same side to move as at its end.  The move is
 // made at the end, so the end is what is searched; each game is chosen so
 // that the shown position's best move is another one, legal at the end too,
-// which a search of the shown position would have played there.
+// which a search of the shown position would have played there.  A hint is
+// the one search of the position shown.
 TEST_F(SearchThreadTest, SearchesTheEndOfTheGameWhateverTheBoardShows) {
     struct Case {
         const char* what;
         std::vector<const char*> moves;
         int shownPly;
         const char* guess;  // a ponder on this reply, or nullptr
+        bool hint;
     };
     const Case cases[] = {
-        {"red, two plies back", {"H2-E2", "H9-G7", "H0-G2", "I9-H9"}, 2, nullptr},
-        {"red, a mate to give at the end", {"H2-E2", "H7-E7", "E2-E6", "E9-E8"}, 2, nullptr},
-        {"black after two undos", {"H2-E2", "H7-E7", "E2-E6"}, 1, nullptr},
-        {"a ponder from the start shown", {"H2-E2", "H9-G7"}, 0, "H0-G2"},
+        {"red, two plies back", {"H2-E2", "H9-G7", "H0-G2", "I9-H9"}, 2, nullptr, false},
+        {"red, a mate to give at the end", {"H2-E2", "H7-E7", "E2-E6", "E9-E8"}, 2, nullptr, false},
+        {"black after two undos", {"H2-E2", "H7-E7", "E2-E6"}, 1, nullptr, false},
+        {"a ponder from the start shown", {"H2-E2", "H9-G7"}, 0, "H0-G2", false},
+        {"a hint two plies back", {"H2-E2", "H9-G7", "H0-G2", "I9-H9"}, 2, nullptr, true},
+        {"a hint with the other side to move at the end", {"H2-E2", "H7-E7", "E2-E6"}, 2,
+         nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         XQ g = game_after(c.moves);
-        const int side = c.guess ? (g.historyLength + 1) & 1 : g.historyLength & 1;
+        const int side = c.hint    ? c.shownPly & 1
+                         : c.guess ? (g.historyLength + 1) & 1
+                                   : g.historyLength & 1;
         MoveCode guess = 0;
         if (c.guess) {
             XQ after = g;
@@ -162,17 +169,19 @@ TEST_F(SearchThreadTest, SearchesTheEndOfTheGameWhateverTheBoardShows) {
         ASSERT_EQ(g.ply, c.shownPly);
         const Direct atShown = search_directly(g, guess, 5);
         ASSERT_NE(atShown.move, atEnd.move) << "the case cannot tell the two positions apart";
+        const Direct& want = c.hint ? atShown : atEnd;
 
         SearchJob job = own(side, 5, 0);
         job.ponder = c.guess != nullptr;
         job.guess = guess;
+        job.hint = c.hint;
         ASSERT_EQ(thread_->start(g, job), SearchStart::Started);
         ASSERT_TRUE(waitForResult());
         const SearchResult& r = results_.back();
-        EXPECT_EQ(r.move, atEnd.move);
-        EXPECT_EQ(r.score, atEnd.score);
-        EXPECT_EQ(r.ply, g.historyLength + 1 + (c.guess ? 1 : 0));
-        EXPECT_EQ(line(r.expectedLine), line(atEnd.expected));
+        EXPECT_EQ(r.move, want.move);
+        EXPECT_EQ(r.score, want.score);
+        EXPECT_EQ(r.ply, (c.hint ? c.shownPly : g.historyLength) + 1 + (c.guess ? 1 : 0));
+        EXPECT_EQ(line(r.expectedLine), line(want.expected));
         // The game handed in still shows the earlier position.
         EXPECT_EQ(g.ply, c.shownPly);
     }
