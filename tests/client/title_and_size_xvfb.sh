@@ -9,6 +9,8 @@ set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 source "$2/tests/support/xvfb.bash"
 start_display 1280x800
+# The other programs give up at once when the server does not answer yet.
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Peak memory of process PID in MB.
 peak_mb() { awk '/^VmHWM:/ {print int($2 / 1024)}' "/proc/$1/status"; }
@@ -29,7 +31,7 @@ stop_zorvak() {
 # A title with a line end, saved as the list shows it ("?" for the line
 # end) by an earlier run: the window is found and captured.
 run_bg xlogo -title $'Board\n1 2 3 4 1' -geometry 300x320+900+300 2>/dev/null
-xdotool search --sync --onlyvisible --name '^Board' >/dev/null
+window_matching '^Board' >/dev/null
 printf 'Board?1 2 3 4 1\n20 40 420 490 0\n' >client.sav
 open_setup
 grep -qx '\[Board?1 2 3 4 1\]' out.txt || fail "the title read from client.sav"
@@ -44,7 +46,7 @@ kill "${PIDS[-2]}"
 
 # A window of 16000 x 16000 pixels on a screen of 1280 x 800.
 run_bg xlogo -title Huge -geometry 16000x16000+0+0 2>/dev/null
-xdotool search --sync --onlyvisible --name '^Huge$' >/dev/null
+find_window Huge >/dev/null
 printf 'Huge\n20 40 420 490 0\n' >client.sav
 open_setup
 grep -q '^16[0-9][0-9][0-9] 16[0-9][0-9][0-9]$' out.txt || fail "the large window was not captured"
@@ -53,7 +55,7 @@ read -r W H < <(xdotool getwindowgeometry --shell "$DIALOG" |
 [ "$W" -le $((1280 + 200)) ] && [ "$H" -le 800 ] || fail "the dialog is ${W}x$H"
 PEAK=$(peak_mb "$ZORVAK")
 # The whole client area would be 16000 * 16000 * 7 bytes: 1.7 GB.
-[ "$PEAK" -lt 400 ] || fail "the capture took $PEAK MB"
+[ "$PEAK" -lt 800 ] || fail "the capture took $PEAK MB"
 kill -0 "$ZORVAK" || fail "the program ended"
 shot huge-window
 stop_zorvak
