@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gui/play_hooks.h"
 #include "gui/xq_board.h"
 #include "gui/xq_control.h"
 #include "position/setup_check.h"
@@ -148,6 +149,8 @@ bool edit_board_dialog::update(XQControl* main) {
     main->game->copyFrom(*position);
     // XQ keeps the side to move in its ply, so black to move is a pass.
     if (side_to_move() == 1) main->game->passMove();
+    main->forget_saved_game();
+    play_hooks.game_replaced();
     // The board's selection and the move list referred to the old game.
     main->board_view.selected = false;
     main->refresh_game_view();

@@ -10,6 +10,7 @@
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
+#include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "records/learning_base.h"
 
@@ -31,10 +32,22 @@ void show_alert(const char* pattern, const char* path, const std::string& reason
     fl_alert("%s", big5_to_utf8(text.c_str()).c_str());
 }
 
+std::vector<MoveEntry> moves_of(const XQ& game) {
+    return std::vector<MoveEntry>(game.history, game.history + game.historyLength);
+}
+
+bool same_moves(const std::vector<MoveEntry>& a, const XQ& game) {
+    if (static_cast<int>(a.size()) != game.historyLength) return false;
+    for (int i = 0; i < game.historyLength; ++i)
+        if (!same_move(a[static_cast<std::size_t>(i)], game.history[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 void XQControl::rebuild_move_list() {
     move_list.clear();
+    end_line_listed = false;
     listed_moves.clear();
     for (int i = 0; i < game->historyLength; ++i) {
         move_list.add(big5_to_utf8(move_list_line(*game, i).c_str()).c_str());
@@ -43,6 +56,11 @@ void XQControl::rebuild_move_list() {
 }
 
 void XQControl::update_move_list() {
+    // The result line goes after the moves, once they are in step.
+    if (end_line_listed) {
+        move_list.remove(move_list.size());
+        end_line_listed = false;
+    }
     int n = move_list.size();
     int length = game->historyLength;
     bool prefix_kept = true;
@@ -63,11 +81,56 @@ void XQControl::update_move_list() {
         // the list must still show the new history.
         rebuild_move_list();
     }
+    const GameEnd& ended = game_end();
+    if (ended.over()) {
+        move_list.add(("@b@.  " + big5_to_utf8(game_end_text(ended).c_str())).c_str());
+        end_line_listed = true;
+    }
     int c = game->ply;
     if (c > 0 && c <= move_list.size()) {
         move_list.select(c);
         move_list.make_visible(c);
     }
+}
+
+const GameEnd& XQControl::game_end() {
+    std::string now(reinterpret_cast<const char*>(game->board), sizeof game->board);
+    now += std::to_string(game->ply) + "/" + std::to_string(game->historyLength) + ":";
+    now.append(reinterpret_cast<const char*>(game->history),
+               sizeof(MoveEntry) * static_cast<std::size_t>(game->historyLength));
+    if (now == judged) return judged_end;
+    judged = now;
+    judged_end = judgeGameEnd(*game);
+    // A result read from a file stands while the game is the one read.
+    if (judged_end.over() || !same_moves(result_moves, *game)) {
+        record_file.result = game_end_result(judged_end);
+        result_moves = moves_of(*game);
+    }
+    return judged_end;
+}
+
+void XQControl::tell_game_state() {
+    const GameEnd& ended = game_end();
+    if (ended.over()) {
+        show_message("%s\n", game_end_text(ended).c_str());
+        return;
+    }
+    XQ last(*game);
+    last.gotoEnd();
+    if (checkedKingSquare(last, last.ply & 1) != kNoSquare) show_message("%s", gui_big5::kCheck);
+}
+
+void XQControl::announce_game_end() {
+    // Once for each new last move, not again when the game is only stepped
+    // through.
+    std::string key = std::to_string(game->historyLength);
+    if (game->historyLength > 0) {
+        const MoveEntry& m = game->history[game->historyLength - 1];
+        key += "/" + std::to_string(m.from) + "-" + std::to_string(m.to);
+    }
+    if (key == announced) return;
+    announced = key;
+    if (game->historyLength > 0) tell_game_state();
 }
 
 void XQControl::goto_selected_ply() {
@@ -98,20 +161,26 @@ void XQControl::give_verdict(Verdict verdict) {
 
 void XQControl::open_game(const char* path) {
     if (!path) {
-        std::string title = big5_to_utf8(gui_big5::kOpenTitle);
-        path = fl_file_chooser(title.c_str(), "*.{icc,pgn}", nullptr, 0);
+        if (!may_discard_game()) return;
+        path = choose_file(gui_big5::kOpenTitle);
         if (!path) return;
     }
     std::printf("Load%s\n", path);
     std::fflush(stdout);
-    if (open_if_pgn(path)) return;
+    const std::vector<MoveEntry> before = moves_of(*game);
+    if (open_if_pgn(path)) {
+        if (!same_moves(before, *game)) play_hooks.game_replaced();
+        return;
+    }
     std::string note;
     if (!read_game_file(path, &note)) {
-        show_alert(gui_big5::kOpenFailed, path, note);
+        show_alert(gui_big5::kOpenFailed, path,
+                   "\n" + (note.empty() ? std::string("not a game record: no START line") : note));
         return;
     }
     // A game cut at the history's end is shown, and the window says so.
     if (!note.empty()) show_message("%s\n", note.c_str());
+    play_hooks.game_replaced();
     refresh_game_view();
     redraw();
 }
@@ -133,27 +202,43 @@ int XQControl::read_game_file(const char* path, std::string* note) {
         record_file.comments[i].swap(scratch->comments[i]);
     }
     record_file.result = scratch->result;
+    result_moves = moves_of(*game);
+    note_saved(path);
     rebuild_move_list();
     return 1;
 }
 
-void XQControl::save_game(const char* path) {
+int XQControl::save_game(const char* path) {
+    std::string target;
     if (!path) {
-        std::string title = big5_to_utf8(gui_big5::kSaveTitle);
-        path = fl_file_chooser(title.c_str(), "*.{icc,pgn}", nullptr, 0);
-        if (!path) return;
+        const char* chosen = choose_file(gui_big5::kSaveTitle);
+        if (!chosen) return 0;
+        target = save_path_for(chosen);
+        if (target.empty()) return 0;
+        path = target.c_str();
     }
     std::printf("Save%s\n", path);
     std::fflush(stdout);
     if (is_pgn_name(path)) {
-        save_pgn(path, PgnMoveForm::kIccs);
-        return;
+        return save_pgn(path, PgnMoveForm::kIccs);
     }
     record_file.setPath(path);
-    if (record_file.writeGame(*game, 0)) {
-        redraw();
-    } else {
+    game_end();  // the record's result as the game stands
+    if (!record_file.writeGame(*game, 0)) {
         // The old file is kept as it was; the alert says why.
         show_alert(gui_big5::kSaveFailed, path, "\n" + record_file.note());
+        return 0;
     }
+    note_saved(path);
+    redraw();
+    return 1;
+}
+
+void XQControl::note_saved(const char* path) {
+    saved_moves = moves_of(*game);
+    saved_path = path;
+}
+
+bool XQControl::unsaved() const {
+    return game->historyLength > 0 && !same_moves(saved_moves, *game);
 }

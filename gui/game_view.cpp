@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "position/coordinates.h"
+#include "gui/gui_texts.h"
+#include "records/game_record.h"
 
 std::string move_list_line(XQ& game, int ply) {
     char line[96];
@@ -56,4 +58,65 @@ LearningStats apply_verdict(LearningStats s, Verdict verdict) {
     }
     s.total = saturatedCount(std::int64_t{s.wins} + s.losses + s.draws);
     return s;
+}
+
+std::string game_end_text(const GameEnd& end) {
+    const char* who = "";
+    switch (end.winner) {
+        case GameWinner::Nobody:
+            return "";
+        case GameWinner::Red:
+            who = gui_big5::kRedWon;
+            break;
+        case GameWinner::Black:
+            who = gui_big5::kBlackWon;
+            break;
+        case GameWinner::Draw:
+            who = gui_big5::kDrawn;
+            break;
+    }
+    const char* why = "";
+    switch (end.reason) {
+        case GameEndReason::Going:
+            break;
+        case GameEndReason::Checkmate:
+            why = gui_big5::kByCheckmate;
+            break;
+        case GameEndReason::Stalemate:
+            why = gui_big5::kByStalemate;
+            break;
+        case GameEndReason::KingCaptured:
+            why = gui_big5::kByKingCaptured;
+            break;
+        case GameEndReason::Repetition:
+            why = gui_big5::kByRepetition;
+            break;
+        case GameEndReason::PerpetualCheck:
+            why = gui_big5::kByPerpetualCheck;
+            break;
+    }
+    return std::string(who) + " (" + why + ")";
+}
+
+int game_end_result(const GameEnd& end) {
+    using R = GameRecordFile;
+    switch (end.winner) {
+        case GameWinner::Nobody:
+            return R::kUndecided + 16 * R::kNoReason;
+        case GameWinner::Draw:
+            return R::kDraw + 16 * R::kNoReason;
+        case GameWinner::Red:
+        case GameWinner::Black:
+            break;
+    }
+    const int outcome = end.winner == GameWinner::Red ? R::kRedWon : R::kBlackWon;
+    const bool noMove = end.reason != GameEndReason::PerpetualCheck;
+    return outcome + 16 * (noMove ? R::kCheckmate : R::kNoReason);
+}
+
+std::string with_record_extension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    if (name >= path.size()) return path;  // a directory: nothing to name
+    return path.find('.', name) == std::string::npos ? path + ".icc" : path;
 }

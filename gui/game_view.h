@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "position/game_end.h"
 #include "position/xq.h"
 #include "records/learning_base.h"
 
@@ -26,3 +27,15 @@ std::string stats_line_text(const LearningStats& stats, bool redToMove);
 // led to the position, seen from the side to move there.
 enum Verdict { kVerdictGood = 0, kVerdictBad = 1, kVerdictEven = 2 };
 LearningStats apply_verdict(LearningStats stats, Verdict verdict);
+
+// How an ended game is told: "紅勝", "黑勝" or "和棋" with the reason, as in
+// the message pane and the last line of the move list ("" while it goes on).
+std::string game_end_text(const GameEnd& end);
+
+// The record's result code for the end of a game: the outcome, and the
+// reason "(Checkmate)" when the loser had no move or lost the king.
+int game_end_result(const GameEnd& end);
+
+// The name Save writes to: path as given, with ".icc" added when its last
+// part has no extension.
+std::string with_record_extension(const std::string& path);

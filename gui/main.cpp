@@ -47,8 +47,12 @@ void connect_hooks() {
     play_hooks.stop_engine_command = stop_engine_command;
     play_hooks.hint_command = hint_command;
     play_hooks.take_back_command = take_back_command;
+    play_hooks.engine_side = engine_side;
+    play_hooks.game_replaced = game_replaced_command;
+    play_hooks.background_thinking_changed = background_thinking_command;
     play_hooks.client_setup_command = [](XQControl*) { client::openClientSetup(); };
     play_hooks.edit_position_command = editor::openEditor;
+    editor::mayReplaceGame = [](XQControl& window) { return window.may_discard_game(); };
 }
 
 // The screen link: settings from client.sav, and the moves read from the

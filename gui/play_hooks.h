@@ -22,6 +22,12 @@ struct PlayHooks {
 
     // The "&Zorvak" menu: side 0 red, 1 black, -1 none.
     std::function<void(int side)> engine_side_command = [](int) {};
+    // The side the engine plays (-1 none).
+    std::function<int()> engine_side = [] { return -1; };
+    // The game was replaced (New, Open, the editor's position) or the
+    // "BGthink" box changed: a search on the opponent's time stops at once.
+    std::function<void()> game_replaced = [] {};
+    std::function<void()> background_thinking_changed = [] {};
     // The "@square" button: stop the running search.
     std::function<void()> stop_engine_command = [] {};
     // "Hint": a short search whose move the board marks; "Take back": the

@@ -147,6 +147,7 @@ int XQControl::open_pgn_file(const char* path, std::string& why) {
     if (!read_pgn_text(text, why)) return 0;
     if (!named) show_message("%s: read as PGN by its content\n", base_name(path).c_str());
     record_file.setPath(path);
+    note_saved(path);
     return 1;
 }
 
@@ -179,6 +180,7 @@ int XQControl::save_pgn(const char* path, PgnMoveForm form) {
         fl_alert("%s was not saved: %s.", path, why.c_str());
         return 0;
     }
+    note_saved(path);
     redraw();
     return 1;
 }

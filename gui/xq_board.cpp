@@ -13,7 +13,11 @@
 #include <cstring>
 
 #include "gui/board_geometry.h"
+#include "gui/board_marks.h"
+#include "gui/gui_texts.h"
+#include "gui/message.h"
 #include "gui/play_hooks.h"
+#include "position/game_end.h"
 
 Fl_Image* XQBoard::board_image = nullptr;
 int XQBoard::board_w = 0;
@@ -260,28 +264,10 @@ void XQBoard::draw() {
         }
     }
     draw_file_numbers(f, flip, pw);
+    draw_marks();
     // Marks keep their one-pixel lines at the board's own size and thicken
     // with it.
     if (!own_size) fl_line_style(FL_SOLID, std::max(1, scaled(f, 1.0)));
-    auto mark = [&](int row, int col, bool frame) {
-        int px = square_left(row, col), py = square_top(row, col);
-        if (frame) {
-            fl_rect(px, py, pw, ph);
-        } else {
-            fl_arc(px, py, pw, ph, 0, 360);
-        }
-    };
-    fl_color(fl_rgb_color(0, 100, 100));
-    mark(cursor_row, cursor_col, true);
-    if (selected) {
-        fl_color(fl_rgb_color(255, 255, 25));
-        mark(sel_row, sel_col, false);
-    }
-    if (game->ply > 0) {
-        fl_color(fl_rgb_color(25, 255, 25));
-        int to = game->history[game->ply - 1].to;
-        if (to < 90) mark(to / 9, to % 9, false);
-    }
     // A hint is for the position it was asked for; once another is shown it
     // is forgotten, and coming back to that position does not bring it back.
     if (!shown_hint()) hint_ = 0;
@@ -297,6 +283,33 @@ void XQBoard::draw() {
     }
     if (!own_size) fl_line_style(0);
     fl_pop_clip();
+}
+
+void XQBoard::draw_marks() {
+    // Each mark is drawn in the box of the piece on its square.
+    const int pw = cell_w(), ph = cell_h();
+    auto at = [&](int square, void (*mark)(int, int, int, int)) {
+        if (square < 0 || square >= 90) return;
+        mark(square_left(square / 9, square % 9), square_top(square / 9, square % 9), pw, ph);
+    };
+    if (game->ply > 0) {
+        const MoveEntry& last = game->history[game->ply - 1];
+        at(last.from, draw_move_from_mark);
+        at(last.to, draw_move_to_mark);
+    }
+    for (int side = 0; side < 2; ++side) at(checkedKingSquare(*game, side), draw_check_ring);
+    // The frame marks the last click on a piece, not an empty square left
+    // behind by a move or a refused one.
+    const int clicked = squareOf(cursor_row, cursor_col);
+    if (game->board[clicked]) at(clicked, draw_click_frame);
+    if (selected) {
+        const int from = squareOf(sel_row, sel_col);
+        at(from, draw_selection_ring);
+        bool targets[90];
+        legalTargets(*game, from, targets);
+        for (int to = 0; to < 90; ++to)
+            if (targets[to]) at(to, draw_target_dot);
+    }
 }
 
 int XQBoard::handle(int event) {
@@ -346,7 +359,20 @@ void XQBoard::click_left() {
         return;
     }
     if (selected) {
-        game->makeMoveAt(sel_row, sel_col, cursor_row, cursor_col, XQ::kValidate);
+        const int from = squareOf(sel_row, sel_col), to = squareOf(cursor_row, cursor_col);
+        switch (refuseMove(*game, from, to)) {
+            case MoveRefusal::Allowed:
+                game->makeMoveAt(sel_row, sel_col, cursor_row, cursor_col, XQ::kValidate);
+                break;
+            case MoveRefusal::LeavesCheck:
+                show_message("%s", gui_big5::kLeavesCheck);
+                break;
+            case MoveRefusal::KingsFacing:
+                show_message("%s", gui_big5::kKingsFacing);
+                break;
+            case MoveRefusal::NotAMove:
+                break;
+        }
         do_callback();
         selected = false;
     }

@@ -31,6 +31,9 @@ public:
     // cursor_col), with the controllers as they are in `controller`.  This
     // is what a click does once the click has been mapped to a square.
     void click_left();
+    // The marks over the pieces: the last move's two squares, a king in
+    // check, the click frame, the selection and its legal targets.
+    void draw_marks();
 
     // Where the board stands and how much it is scaled (the largest scale
     // at which it fits the widget, at least 1).  Everything drawn on the

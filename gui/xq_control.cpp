@@ -80,16 +80,23 @@ void board_cb(Fl_Widget*, void* data) { window_of(data)->refresh_game_view(); }
 void move_list_cb(Fl_Widget*, void* data) { window_of(data)->goto_selected_ply(); }
 void open_cb(Fl_Widget*, void* data) { window_of(data)->open_game(nullptr); }
 void save_cb(Fl_Widget*, void* data) { window_of(data)->save_game(nullptr); }
-void red_engine_cb(Fl_Widget*, void*) { play_hooks.engine_side_command(0); }
-void black_engine_cb(Fl_Widget*, void*) { play_hooks.engine_side_command(1); }
-void no_engine_cb(Fl_Widget*, void*) { play_hooks.engine_side_command(-1); }
+// The menu's engine side, shown at once in the menu and the lists.
+void set_engine_side(XQControl* w, int side) {
+    play_hooks.engine_side_command(side);
+    w->show_engine_side(play_hooks.engine_side());
+}
+void red_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 0); }
+void black_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 1); }
+void no_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), -1); }
 // The board plays by its own copy of the controllers, so a pick reaches it
 // at once; data is the side.
 void choice_cb(Fl_Widget* w, void* data) {
     const int side = static_cast<int>(reinterpret_cast<fl_intptr_t>(data));
-    window_of(w->parent())->board_view.controller[side] =
-        controllerOfChoice(static_cast<Fl_Choice*>(w)->value());
+    window_of(w->parent())->choose_controller(
+        side, controllerOfChoice(static_cast<Fl_Choice*>(w)->value()));
 }
+void close_cb(Fl_Widget* w, void*) { static_cast<XQControl*>(w)->close_window(); }
+void bgthink_cb(Fl_Widget*, void*) { play_hooks.background_thinking_changed(); }
 void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
 
 }  // namespace
@@ -147,9 +154,11 @@ XQControl::XQControl()
     menu_bar.add("&File/&Save", FL_ALT + 's', save_cb, this);
     add_records_menus();
     menu_bar.add("&Zorvak", FL_ALT + 'z', nullptr, nullptr, FL_SUBMENU);
-    menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this);
-    menu_bar.add("&Zorvak/&Black Zorvak", FL_ALT + 'b', black_engine_cb, this);
-    menu_bar.add("&Zorvak/&No Zorvak", FL_ALT + 'n', no_engine_cb, this);
+    // Radio items: the mark shows the side the engine plays.
+    menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this, FL_MENU_RADIO);
+    menu_bar.add("&Zorvak/&Black Zorvak", FL_ALT + 'b', black_engine_cb, this, FL_MENU_RADIO);
+    menu_bar.add("&Zorvak/&No Zorvak", FL_ALT + 'n', no_engine_cb, this,
+                 FL_MENU_RADIO | FL_MENU_VALUE);
     menu_bar.add("&Help", FL_ALT + 'h', nullptr, nullptr, FL_SUBMENU);
     menu_bar.add("&Help/&About", 0, about_cb, this);
 
@@ -157,8 +166,11 @@ XQControl::XQControl()
     move_list.callback(move_list_cb, this);
 
     parent_label = big5_to_utf8(gui_big5::kParent);
+    // Wide enough for "父程序" and "Zorvak" whole, each labelled by its side.
     for (int side = 0; side < 2; ++side) {
-        Fl_Choice* choice = new Fl_Choice(side == 0 ? 450 : 550, 330, 50, 20, "??");
+        side_labels[side] = big5_to_utf8(side == 0 ? gui_big5::kRed : gui_big5::kBlack);
+        Fl_Choice* choice = new Fl_Choice(side == 0 ? 435 : 545, 330, 85, 20);
+        choice->label(side_labels[side].c_str());
         choice->add("GUI");
         choice->add(parent_label.c_str());
         choice->add("Zorvak");
@@ -179,6 +191,8 @@ XQControl::XQControl()
     time_counter.value(3);
     puzzle_button.value(0);
     bgthink_button.value(1);
+    bgthink_button.callback(bgthink_cb, this);
+    callback(close_cb);
 
     for (int i = 0; i < children(); ++i) {
         Fl_Widget* c = child(i);
@@ -187,6 +201,7 @@ XQControl::XQControl()
     size_range(kOwnWidth, kOwnHeight);
 
     game = board_view.game;
+    use_dialogs();
     // Saves cut off by a kill leave their temporary files; the game files
     // and the learning base live in the working directory.
     safe_file::removeStaleParts(".");
@@ -247,6 +262,7 @@ XQControl::~XQControl() {
 
 void XQControl::refresh_game_view() {
     update_move_list();
+    announce_game_end();
     update_stats_line();
     stats_line.redraw();
     message_pane.redraw();
@@ -300,7 +316,11 @@ void XQControl::run_command(int command) {
             give_verdict(kVerdictEven);
             break;
         case kCmdNew:
+            if (!may_discard_game()) return;
             game->setInitialPosition();
+            forget_saved_game();
+            board_view.selected = false;
+            play_hooks.game_replaced();
             break;
         case kCmdClient:
             play_hooks.client_setup_command(this);

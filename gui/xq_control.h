@@ -14,11 +14,13 @@
 #include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Select_Browser.H>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/game_view.h"
 #include "gui/xq_board.h"
+#include "position/game_end.h"
 #include "records/game_record.h"
 #include "records/pgn.h"
 
@@ -91,12 +93,13 @@ public:
     // File menu.  With a null path they ask with the file chooser; a path
     // given skips the chooser (used by the menu after asking).
     void open_game(const char* path);
+    // 1 saved, 0 not (cancelled or failed, and then said so).
+    int save_game(const char* path);
     // Replaces the game (and the record's headers and comments) by the one
     // read from path; 1 done, 0 the file could not be read and nothing
     // changed.  note gets the reader's word on it: why it failed, or what
     // it left out.  No dialogs.
     int read_game_file(const char* path, std::string* note = nullptr);
-    void save_game(const char* path);
     void about();
 
     // PGN, FEN and collections (records_commands.cpp).  open_if_pgn reads a
@@ -120,6 +123,43 @@ public:
     void learn_from_games(const char* path);
     int learn_step();
     void import_learning_base(const char* path);
+
+    // The end of the game as the rules judge it after its last move, brought
+    // up to date with the game whenever it is asked for.
+    const GameEnd& game_end();
+    // Into the message pane: the result of an ended game, or "將軍" when the
+    // side to move at the game's end stands in check.
+    void tell_game_state();
+    // The game has moves that no Save or Open has seen since its last move.
+    bool unsaved() const;
+    // Puts a question with up to three buttons (Big5 texts) and answers the
+    // number of the button chosen, 0 also for Escape; a dialog box unless
+    // replaced (tests answer without a dialog).
+    std::function<int(const std::string& question, const char* b0, const char* b1,
+                      const char* b2)>
+        ask_user;
+    void use_dialogs();  // ask_user with dialog boxes, as at construction
+    // Asks before a game with unsaved moves is thrown away: Save (true once
+    // saved), Don't save (true) or Cancel (false).  True at once when there
+    // is nothing to lose.
+    bool may_discard_game();
+    // The name a Save writes to: the chooser's path with ".icc" added when
+    // it has no extension, after asking before another existing file is
+    // replaced; "" when the user declined.
+    std::string save_path_for(const char* chosen);
+    // The game as it stands is in the file path (written or read there).
+    void note_saved(const char* path);
+    // A new game replaced the shown one (New, the editor): it has not been
+    // saved anywhere yet.
+    void forget_saved_game();
+    // The window's close box (and Escape, which does not close it).
+    void close_window();
+    // The engine's side changed (-1 none): the menu marks it and the lists
+    // show "Zorvak" on that side (unless the parent process controls it).
+    void show_engine_side(int side);
+    // A pick in a side list (or the menu) by the user: "Zorvak" makes the
+    // engine play that side, another pick on the engine's side stops it.
+    void choose_controller(int side, SideController value);
 
     Fl_Menu_Bar menu_bar;
     Fl_Hold_Browser move_list;
@@ -155,10 +195,28 @@ private:
     };
     std::vector<Place> own_places;
     void lay_out(int W, int H);
+    bool end_line_listed = false;  // the list's last line tells the result
+
+    // What the end of the game was judged on (the game's moves, board and
+    // ply), the judgement, and the last move already announced.
+    std::string judged;
+    GameEnd judged_end;
+    std::string announced;
+    void announce_game_end();
+    // The moves the record's result belongs to (as read, or as judged).
+    std::vector<MoveEntry> result_moves;
+    // The moves of the last Save or Open, and the file it was.
+    std::vector<MoveEntry> saved_moves;
+    std::string saved_path;
+    std::string side_labels[2];
 };
 
 // True for a file name ending in ".pgn", in any case.
 bool is_pgn_name(const char* path);
+
+// The file chooser titled by a Big5 title, for game records and PGN; null
+// when cancelled.
+const char* choose_file(const char* big5Title);
 
 // The one main window, set by the program start; null before.
 extern XQControl* main_window;

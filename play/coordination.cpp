@@ -1,6 +1,7 @@
 // The coordination logic; see coordination.h.
 #include "play/coordination.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -23,6 +24,18 @@ void say(CoordinationView& v, const char* format, ...) {
     v.message(text);
 }
 
+// The guess is a hit only when it was played on the position the ponder
+// started from: the same moves up to it, then the guess.
+bool guess_played(const Coordination& c, const CoordinationView& v) {
+    if (c.guess_reply == 0) return false;
+    const std::vector<MoveCode> moves = v.shownMoves();
+    return moves.size() == c.ponder_base.size() + 1 && moves.back() == c.guess_reply &&
+           std::equal(c.ponder_base.begin(), c.ponder_base.end(), moves.begin());
+}
+
+// The depth every search completes, whatever the setting says.
+constexpr int kLeastDepth = 5;
+
 void announce_search(CoordinationView& v) {
     v.clearMessages();
     say(v, "zorvak start thinking with depth=%d\n", v.depthSetting());
@@ -34,6 +47,7 @@ void ponder_hit(Coordination& c, CoordinationView& v) {
     const std::time_t now = v.now();
     announce_search(v);
     c.think_start = now;
+    c.think_start_ms = v.nowMs();
     c.think_state = Thinking;
     v.setDeadline(static_cast<int>(now));
     const int next = v.nextIterationEnd();
@@ -68,6 +82,7 @@ SearchStart start_search(Coordination& c, CoordinationView& v) {
     job.depth = v.depthSetting();
     job.timeLimit = job.ponder ? 9999 : v.timeSetting();
     job.puzzle = v.puzzleSetting();
+    if (job.ponder) c.ponder_base = v.shownMoves();
     const SearchStart started = v.startSearch(job);
     if (started == SearchStart::WrongSide) v.console("kcolorError!!!\n");
     if (started != SearchStart::Started) c.think_state -= 1;
@@ -79,6 +94,20 @@ SearchStart start_search(Coordination& c, CoordinationView& v) {
 // ponder just ends unanswered; otherwise the engine has no move and stops
 // playing.  Returns the move to play as the engine's own, or 0 when the
 // result is dealt with.
+// The engine is to move in a game that has ended with its loss: said once
+// for the game.  The engine keeps its side for the next game.
+void tell_engine_lost(Coordination& c, CoordinationView& v) {
+    if (c.end_told) return;
+    c.end_told = true;
+    v.message(v.gameEnd().reason == GameEndReason::Stalemate ? "zorvak is stalemated\n"
+                                                             : "zorvak is checkmated\n");
+}
+
+// The search ended without a move of its own choice.  After a stop that came
+// too early the engine's own search plays the best move known so far, and a
+// ponder just ends unanswered; a position without a legal move is a lost
+// game; otherwise the engine has no move and stops playing.  Returns the move
+// to play as the engine's own, or 0 when the result is dealt with.
 MoveCode no_searched_move(Coordination& c, CoordinationView& v, const SearchResult& r, bool own) {
     if (v.stopPending() && r.hadMoves) {
         if (!own) {
@@ -87,14 +116,18 @@ MoveCode no_searched_move(Coordination& c, CoordinationView& v, const SearchResu
         }
         if (r.move != 0) return r.move;
     }
-    c.engine_side = -1;
-    v.message("no zorvak\n");
     if (own) {
         c.guess_reply = 0;
-        v.message(play_text::kNoMove);
     } else {
         c.next_guess = 0;
     }
+    if (!r.hadMoves) {
+        if (own) tell_engine_lost(c, v);
+        return 0;
+    }
+    c.engine_side = -1;
+    v.message("no zorvak\n");
+    if (own) v.message(play_text::kNoMove);
     return 0;
 }
 
@@ -108,6 +141,13 @@ void apply_result(Coordination& c, CoordinationView& v, const SearchResult& r) {
         move = no_searched_move(c, v, r, own);
         expected = 0;
         if (move == 0) return;
+    }
+    if (own && v.gameEnd().over()) {
+        // The game ended while the engine thought (a parent's move): no
+        // move of its own belongs after the end.
+        v.busyCursor(false);
+        v.refreshBoard();
+        return;
     }
     if (own) {
         say(v, play_text::kResultLine, r.ply, r.text, r.score,
@@ -129,6 +169,25 @@ void apply_result(Coordination& c, CoordinationView& v, const SearchResult& r) {
     if (own) v.beep();
 }
 
+// In an ended game the engine neither thinks nor ponders: a running search
+// is stopped, and none is started.  True when the game has ended.
+bool game_over_step(Coordination& c, CoordinationView& v, int s) {
+    const GameEnd end = v.gameEnd();
+    if (!end.over()) {
+        c.end_told = false;
+        return false;
+    }
+    if (searching_state(c)) {
+        v.requestStop();
+    } else {
+        c.think_state = Idle;
+    }
+    const bool lost = end.reason == GameEndReason::Checkmate ||
+                      end.reason == GameEndReason::Stalemate;
+    if (lost && s == c.engine_side) tell_engine_lost(c, v);
+    return true;
+}
+
 }  // namespace
 
 void think_step(Coordination& c, CoordinationView& v) {
@@ -142,22 +201,24 @@ void think_step(Coordination& c, CoordinationView& v) {
         return;
     }
     int s = v.sideToMove();
+    if (game_over_step(c, v, s)) return;
 
     if (c.think_state == Pondering && s == c.engine_side && v.searching()) {
         // Without an expected reply (the stop of "@square" came too early to
         // reach the search) the search is stopped like any other miss: going
         // Idle here would start a second search beside the running one.
-        if (c.guess_reply == 0 || v.shownMove() != c.guess_reply)
-            v.requestStop();
-        else
+        if (guess_played(c, v))
             ponder_hit(c, v);
+        else
+            v.requestStop();
     }
 
     if (c.think_state == Waiting && s == c.engine_side) {
         c.think_state = Idle;
-        if (v.shownMove() == c.guess_reply && c.ponder_reply != 0) {
+        if (c.ponder_reply != 0 && guess_played(c, v)) {
             play_prepared_answer(c, v);
             s = v.sideToMove();
+            if (game_over_step(c, v, s)) return;
         }
     }
 
@@ -176,6 +237,7 @@ void think_step(Coordination& c, CoordinationView& v) {
     c.think_state = Thinking;
     announce_search(v);
     c.think_start = v.now();
+    c.think_start_ms = v.nowMs();
     v.busyCursor(true);
     if (start_search(c, v) == SearchStart::NoThread) v.busyCursor(false);
 }
@@ -298,4 +360,31 @@ void stop_engine_command(Coordination& c, CoordinationView& v) {
     if (s != Thinking && s != Pondering) return;
     v.requestStop();
     if (s == Pondering) c.guess_reply = 0;
+}
+
+void game_replaced_command(Coordination& c, CoordinationView& v) {
+    if (c.think_state == Pondering) v.requestStop();
+    c.guess_reply = 0;
+    c.ponder_reply = 0;
+    c.next_guess = 0;
+    c.ponder_base.clear();
+}
+
+void background_thinking_command(Coordination& c, CoordinationView& v) {
+    if (v.bgthinkSetting()) return;
+    if (c.think_state == Pondering) v.requestStop();
+    c.guess_reply = 0;
+    c.ponder_reply = 0;
+}
+
+bool hard_limit_reached(long long elapsedMs, int timeSetting, int depthSetting, int rootDepth) {
+    const int least = depthSetting > kLeastDepth ? depthSetting : kLeastDepth;
+    return rootDepth > least && elapsedMs >= 2000LL * timeSetting;
+}
+
+void time_check(Coordination& c, CoordinationView& v) {
+    if (c.think_state != Thinking || !v.searching() || v.stopPending()) return;
+    if (hard_limit_reached(v.nowMs() - c.think_start_ms, v.timeSetting(), v.depthSetting(),
+                           v.rootDepth()))
+        v.requestStop();
 }

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <ctime>
+#include <vector>
 
 #include "play/search_job.h"
+#include "position/game_end.h"
 #include "position/xq.h"
 
 enum ThinkState : int { Idle = 0, Thinking = 1, Pondering = -1, Waiting = -2 };
@@ -31,6 +33,11 @@ struct Coordination {
     // The running search was for a game that has been taken back since:
     // its result is dropped.
     bool drop_result = false;
+    // The moves of the game up to the position a ponder started from: the
+    // guess is a hit only when it is played there and nowhere else.
+    std::vector<MoveCode> ponder_base;
+    long long think_start_ms = 0;  // think_start on the millisecond clock
+    bool end_told = false;         // the engine's loss of this game was said
 };
 
 // What the coordination reads and does.
@@ -51,6 +58,10 @@ public:
     // Marks a hint on the board, if the position shown is still the one the
     // hint search was started on; false when it is not.
     virtual bool markHint(MoveCode move) = 0;
+    // The moves from the start of the game to the position shown.
+    virtual std::vector<MoveCode> shownMoves() const = 0;
+    // Whether and how the game has ended after its last move.
+    virtual GameEnd gameEnd() = 0;
     // Goes to the end of the game and makes the move there, with the rules'
     // check; true when it was made.
     virtual bool playAtEnd(MoveCode move) = 0;
@@ -87,6 +98,7 @@ public:
     // The short wait before the outside client is told a move.
     virtual void pause() = 0;
     virtual std::time_t now() const = 0;
+    virtual long long nowMs() const = 0;  // a steady clock in milliseconds
 };
 
 // One coordination step: cheap enough to run on every board event, every
@@ -118,3 +130,13 @@ int take_back_command(Coordination& c, CoordinationView& v);
 // The depth and seconds of a hint search.
 constexpr int kHintDepth = 5;
 constexpr int kHintSeconds = 1;
+// The game was replaced (New, Open, the editor), or "BGthink" changed: a
+// search on the opponent's time stops at once and its guesses are dropped.
+void game_replaced_command(Coordination& c, CoordinationView& v);
+void background_thinking_command(Coordination& c, CoordinationView& v);
+
+// Whether the engine's own search must stop now and play its best move: it
+// has completed the least depth and has run for twice the time setting.
+bool hard_limit_reached(long long elapsedMs, int timeSetting, int depthSetting, int rootDepth);
+// Run often while the engine thinks for its own move: applies that limit.
+void time_check(Coordination& c, CoordinationView& v);

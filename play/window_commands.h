@@ -19,6 +19,11 @@ void stop_engine_command();
 // "Hint" and "Take back".
 void hint_command();
 void take_back_command();
+// The side the engine plays (-1 none).
+int engine_side();
+// New, Open or the editor replaced the game; "BGthink" changed.
+void game_replaced_command();
+void background_thinking_command();
 
 // Start-up steps, in the order main runs them around the window:
 // first of all, before any file or connection is opened, closed standard

@@ -7,9 +7,11 @@
 #include <FL/fl_draw.H>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "client/follow.h"
 #include "engine/driver.h"
@@ -23,12 +25,14 @@
 namespace {
 
 Coordination coordination;
+void arm_time_check();
 SearchThread* search = nullptr;
 XQBoard* search_board = nullptr;  // the board the last search was started for
 
 void save_temp_game(const XQ& game) {
     static const char kName[] = "temp.icc";
     GameRecordFile& record = main_window->record_file;
+    main_window->game_end();  // the result goes with the move that decided it
     record.setPath(kName);
     if (!record.writeGame(game, 0))
         std::fprintf(stderr, "zorvak: could not write %s (%s); the previous one is kept\n", kName,
@@ -54,6 +58,13 @@ public:
         return true;
     }
     bool markHint(MoveCode move) override { return board_.show_hint(move); }
+    std::vector<MoveCode> shownMoves() const override {
+        std::vector<MoveCode> moves;
+        for (int i = 0; i < game_.ply; ++i)
+            moves.push_back(static_cast<MoveCode>(game_.history[i].from * 256 + game_.history[i].to));
+        return moves;
+    }
+    GameEnd gameEnd() override { return w_.game_end(); }
     bool playAtEnd(MoveCode move) override {
         game_.gotoEnd();
         return game_.makeMove(moveFrom(move), moveTo(move), XQ::kValidate) != 0;
@@ -83,7 +94,11 @@ public:
     void setDeadline(int seconds) override { engineState.deadline = seconds; }
     int nextIterationEnd() const override { return engineState.nextIterationEnd; }
 
-    void clearMessages() override { clear_messages(); }
+    void clearMessages() override {
+        clear_messages();
+        // A king in check stays said while the engine thinks about it.
+        w_.tell_game_state();
+    }
     void message(const char* text) override { show_message("%s", text); }
     void console(const char* text) override { std::fputs(text, stdout); }
     void bell() override {
@@ -97,6 +112,10 @@ public:
     void sendToClient(MoveCode move) override { client::playOnOutsideClient(game_, move); }
     void pause() override { usleep(600); }
     std::time_t now() const override { return std::time(nullptr); }
+    long long nowMs() const override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
 
 private:
     XQControl& w_;
@@ -104,10 +123,31 @@ private:
     XQ& game_;
 };
 
+// While the engine thinks for its own move, its time is looked at often
+// enough to stop it close to the hard limit; otherwise nothing runs.
+constexpr double kTimeCheckSeconds = 0.02;
+bool time_check_armed = false;
+
+void time_check_tick(void*) {
+    time_check_armed = false;
+    if (!main_window || !search) return;
+    WindowView view(*main_window, main_window->board_view);
+    time_check(coordination, view);
+    arm_time_check();
+}
+
+void arm_time_check() {
+    if (time_check_armed || coordination.think_state != Thinking) return;
+    time_check_armed = true;
+    Fl::add_timeout(kTimeCheckSeconds, time_check_tick);
+}
+
 void result_arrived(const SearchResult& r) {
     if (!main_window || !search_board) return;
     WindowView view(*main_window, *search_board);
     search_finished(coordination, view, r);
+    main_window->show_engine_side(coordination.engine_side);
+    arm_time_check();
 }
 
 void timer_tick(void* window) {
@@ -125,6 +165,7 @@ void think_step(XQBoard* board) {
     if (!search || !board || !main_window) return;
     WindowView view(*main_window, *board);
     think_step(coordination, view);
+    arm_time_check();
 }
 
 void start_coordination_timer(XQControl* window) { Fl::add_timeout(1.0, timer_tick, window); }
@@ -163,4 +204,18 @@ void stop_engine_command() {
     if (!search || !main_window) return;
     WindowView view(*main_window, main_window->board_view);
     stop_engine_command(coordination, view);
+}
+
+int engine_side() { return coordination.engine_side; }
+
+void game_replaced_command() {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    game_replaced_command(coordination, view);
+}
+
+void background_thinking_command() {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    background_thinking_command(coordination, view);
 }

@@ -166,8 +166,10 @@ int GameRecordFile::writeLayout(std::FILE* f, const XQ& xq) const {
     for (int i = 0; i < kHeaderCount; ++i)
         if (headers[i][0]) std::fprintf(f, "%.10s %s\n", kKeywords[i].word, headers[i]);
     const int outcome = result & 15, reason = result >> 4;
-    std::fputs(kOutcomeText[outcome < 3 ? outcome : 3], f);
-    std::fputs(kReasonText[reason >= 0 && reason < 3 ? reason : 3], f);
+    const bool decided = outcome >= 0 && outcome < 3;
+    std::fputs(kOutcomeText[decided ? outcome : 3], f);
+    // A game not decided has no reason; a new record's "on time" is no fact.
+    std::fputs(kReasonText[decided && reason >= 0 && reason < 3 ? reason : 3], f);
     std::fputs("START{\n", f);
 
     const int length = xq.historyLength;

@@ -38,10 +38,15 @@ shot setup-opened
 S=$SCREENS/setup-opened.png
 # It shows the main game's position: h2 empty as on the main board (the
 # starting position has a cannon there), the other squares alike; e2, where
-# the main board marks the last move, is left out.
+# the main board rings the last move, is left out, and of h2, which the main
+# board frames as the square the move left, the inside within the frame.
+inside() { awk -F'[x+]' '{printf "%dx%d+%d+%d", $1 - 16, $2 - 16, $3 + 8, $4 + 8}'; }
 for sq in "2 7" "0 1" "9 4" "6 2"; do
-  convert "$S" -crop "$(cell_geometry editor "$EX" "$EY" $sq)" +repage "$WORK/editor-cell.png"
-  convert "$S" -crop "$(cell_geometry main "$MX" "$MY" $sq)" +repage "$WORK/main-cell.png"
+  ge=$(cell_geometry editor "$EX" "$EY" $sq)
+  gm=$(cell_geometry main "$MX" "$MY" $sq)
+  if [ "$sq" = "2 7" ]; then ge=$(inside <<<"$ge"); gm=$(inside <<<"$gm"); fi
+  convert "$S" -crop "$ge" +repage "$WORK/editor-cell.png"
+  convert "$S" -crop "$gm" +repage "$WORK/main-cell.png"
   n=$(compare -metric AE "$WORK/editor-cell.png" "$WORK/main-cell.png" null: 2>&1 | awk '{print int($1)}' || true)
   [ "$n" = 0 ] || fail "square $sq of the editor differs from the main board's in $n pixels"
 done
@@ -72,6 +77,8 @@ edit_click 9 5     # and put it on f9
 click "$EDITOR" $(left_end $(rect_of editor.black_to_move))
 shot setup-ready
 click_widget "$EDITOR" editor.update
+wait_window 'not saved'  # H2-E2 was never saved: "Don't save" hands the position on
+xdotool key d
 for _ in $(seq 100); do
   [ -z "$(xdotool search --onlyvisible --name '^position editor$' 2>/dev/null)" ] && break
   sleep 0.1

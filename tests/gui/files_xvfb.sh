@@ -17,7 +17,7 @@ click_square 2 7 1
 click_square 2 4 1
 wait_line "H2-E2"
 xdotool key alt+s
-wait_window 'switchSave'
+wait_window 'Save game'
 chooser_enter g.icc
 wait_saved "$WORK/g.icc"
 saved=$(md5sum <"$WORK/g.icc")
@@ -28,7 +28,7 @@ ln -s /dev/zero "$WORK/zero.icc"
 previous=g.icc
 for f in fifo.icc zero.icc; do
     xdotool key alt+o
-    wait_window 'switchLoad'
+    wait_window 'Open game'
     chooser_enter "$f" ${#previous}
     wait_line "Load$WORK/$f"
     settle
@@ -46,7 +46,7 @@ wait_line "H9-G7"
 # A save whose temporary file cannot be made: an alert, and g.icc as it was.
 mkdir "$WORK/g.icc.part"
 xdotool key alt+s
-wait_window 'switchSave'
+wait_window 'Save game'
 chooser_enter g.icc ${#previous}
 wait_line "Save$WORK/g.icc"
 settle
@@ -65,8 +65,11 @@ rmdir "$WORK/g.icc.part"
     printf '}\n'
 } >"$WORK/long.icc"
 [ "$(non_white failed_save $MESSAGES)" -eq 0 ] || fail "the message pane is not empty"
+# H9-G7 was never saved: Open asks first; "Don't save" goes on to the chooser.
 xdotool key alt+o
-wait_window 'switchLoad'
+wait_window 'not saved'
+xdotool key d
+wait_window 'Open game'
 chooser_enter long.icc 5
 wait_line "Load$WORK/long.icc"
 settle

@@ -10,6 +10,7 @@
 
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
+#include "records/game_record.h"
 #include "tests/support/encoding.h"
 #include "tests/support/learning_stats.h"
 
@@ -24,7 +25,25 @@ TEST(Big5Texts, TableMatchesIconv) {
         {gui_big5::kDrawn, "和棋"},
         {gui_big5::kParent, "父程序"},
         {gui_big5::kVersionCode, "版本代號"},
-        {gui_big5::kOpenTitle, "switchLoad檔案"},
+        {gui_big5::kRed, "紅"},
+        {gui_big5::kBlack, "黑"},
+        {gui_big5::kSaveTitle, "儲存棋局 Save game"},
+        {gui_big5::kOpenTitle, "開啟棋局 Open game"},
+        {gui_big5::kCheck, "將軍 check\n"},
+        {gui_big5::kLeavesCheck, "不可送將: the move leaves your king in check\n"},
+        {gui_big5::kKingsFacing, "將帥不可對面: the kings may not face each other\n"},
+        {gui_big5::kByCheckmate, "將死 checkmate"},
+        {gui_big5::kByStalemate, "困斃 stalemate"},
+        {gui_big5::kByKingCaptured, "將帥被吃 king captured"},
+        {gui_big5::kByRepetition, "三次重複 threefold repetition"},
+        {gui_big5::kByPerpetualCheck, "長將判負 perpetual check loses"},
+        {gui_big5::kNotSaved, "棋局尚未儲存 The game is not saved."},
+        {gui_big5::kSaveButton, "儲存 &Save"},
+        {gui_big5::kDontSaveButton, "不儲存 &Don't save"},
+        {gui_big5::kCancelButton, "取消 Cancel"},
+        {gui_big5::kReplaceQuestion, "%s 已存在, 要取代嗎? It exists: replace it?"},
+        {gui_big5::kReplaceButton, "取代 &Replace"},
+        {gui_big5::kReplaceTitle, "取代檔案 Replace file"},
         {gui_big5::kOpenFailed, "無法Load檔案 %s!!\n"},
         {gui_big5::kSaveFailed, "Save檔案%s時發生Error"},
     };
@@ -121,6 +140,40 @@ TEST(Verdicts, SequencesOfButtons) {
         EXPECT_EQ(s.losses, c.losses) << c.what;
         EXPECT_EQ(s.draws, -1) << c.what;
         EXPECT_EQ(s.total, saturatedCount(std::int64_t{s.wins} + s.losses - 1)) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the window says and what the record keeps for each end of a game.
+TEST(GameEndTexts, ShownAndRecorded) {
+    using R = GameRecordFile;
+    struct Case {
+        GameEnd end;
+        const char* text;
+        int result;
+    };
+    const Case cases[] = {
+        {{GameWinner::Nobody, GameEndReason::Going}, "", R::kUndecided + 16 * R::kNoReason},
+        {{GameWinner::Red, GameEndReason::Checkmate}, "紅勝 (將死 checkmate)",
+         R::kRedWon + 16 * R::kCheckmate},
+        {{GameWinner::Black, GameEndReason::Checkmate}, "黑勝 (將死 checkmate)",
+         R::kBlackWon + 16 * R::kCheckmate},
+        {{GameWinner::Black, GameEndReason::Stalemate}, "黑勝 (困斃 stalemate)",
+         R::kBlackWon + 16 * R::kCheckmate},
+        {{GameWinner::Red, GameEndReason::KingCaptured}, "紅勝 (將帥被吃 king captured)",
+         R::kRedWon + 16 * R::kCheckmate},
+        {{GameWinner::Draw, GameEndReason::Repetition}, "和棋 (三次重複 threefold repetition)",
+         R::kDraw + 16 * R::kNoReason},
+        {{GameWinner::Red, GameEndReason::PerpetualCheck}, "紅勝 (長將判負 perpetual check loses)",
+         R::kRedWon + 16 * R::kNoReason},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(big5ToUtf8(game_end_text(c.end)), c.text);
+        EXPECT_EQ(game_end_result(c.end), c.result);
     }
 }
 

@@ -41,7 +41,7 @@ click_button 8
 
 # Save with Alt+S through the file chooser, driven by the keyboard.
 xdotool key alt+s
-wait_window 'switchSave'
+wait_window 'Save game'
 chooser_enter g1.icc
 wait_saved "$WORK/g1.icc"
 grep -q "H2-E2" "$WORK/g1.icc" && grep -q "B7-E7" "$WORK/g1.icc" || fail "g1.icc lacks the moves"
@@ -52,7 +52,7 @@ settle
 shot new_game
 [ "$(non_white new_game $MOVES)" -eq 0 ] || fail "New left lines in the move list"
 xdotool key alt+o
-wait_window 'switchLoad'
+wait_window 'Open game'
 chooser_enter g1.icc 6
 wait_line "Load$WORK/g1.icc"
 click_button 7
@@ -61,7 +61,7 @@ click_square 2 6 1
 wait_line "H0-G2"
 click_widget "$MAIN" main.message_pane  # the shortcuts work with the keyboard focus anywhere
 xdotool key alt+s
-wait_window 'switchSave'
+wait_window 'Save game'
 chooser_enter g2.icc 6
 wait_saved "$WORK/g2.icc"
 for m in H2-E2 B7-E7 H0-G2; do grep -q "$m" "$WORK/g2.icc" || fail "g2.icc lacks $m"; done
@@ -70,7 +70,7 @@ for m in H2-E2 B7-E7 H0-G2; do grep -q "$m" "$WORK/g2.icc" || fail "g2.icc lacks
 # were, so black's next move is one new line after the three.
 printf 'not a game record\n' >"$WORK/bad.icc"
 xdotool key alt+o
-wait_window 'switchLoad'
+wait_window 'Open game'
 chooser_enter bad.icc 6
 wait_line "Load$WORK/bad.icc"
 settle

@@ -18,6 +18,8 @@ wait_line "H2-E2"
 settle
 xdotool key ctrl+c
 click_button 13  # New: red to move at the start
+wait_window 'not saved'
+xdotool key d
 settle
 xdotool key ctrl+v
 settle
@@ -29,7 +31,7 @@ shot pasted
 grep -q -- '-.*[0-9][0-9]$' "$WORK/out.txt" && fail "a coordinate line names no square"
 
 xdotool key alt+s
-wait_window 'switchSave'
+wait_window 'Save game'
 chooser_enter pasted.pgn
 wait_line "Save$WORK/pasted.pgn"
 # "Save" is printed before the file is written: wait for it to be whole.
@@ -40,7 +42,7 @@ grep -q '^1\.\.\. h9-g7 \*$' "$WORK/pasted.pgn" || fail "pasted.pgn lacks black'
 
 printf '[Event "one"]\n1. c3c4 {first} c6c5 1-0\n\n[Event "two"]\n1. h2e2 *\n' >"$WORK/two.pgn"
 xdotool key alt+o
-wait_window 'switchLoad'
+wait_window 'Open game'
 chooser_enter two.pgn 10
 wait_line "Load$WORK/two.pgn"
 settle

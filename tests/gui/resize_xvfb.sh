@@ -58,6 +58,8 @@ SMALL=$(red_in "$WORK/own-size.png" "40x40+$((2 + 6 + 42 * 1))+$((30 + 6 + 290))
 # box that "New" keeps.
 resize_to 800 500
 click "$MAIN" $((40 * 13 + 2 + 20)) $((465 + 16))  # "New"
+wait_window 'not saved'  # the move was never saved
+xdotool key d
 click "$MAIN" 10 420 3
 xdotool mousemove --window "$MAIN" 700 480
 settled_picture "$MAIN" "$WORK/own-size-again.png"

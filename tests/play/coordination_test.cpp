@@ -71,6 +71,12 @@ enum : unsigned {
     kIterationIn20s = 1u << 9,  // ... at now + 20, root deeper
     kRootNotDeeper = 1u << 10,  // ... at now + 21, root as deep as the setting
     kQuick = 1u << 11,          // the search ended a second after it began
+    kOtherPosition = 1u << 12,  // the shown move came after another move than the ponder's
+    kEngineMated = 1u << 13,    // the game has ended: black, the engine's side, is mated
+    kEngineStalemated = 1u << 14,
+    kGameDrawn = 1u << 15,      // ... by repetition
+    kRootDeeper = 1u << 16,     // the root search is past the depth setting
+    kLimitReached = 1u << 17,   // the own search has run twice the time setting
 };
 
 class RecordingView final : public CoordinationView {
@@ -79,7 +85,9 @@ public:
         if (flags & kLongIteration) nextEnd_ = kNow + 21, root_ = 9;
         if (flags & kIterationIn20s) nextEnd_ = kNow + 20, root_ = 9;
         if (flags & kRootNotDeeper) nextEnd_ = kNow + 21, root_ = 8;
+        if (flags & kRootDeeper) root_ = 9;
         running_ = flags & kRunning;
+        if (flags & kOtherPosition) before.push_back(B);
     }
 
     int toMove = 0;
@@ -87,6 +95,7 @@ public:
     int moves = 0;             // moves in the game's history
     int shownSide_ = -1;       // the shown position's side to move; -1: toMove
     bool positionKept = true;  // the position a hint was asked for is shown
+    std::vector<MoveCode> before;  // the moves before the shown one
     std::vector<std::string> log;
 
     int sideToMove() const override { return toMove; }
@@ -103,12 +112,24 @@ public:
         log.push_back("hint " + name(move) + (positionKept ? "" : " refused"));
         return positionKept;
     }
+    std::vector<MoveCode> shownMoves() const override {
+        std::vector<MoveCode> moves = before;
+        if (shownMove_) moves.push_back(shownMove_);
+        return moves;
+    }
+    GameEnd gameEnd() override {
+        if (flags_ & kEngineMated) return {GameWinner::Red, GameEndReason::Checkmate};
+        if (flags_ & kEngineStalemated) return {GameWinner::Red, GameEndReason::Stalemate};
+        if (flags_ & kGameDrawn) return {GameWinner::Draw, GameEndReason::Repetition};
+        return {};
+    }
     bool playAtEnd(MoveCode move) override {
         if (flags_ & kBoardRefuses) {
             log.push_back("play " + name(move) + " refused");
             return false;
         }
         log.push_back("play " + name(move));
+        if (shownMove_) before.push_back(shownMove_);
         toMove ^= 1;
         shownMove_ = move;
         return true;
@@ -154,6 +175,7 @@ public:
     void sendToClient(MoveCode move) override { log.push_back("send " + name(move)); }
     void pause() override { log.push_back("pause"); }
     std::time_t now() const override { return kNow; }
+    long long nowMs() const override { return kNow * 1000LL; }
 
 private:
     unsigned flags_;
@@ -171,6 +193,9 @@ enum class Event {
     BlackSide,
     NoSide,
     Square,
+    GameReplaced,  // New, Open, the editor
+    BgthinkChanged,
+    TimeCheck,
 };
 
 SearchResult result_of(Event e) {
@@ -318,12 +343,16 @@ const Case kCases[] = {
      A, 0, Event::Moved,
      "cursor normal, refresh, play C, save, console send move case 1\\n, pause, send C, refresh, "
      "bell, start ponder D side 1 depth 8 time 9999 => Pondering g=D p=0 n=0 side=1"},
-    {"no move for the own search: the engine stops playing", Thinking, 1, 1, A, 0, 0, 0, 0,
-     Event::NoMove, "msg no zorvak\\n, msg 無法Move\\n => Idle g=0 p=0 n=0 side=-1"},
-    {"the engine's own words come first", Thinking, 1, 1, A, 0, 0, 0, 0, Event::CantMove,
-     "msg Can't Move\\n, msg no zorvak\\n, msg 無法Move\\n => Idle g=0 p=0 n=0 side=-1"},
-    {"no move for a ponder", Pondering, 0, 1, A, 0, D, 0, 0, Event::NoMove,
-     "msg no zorvak\\n => Idle g=A p=0 n=0 side=-1"},
+    {"mated in the own search: said, the side kept", Thinking, 1, 1, A, 0, 0, 0, kEngineMated,
+     Event::NoMove, "msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=1"},
+    {"stalemated in the own search: said, the side kept", Thinking, 1, 1, A, 0, 0, 0,
+     kEngineStalemated, Event::NoMove, "msg zorvak is stalemated\\n => Idle g=0 p=0 n=0 side=1"},
+    {"the engine's own words come first", Thinking, 1, 1, A, 0, 0, 0, kEngineMated,
+     Event::CantMove, "msg Can't Move\\n, msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=1"},
+    {"no move for a ponder: the guess would mate, wait for it", Pondering, 0, 1, A, 0, D, 0, 0,
+     Event::NoMove, " => Waiting g=A p=0 n=0 side=1"},
+    {"own move arriving after the game ended: not played", Thinking, 1, 1, 0, 0, 0, 0, kGameDrawn,
+     Event::Moved, "cursor normal, refresh => Idle g=0 p=0 n=0 side=1"},
     {"stopped before any move: the best known is played", Thinking, 1, 1, A, 0, 0, 0, kStopPending,
      Event::StoppedEarly,
      RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep => Waiting g=0 p=0 "
@@ -332,6 +361,52 @@ const Case kCases[] = {
      Event::StoppedEarly, " => Waiting g=A p=0 n=0 side=1"},
     {"no move without a stop, though moves exist: no move", Thinking, 1, 1, A, 0, 0, 0, 0,
      Event::StoppedEarly, "msg no zorvak\\n, msg 無法Move\\n => Idle g=0 p=0 n=0 side=-1"},
+
+    // An ended game: no search, a running one stopped, the engine's loss said.
+    {"engine to move, mated: said once, nothing searched", Idle, 1, 1, 0, 0, 0, 0, kEngineMated,
+     Event::Step, "msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=1"},
+    {"engine to move, stalemated: said, nothing searched", Idle, 1, 1, 0, 0, 0, 0,
+     kEngineStalemated, Event::Step, "msg zorvak is stalemated\\n => Idle g=0 p=0 n=0 side=1"},
+    {"drawn game, opponent to move: no ponder", Idle, 0, 1, A, 0, 0, 0, kGameDrawn, Event::Step,
+     " => Idle g=A p=0 n=0 side=1"},
+    {"drawn game while waiting: idle", Waiting, 0, 1, A, C, D, 0, kGameDrawn, Event::Step,
+     " => Idle g=A p=C n=D side=1"},
+    {"the guess mated the engine while pondering: stopped", Pondering, 1, 1, A, 0, 0, A,
+     kBusy | kEngineMated, Event::Step,
+     "stop, msg zorvak is checkmated\\n => Pondering g=A p=0 n=0 side=1"},
+
+    // The expected reply played at another position than the ponder's.
+    {"guess played after other moves while pondering: stopped", Pondering, 1, 1, A, 0, 0, A,
+     kBusy | kOtherPosition, Event::Step, "stop => Pondering g=A p=0 n=0 side=1"},
+    {"guess played after other moves, answer prepared: searched afresh", Waiting, 1, 1, A, C, D,
+     A, kOtherPosition, Event::Step, START_OWN " => Thinking g=A p=C n=D side=1"},
+
+    // The game replaced, background thinking switched off.
+    {"New while pondering: stopped, guesses dropped", Pondering, 0, 1, A, 0, D, 0, kBusy,
+     Event::GameReplaced, "stop => Pondering g=0 p=0 n=0 side=1"},
+    {"New while waiting: guesses dropped", Waiting, 0, 1, A, C, D, 0, 0, Event::GameReplaced,
+     " => Waiting g=0 p=0 n=0 side=1"},
+    {"New while thinking: the own search goes on", Thinking, 1, 1, 0, 0, 0, 0, kBusy,
+     Event::GameReplaced, " => Thinking g=0 p=0 n=0 side=1"},
+    {"BGthink unticked while pondering: stopped", Pondering, 0, 1, A, 0, 0, 0, kBusy | kNoBgthink,
+     Event::BgthinkChanged, "stop => Pondering g=0 p=0 n=0 side=1"},
+    {"BGthink unticked while waiting: the answer dropped", Waiting, 0, 1, A, C, D, 0, kNoBgthink,
+     Event::BgthinkChanged, " => Waiting g=0 p=0 n=D side=1"},
+    {"BGthink ticked: nothing", Pondering, 0, 1, A, 0, 0, 0, kBusy, Event::BgthinkChanged,
+     " => Pondering g=A p=0 n=0 side=1"},
+
+    // The hard time limit.
+    {"twice the time, least depth done: stopped", Thinking, 1, 1, 0, 0, 0, 0,
+     kBusy | kRootDeeper | kLimitReached, Event::TimeCheck, "stop => Thinking g=0 p=0 n=0 side=1"},
+    {"twice the time, least depth not done: goes on", Thinking, 1, 1, 0, 0, 0, 0,
+     kBusy | kLimitReached, Event::TimeCheck, " => Thinking g=0 p=0 n=0 side=1"},
+    {"least depth done within the time: goes on", Thinking, 1, 1, 0, 0, 0, 0, kBusy | kRootDeeper,
+     Event::TimeCheck, " => Thinking g=0 p=0 n=0 side=1"},
+    {"twice the time while pondering: goes on", Pondering, 0, 1, A, 0, 0, 0,
+     kBusy | kRootDeeper | kLimitReached, Event::TimeCheck, " => Pondering g=A p=0 n=0 side=1"},
+    {"twice the time, stop already asked: not again", Thinking, 1, 1, 0, 0, 0, 0,
+     kBusy | kRootDeeper | kLimitReached | kStopPending, Event::TimeCheck,
+     " => Thinking g=0 p=0 n=0 side=1"},
 
     // The window's engine commands.
     {"red chosen: stop, then the message", Idle, 0, -1, 0, 0, 0, 0, 0, Event::RedSide,
@@ -362,6 +437,8 @@ Coordination starting(const Row& k) {
     c.ponder_reply = k.ponder;
     c.next_guess = k.next;
     c.think_start = (k.flags & kQuick) ? kNow - 1 : kNow - 10;
+    // The table's time setting is 10 s: twice that is the hard limit.
+    c.think_start_ms = kNow * 1000LL - ((k.flags & kLimitReached) ? 20000 : 19999);
     return c;
 }
 
@@ -410,6 +487,15 @@ std::string run(const Case& k) {
         case Event::Square:
             stop_engine_command(c, v);
             break;
+        case Event::GameReplaced:
+            game_replaced_command(c, v);
+            break;
+        case Event::BgthinkChanged:
+            background_thinking_command(c, v);
+            break;
+        case Event::TimeCheck:
+            time_check(c, v);
+            break;
     }
     return outcome(c, v);
 }
@@ -444,6 +530,53 @@ TEST(Coordination, ResultLineCountsFromThePonderHit) {
     search_finished(c, v, r);
     ASSERT_FALSE(v.log.empty());
     EXPECT_EQ(v.log[0], RESULT_LINE("  3"));
+}
+
+// A ponder remembers the position it started from; the guess is a hit there
+// and only there.
+TEST(Coordination, PonderHitNeedsThePositionThePonderStartedFrom) {
+    for (bool samePosition : {true, false}) {
+        SCOPED_TRACE(samePosition ? "same position" : "guess played at the start");
+        Coordination c;
+        c.think_state = Idle;
+        c.engine_side = 1;
+        c.guess_reply = A;
+        RecordingView v(0);
+        v.toMove = 0;
+        v.before = {C};
+        v.shownMove_ = D;  // C, D played: red to move, the ponder assumes A
+        think_step(c, v);
+        ASSERT_EQ(c.think_state, Pondering);
+        EXPECT_EQ(c.ponder_base, (std::vector<MoveCode>{C, D}));
+        // Stepped back to the start and A played there, or A after C, D.
+        RecordingView after(kBusy);
+        after.toMove = 1;
+        after.before = samePosition ? std::vector<MoveCode>{C, D} : std::vector<MoveCode>{};
+        after.shownMove_ = A;
+        think_step(c, after);
+        ASSERT_FALSE(after.log.empty());
+        EXPECT_EQ(after.log.front(), samePosition ? "clear" : "stop");
+        EXPECT_EQ(c.think_state, samePosition ? Thinking : Pondering);
+    }
+}
+
+TEST(Coordination, HardLimitIsTwiceTheTimeAfterTheLeastDepth) {
+    struct Case {
+        long long elapsedMs;
+        int time, depth, root;
+        bool stop;
+    };
+    const Case cases[] = {
+        {1999, 1, 8, 9, false}, {2000, 1, 8, 9, true},   {2000, 1, 8, 8, false},
+        {0, 0, 8, 9, true},     {0, 0, 5, 5, false},     {0, 0, 5, 6, true},
+        {5999, 3, 8, 12, false}, {6000, 3, 8, 12, true}, {19999, 10, 8, 9, false},
+        {20000, 10, 8, 9, true}, {900000, 10, 15, 15, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.elapsedMs) + " ms, time " + std::to_string(k.time) +
+                     ", depth " + std::to_string(k.depth) + ", root " + std::to_string(k.root));
+        EXPECT_EQ(hard_limit_reached(k.elapsedMs, k.time, k.depth, k.root), k.stop);
+    }
 }
 
 // The result line the table expects is the program's own format.

@@ -216,7 +216,7 @@ def test_ends_during_a_search():
             elif how == "end of input":
                 z.proc.stdin.close()
             else:
-                z.key("Escape")
+                z.close_window()
             got = z.end_status()
             check(got == status, "%s during a search: status %d, wanted %d" % (how, got, status))
             check(not os.path.exists(os.path.join(z.workdir, "temp.icc.part")),

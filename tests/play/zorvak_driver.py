@@ -222,6 +222,20 @@ class Zorvak:
         self.xdotool("windowfocus", "--sync", self.window)
         self.xdotool("key", keys)
 
+    def answer_unsaved(self, key="d"):
+        """The question before an unsaved game is thrown away: waits for it
+        and answers with the key of a button ("d" Don't save, "s" Save,
+        Escape Cancel)."""
+        self.xdotool("search", "--sync", "--onlyvisible", "--name", "not saved")
+        time.sleep(0.3)  # the dialog takes the keyboard focus
+        self.xdotool("key", key)
+
+    def close_window(self):
+        """The window manager's close request, as the close box sends it."""
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "..", "gui",
+                                                     "close_window.py"), self.window],
+                       env=self.env, check=True)
+
     def choose(self, pos, index):
         """Picks entry index of a choice list: open it, then walk its popup
         menu with the keyboard."""

@@ -104,7 +104,7 @@ TEST_F(GameRecordTest, WritesTheLayout) {
     GameRecordFile fresh;
     fresh.setPath(at("new.icc").c_str());
     ASSERT_EQ(fresh.writeGame(XQ(), 0), 1);
-    EXPECT_EQ(readText(at("new.icc")), "GAME\nResult 0-0(Forfeit on time)\nSTART{\n}\n");
+    EXPECT_EQ(readText(at("new.icc")), "GAME\nResult 0-0\nSTART{\n}\n");
 
     GameRecordFile nowhere(at("no/such/dir/x.icc").c_str());
     EXPECT_EQ(nowhere.writeGame(g, 0), 0);
@@ -229,6 +229,37 @@ TEST_F(GameRecordTest, ReadsResultLines) {
         XQ g;
         EXPECT_EQ(readFrom(std::string("GAME\n") + c.line + "\nSTART{\n}\n", record, g), 2);
         EXPECT_EQ(record.result, c.outcome + 16 * c.reason);
+    }
+}
+
+// The result line written for each outcome and reason, and what it reads
+// back as: a decided game keeps its outcome, an undecided one has no reason.
+TEST_F(GameRecordTest, WritesResultLines) {
+    using R = GameRecordFile;
+    struct Case {
+        int result;
+        const char* line;
+        int outcomeRead;
+    };
+    const Case cases[] = {
+        {R::kRedWon + 16 * R::kCheckmate, "Result 1-0(Checkmate)", R::kRedWon},
+        {R::kBlackWon + 16 * R::kCheckmate, "Result 0-1(Checkmate)", R::kBlackWon},
+        {R::kBlackWon + 16 * R::kResign, "Result 0-1(Resign)", R::kBlackWon},
+        {R::kDraw + 16 * R::kNoReason, "Result 0.5-0.5", R::kDraw},
+        {R::kUndecided, "Result 0-0", R::kUndecided},
+        {R::kUndecided + 16 * R::kCheckmate, "Result 0-0", R::kUndecided},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        GameRecordFile record(at("result.icc").c_str());
+        record.result = c.result;
+        XQ g;
+        ASSERT_EQ(record.writeGame(g, 0), 1);
+        EXPECT_EQ(readText(at("result.icc")), std::string("GAME\n") + c.line + "\nSTART{\n}\n");
+        GameRecordFile back(at("result.icc").c_str());
+        XQ h;
+        EXPECT_EQ(back.readGame(h, 0), 2);  // ended by "}"
+        EXPECT_EQ(back.result & 15, c.outcomeRead);
     }
 }
 

@@ -26,6 +26,11 @@ protected:
     void SetUp() override {
         w = std::make_unique<XQControl>();
         main_window = w.get();
+        // Questions are answered here, and counted, instead of a dialog.
+        w->ask_user = [this](const std::string&, const char*, const char*, const char*) {
+            ++asked;
+            return answer;
+        };
     }
     void TearDown() override {
         main_window = nullptr;
@@ -53,6 +58,8 @@ protected:
     const std::string dir = scratch.path();
     std::unique_ptr<XQControl> w;
     std::string clicked_output;
+    int asked = 0;
+    int answer = 2;  // "Don't save"
 };
 
 TEST_F(Window, StartsEmptyWithDefaultSettings) {
@@ -131,7 +138,15 @@ TEST_F(Window, ClickingALineGoesToItsPly) {
     w->goto_selected_ply();
     EXPECT_EQ(w->game->ply, 3);
     EXPECT_EQ(w->move_list.value(), 3);
+    // Unsaved moves: New asks, and Cancel keeps the game.
+    answer = 0;
     w->handle_button("New");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w->game->historyLength, 4);
+    EXPECT_EQ(w->move_list.size(), 4);
+    answer = 2;
+    w->handle_button("New");
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(w->move_list.size(), 0);
     EXPECT_EQ(w->game->historyLength, 0);
 }
@@ -221,8 +236,12 @@ TEST_F(Window, LongRecordOpensUpToTheLimitAndSaysSo) {
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(w->game->historyLength, XQ::kMaxPly);
-    EXPECT_EQ(w->move_list.size(), XQ::kMaxPly);
-    EXPECT_STREQ(w->message_pane.value(), "only the first 1000 plies were read\n");
+    // The knights' round trips repeat the start: a draw, told after the
+    // note and in a line after the moves.
+    EXPECT_EQ(w->move_list.size(), XQ::kMaxPly + 1);
+    EXPECT_EQ(std::string(w->message_pane.value()),
+              "only the first 1000 plies were read\n和棋 (三次重複 threefold repetition)\n");
+    EXPECT_EQ(line(XQ::kMaxPly + 1), "@b@.  和棋 (三次重複 threefold repetition)");
 }
 
 // Saves cut off by a kill leave "<name>.part" files; the next start clears
@@ -244,6 +263,7 @@ TEST_F(Window, SavedGameOpensAgain) {
     w->save_game((dir + "/g.icc").c_str());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Save" + dir + "/g.icc\n");
     w->handle_button("New");
+    EXPECT_EQ(asked, 0) << "a saved game needs no question";
     ASSERT_EQ(w->read_game_file("g.icc"), 1);
     EXPECT_EQ(w->game->historyLength, 3);
     EXPECT_EQ(w->move_list.size(), 3);

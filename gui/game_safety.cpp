@@ -1,0 +1,158 @@
+// The main window's guards against lost work: the question before a game
+// with unsaved moves is thrown away, the name and overwrite question of
+// Save, the close box, and the side lists kept in step with the engine.
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/fl_ask.H>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "gui/big5.h"
+#include "gui/game_view.h"
+#include "gui/gui_texts.h"
+#include "gui/play_hooks.h"
+#include "gui/xq_control.h"
+
+namespace {
+
+template <class W>
+W* find_child(Fl_Group* g) {
+    for (int i = 0; i < g->children(); ++i) {
+        Fl_Widget* c = g->child(i);
+        if (W* w = dynamic_cast<W*>(c)) return w;
+        if (Fl_Group* sub = c->as_group())
+            if (W* w = find_child<W>(sub)) return w;
+    }
+    return nullptr;
+}
+
+// The chooser completes a name being typed with the rest of the first file
+// that begins with it, selected; Enter or OK would then take that other
+// file.  The completion is dropped first, so the name is taken as typed.
+int keep_typed_name(int event, Fl_Window* window) {
+    const bool enter = event == FL_KEYBOARD &&
+                       (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter);
+    if ((enter || event == FL_PUSH) && window) {
+        Fl_File_Input* name = find_child<Fl_File_Input>(window);
+        Fl_Return_Button* ok = find_child<Fl_Return_Button>(window);
+        const bool accept = enter || (ok && Fl::event_inside(ok));
+        if (name && accept && name->mark() != name->position() &&
+            std::max(name->mark(), name->position()) == name->size())
+            name->cut();
+    }
+    return Fl::handle_(event, window);
+}
+
+}  // namespace
+
+const char* choose_file(const char* big5Title) {
+    const std::string title = big5_to_utf8(big5Title);
+    Fl_Event_Dispatch before = Fl::event_dispatch();
+    Fl::event_dispatch(keep_typed_name);
+    const char* path = fl_file_chooser(title.c_str(), "*.icc", nullptr, 0);
+    Fl::event_dispatch(before);
+    return path;
+}
+
+namespace {
+
+// fl_choice with Big5 texts, titled by what it asks about; the answer is
+// the button's number.  Escape is b0.
+int ask_in_dialog(const std::string& question, const char* b0, const char* b1, const char* b2) {
+    const std::string q = big5_to_utf8(question.c_str());
+    const std::string title = big5_to_utf8(b2 ? gui_big5::kNotSaved : gui_big5::kReplaceTitle);
+    fl_message_title(title.c_str());
+    const std::string t0 = big5_to_utf8(b0), t1 = big5_to_utf8(b1);
+    const std::string t2 = b2 ? big5_to_utf8(b2) : std::string();
+    return fl_choice("%s", t0.c_str(), t1.c_str(), b2 ? t2.c_str() : nullptr, q.c_str());
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void XQControl::use_dialogs() { ask_user = ask_in_dialog; }
+
+bool XQControl::may_discard_game() {
+    if (!unsaved()) return true;
+    switch (ask_user(gui_big5::kNotSaved, gui_big5::kCancelButton, gui_big5::kSaveButton,
+                gui_big5::kDontSaveButton)) {
+        case 1:
+            return save_game(nullptr) == 1;
+        case 2:
+            return true;
+        default:
+            return false;  // Cancel, or the dialog closed
+    }
+}
+
+void XQControl::forget_saved_game() {
+    saved_moves.clear();
+    saved_path.clear();
+}
+
+std::string XQControl::save_path_for(const char* chosen) {
+    const std::string path = with_record_extension(chosen);
+    if (path != saved_path && exists(path)) {
+        const int n = std::snprintf(nullptr, 0, gui_big5::kReplaceQuestion, path.c_str());
+        std::string question(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+        std::snprintf(question.data(), question.size() + 1, gui_big5::kReplaceQuestion,
+                      path.c_str());
+        if (ask_user(question, gui_big5::kCancelButton, gui_big5::kReplaceButton, nullptr) != 1)
+            return "";
+    }
+    return path;
+}
+
+void XQControl::close_window() {
+    // Escape reaches a window as a close request; it must not end a game.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    if (!may_discard_game()) return;
+    // The program ends with its main window, dialogs included.
+    while (Fl_Window* w = Fl::first_window()) w->hide();
+}
+
+namespace {
+
+void mark_engine_menu(Fl_Menu_Bar& menu, int side) {
+    static const char* const kItems[3] = {"&Zorvak/&No Zorvak", "&Zorvak/&Red Zorvak",
+                                          "&Zorvak/&Black Zorvak"};
+    const Fl_Menu_Item* item = menu.find_item(kItems[side + 1]);
+    if (item) const_cast<Fl_Menu_Item*>(item)->setonly();
+    menu.redraw();
+}
+
+}  // namespace
+
+void XQControl::show_engine_side(int side) {
+    mark_engine_menu(menu_bar, side);
+    for (int s = 0; s < 2; ++s) {
+        // A side the parent process controls stays the parent's: it may
+        // still send its commands while the engine thinks there.
+        if (s == side && board_view.controller[s] != SideController::Parent)
+            set_controller(s, SideController::Engine);
+        else if (board_view.controller[s] == SideController::Engine)
+            set_controller(s, SideController::GUI);
+    }
+}
+
+void XQControl::choose_controller(int side, SideController value) {
+    const int engine = play_hooks.engine_side();
+    if (value == SideController::Engine) {
+        if (engine != side) play_hooks.engine_side_command(side);
+        show_engine_side(side);
+        return;
+    }
+    if (engine == side) {
+        play_hooks.engine_side_command(-1);
+        mark_engine_menu(menu_bar, -1);
+    }
+    set_controller(side, value);
+}
