@@ -170,7 +170,14 @@ def test_started_without_a_parent():
             subprocess.run([os.path.join(zorvak_driver.SUPPORT, "settled_picture"), "root",
                             os.path.join(zorvak_driver.SCREENS, "no-parent-%s.png" % how)],
                            env=env, check=True)
-            xdo("key", "Escape")
+            # Escape keeps the window; the close box ends the program once the
+            # unsaved game is let go.
+            subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "..", "gui",
+                                                         "close_window.py"), window],
+                           env=env, check=True)
+            xdo("search", "--sync", "--onlyvisible", "--name", "not saved")
+            time.sleep(0.3)  # the dialog takes the keyboard focus
+            xdo("key", "d")
             check(proc.wait(timeout=zorvak_driver.LIMIT) == 0, "%s: closing the window" % how)
             wait_until(lambda: subprocess.run(["xdotool", "search", "--name", "^Tavrin$"],
                                               env=env, capture_output=True).returncode != 0,
