@@ -78,9 +78,10 @@ SquareSet moveMarks(int from, int to) {
 }
 
 Reading readMove(const PieceCode* referenceBoard, const SquareSet& changed, const SquareSet& noise,
-                 XQ& game) {
+                 XQ& game, bool unchangedPossible) {
     Reading r;
-    if (explains(changed, differingSquares(referenceBoard, game.board), noise)) return r;
+    if (unchangedPossible && explains(changed, differingSquares(referenceBoard, game.board), noise))
+        return r;
     // Trying the moves on a copy leaves the game's history (and its moves
     // to replay) as it was.
     XQ trial(game);
@@ -114,6 +115,7 @@ void BoardWatcher::anchor(const ClientCapture& picture, const XQ& game) {
     if (sameGame && differingSquares(referenceGame_.board, game.board).any()) {
         earlier_ = std::move(reference_);
         std::copy(referenceGame_.board, referenceGame_.board + 90, earlierBoard_);
+        earlierNoise_ = referenceNoise_;
         hasEarlier_ = true;
     } else if (!sameGame) {
         hasEarlier_ = false;
@@ -152,11 +154,27 @@ bool BoardWatcher::contradictsEarlier(const ClientCapture& picture, const BoardG
     return false;
 }
 
-SquareSet BoardWatcher::noiseFor(const XQ& game) const {
-    SquareSet noise = referenceNoise_;
+SquareSet BoardWatcher::marksSince(const XQ& game) const {
+    SquareSet marks;
     for (int i = referenceGame_.historyLength; i < game.historyLength; ++i)
-        noise |= moveMarks(game.history[i].from, game.history[i].to);
-    return noise;
+        marks |= moveMarks(game.history[i].from, game.history[i].to);
+    return marks;
+}
+
+SquareSet BoardWatcher::noiseFor(const XQ& game) const { return referenceNoise_ | marksSince(game); }
+
+bool BoardWatcher::excusedByUnseenMark(const SquareSet& changed, const BoardGrid& grid,
+                                       const SquareSet& newMarks, const PieceCode* board) const {
+    if (!hasEarlier_ || earlier_.width != reference_.width || earlier_.height != reference_.height)
+        return false;
+    const SquareSet kept = ~differingSquares(referenceGame_.board, board);
+    const SquareSet same = ~differingSquares(earlierBoard_, referenceGame_.board);
+    const SquareSet doubtful = changed & kept & ~newMarks & same & ~earlierNoise_;
+    for (int sq = 0; sq < 90; ++sq) {
+        if (doubtful[sq] && !patchDiffers(earlier_, reference_, grid.point[sq], grid.radius))
+            return true;
+    }
+    return false;
 }
 
 BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const BoardGrid& grid,
@@ -176,18 +194,26 @@ BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const 
     }
     o.changed = changedSquares(reference_, picture, grid);
     const SquareSet noise = noiseFor(game);
-    const Reading r = readMove(referenceGame_.board, o.changed, noise, game);
+    Reading r = readMove(referenceGame_.board, o.changed, noise, game);
+    // The marks of the last move excuse changes on its squares, and so a
+    // piece that moves on from where it has just arrived: if the board
+    // cannot be the game as it stands, a move of it is looked for.
+    const SquareSet since = marksSince(game);
+    if (r.kind == Reading::Unchanged &&
+        (contradictsEarlier(picture, grid, noise, game.board) ||
+         excusedByUnseenMark(o.changed, grid, since, game.board)))
+        r = readMove(referenceGame_.board, o.changed, noise, game, false);
     switch (r.kind) {
         case Reading::Unchanged:
-            o.kind = contradictsEarlier(picture, grid, noise, game.board) ? Outcome::Unexplained
-                                                                           : Outcome::Shows;
+            o.kind = Outcome::Shows;
             break;
         case Reading::Moved: {
             XQ after(game);
             after.makeMove(static_cast<unsigned char>(r.move >> 8),
                            static_cast<unsigned char>(r.move & 0xff), 0);
-            const SquareSet withMove = noise | moveMarks(r.move >> 8, r.move & 0xff);
-            if (contradictsEarlier(picture, grid, withMove, after.board)) {
+            const SquareSet moveMark = moveMarks(r.move >> 8, r.move & 0xff);
+            if (contradictsEarlier(picture, grid, noise | moveMark, after.board) ||
+                excusedByUnseenMark(o.changed, grid, since | moveMark, after.board)) {
                 o.kind = Outcome::Unexplained;
             } else {
                 o.kind = Outcome::Moved;
@@ -209,9 +235,10 @@ bool BoardWatcher::shows(const ClientCapture& picture, const BoardGrid& grid,
                          const XQ& game) const {
     if (!anchored_ || !continues(game)) return false;
     const SquareSet noise = noiseFor(game);
-    return explains(changedSquares(reference_, picture, grid),
-                    differingSquares(referenceGame_.board, game.board), noise) &&
-           !contradictsEarlier(picture, grid, noise, game.board);
+    const SquareSet changed = changedSquares(reference_, picture, grid);
+    return explains(changed, differingSquares(referenceGame_.board, game.board), noise) &&
+           !contradictsEarlier(picture, grid, noise, game.board) &&
+           !excusedByUnseenMark(changed, grid, marksSince(game), game.board);
 }
 
 }  // namespace client

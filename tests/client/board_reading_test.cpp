@@ -17,6 +17,7 @@
 #include <string>
 
 #include "client/board_reading.h"
+#include "position/pieces.h"
 #include "position/xq.h"
 
 namespace {
@@ -214,6 +215,75 @@ TEST_F(Boards, BeforeClickingTheBoardMustShowOurGame) {
     EXPECT_FALSE(w.shows(reply, grid(), other));
     EXPECT_EQ(w.observe(reply, grid(), other).kind, client::BoardWatcher::Outcome::Unsettled);
     EXPECT_EQ(w.observe(reply, grid(), other).kind, client::BoardWatcher::Outcome::GameChanged);
+}
+
+// A plain board drawn from a game: every point a square patch of one
+// colour per kind and side of piece (grey when empty), no marks at all.
+// Its grid: a9 at (10, 10), 20 px between points.
+client::BoardGrid plainGrid() {
+    client::ClientSettings s;
+    s.corner1X = 10, s.corner1Y = 10, s.corner2X = 170, s.corner2Y = 190;
+    return client::boardGrid(s, 1, 0, 0);
+}
+
+client::ClientCapture plainPicture(const XQ& game) {
+    client::ClientCapture c;
+    c.width = 180, c.height = 200;
+    c.pixels.assign(static_cast<std::size_t>(c.width) * c.height * 3, 128);
+    const client::BoardGrid g = plainGrid();
+    for (int sq = 0; sq < 90; ++sq) {
+        const PieceCode code = game.board[sq];
+        if (!code) continue;
+        const int kind = static_cast<int>(pieceKind(code));
+        const unsigned char rgb[3] = {static_cast<unsigned char>(code & 1 ? 0 : 255),
+                                      static_cast<unsigned char>(kind * 36),
+                                      static_cast<unsigned char>(255 - kind * 36)};
+        for (int y = g.point[sq].y - 8; y <= g.point[sq].y + 8; ++y)
+            for (int x = g.point[sq].x - 8; x <= g.point[sq].x + 8; ++x)
+                std::copy(rgb, rgb + 3, &c.pixels[(static_cast<std::size_t>(y) * c.width + x) * 3]);
+    }
+    return c;
+}
+
+TEST(PlainBoard, APieceThatMovesOnAtOnceIsReadWithTheMoveBeforeIt) {
+    // Red's move shows on the board together with black's reply, and the
+    // reply moves the piece black moved last: its departure lies where the
+    // marks of its last move may be.  Neither the cannon sliding on to the
+    // square red's pawn left, nor the horse going straight back, nor the
+    // cannon leaving the square of its capture may pass for red's move
+    // alone.
+    const struct {
+        int blackFrom, blackTo, red, againTo;
+    } cases[] = {
+        {70, 34, 35 * 256 + 44, 35},  // cannon h7-h3, pawn i3-i4, cannon h3-i3
+        {88, 69, 1 * 256 + 20, 88},   // horse h9-g7, horse b0-c2, horse g7-h9
+        {64, 1, 8 * 256 + 17, 10},    // cannon b7xb0, rook i0-i1, cannon b0-b1
+    };
+    for (const auto& c : cases) {
+        XQ g;
+        ASSERT_TRUE(g.makeMove(25, 22, 1));
+        client::BoardWatcher w;
+        w.anchor(plainPicture(g), g);
+        ASSERT_TRUE(g.makeMove(static_cast<unsigned char>(c.blackFrom),
+                               static_cast<unsigned char>(c.blackTo), 1));
+        w.anchor(plainPicture(g), g);
+        ASSERT_TRUE(g.makeMove(static_cast<unsigned char>(c.red >> 8),
+                               static_cast<unsigned char>(c.red & 0xff), 1));
+        XQ onScreen = g;
+        ASSERT_TRUE(onScreen.makeMove(static_cast<unsigned char>(c.blackTo),
+                                      static_cast<unsigned char>(c.againTo), 1));
+        const client::ClientCapture both = plainPicture(onScreen);
+        using K = client::BoardWatcher::Outcome;
+        EXPECT_EQ(w.observe(both, plainGrid(), g).kind, K::Unsettled);
+        const K o = w.observe(both, plainGrid(), g);
+        EXPECT_EQ(o.kind, K::Moved) << c.blackTo << "-" << c.againTo;
+        EXPECT_EQ(o.move, c.blackTo * 256 + c.againTo);
+        EXPECT_FALSE(w.shows(both, plainGrid(), g)) << "not our game as it stands";
+        // Red's move on its own is still what it is.
+        const client::ClientCapture ours = plainPicture(g);
+        w.observe(ours, plainGrid(), g);
+        EXPECT_EQ(w.observe(ours, plainGrid(), g).kind, K::Shows);
+    }
 }
 
 TEST(BoardSquares, ContentAndMarks) {
