@@ -78,9 +78,10 @@ SquareSet moveMarks(int from, int to) {
 }
 
 Reading readMove(const PieceCode* referenceBoard, const SquareSet& changed, const SquareSet& noise,
-                 XQ& game, bool unchangedPossible) {
+                 XQ& game, const Plausible& plausible) {
     Reading r;
-    if (unchangedPossible && explains(changed, differingSquares(referenceBoard, game.board), noise))
+    if (explains(changed, differingSquares(referenceBoard, game.board), noise) &&
+        (!plausible || plausible(game.board, SquareSet())))
         return r;
     // Trying the moves on a copy leaves the game's history (and its moves
     // to replay) as it was.
@@ -92,9 +93,12 @@ Reading readMove(const PieceCode* referenceBoard, const SquareSet& changed, cons
         const int from = moves[i] >> 8, to = moves[i] & 0xff;
         if (!trial.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 0))
             continue;
-        const SquareSet expected = differingSquares(referenceBoard, trial.board);
+        const SquareSet marks = moveMarks(from, to);
+        const bool fits = explains(changed, differingSquares(referenceBoard, trial.board),
+                                   noise | marks) &&
+                          (!plausible || plausible(trial.board, marks));
         trial.stepBack();
-        if (!explains(changed, expected, noise | moveMarks(from, to))) continue;
+        if (!fits) continue;
         if (found++ == 0) r.move = moves[i];
     }
     r.kind = found == 0 ? Reading::Unexplained : found == 1 ? Reading::Moved : Reading::Ambiguous;
@@ -194,33 +198,24 @@ BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const 
     }
     o.changed = changedSquares(reference_, picture, grid);
     const SquareSet noise = noiseFor(game);
-    Reading r = readMove(referenceGame_.board, o.changed, noise, game);
-    // The marks of the last move excuse changes on its squares, and so a
-    // piece that moves on from where it has just arrived: if the board
-    // cannot be the game as it stands, a move of it is looked for.
+    // The marks of the last move excuse changes on its squares, and so
+    // would hide a piece that moves on from where it has just arrived: a
+    // position is taken only when the earlier picture does not speak
+    // against it.
     const SquareSet since = marksSince(game);
-    if (r.kind == Reading::Unchanged &&
-        (contradictsEarlier(picture, grid, noise, game.board) ||
-         excusedByUnseenMark(o.changed, grid, since, game.board)))
-        r = readMove(referenceGame_.board, o.changed, noise, game, false);
+    const auto plausible = [&](const PieceCode* board, const SquareSet& marks) {
+        return !contradictsEarlier(picture, grid, noise | marks, board) &&
+               !excusedByUnseenMark(o.changed, grid, since | marks, board);
+    };
+    const Reading r = readMove(referenceGame_.board, o.changed, noise, game, plausible);
     switch (r.kind) {
         case Reading::Unchanged:
             o.kind = Outcome::Shows;
             break;
-        case Reading::Moved: {
-            XQ after(game);
-            after.makeMove(static_cast<unsigned char>(r.move >> 8),
-                           static_cast<unsigned char>(r.move & 0xff), 0);
-            const SquareSet moveMark = moveMarks(r.move >> 8, r.move & 0xff);
-            if (contradictsEarlier(picture, grid, noise | moveMark, after.board) ||
-                excusedByUnseenMark(o.changed, grid, since | moveMark, after.board)) {
-                o.kind = Outcome::Unexplained;
-            } else {
-                o.kind = Outcome::Moved;
-                o.move = r.move;
-            }
+        case Reading::Moved:
+            o.kind = Outcome::Moved;
+            o.move = r.move;
             break;
-        }
         case Reading::Ambiguous:
             o.kind = Outcome::Ambiguous;
             break;

@@ -251,13 +251,16 @@ TEST(PlainBoard, APieceThatMovesOnAtOnceIsReadWithTheMoveBeforeIt) {
     // marks of its last move may be.  Neither the cannon sliding on to the
     // square red's pawn left, nor the horse going straight back, nor the
     // cannon leaving the square of its capture may pass for red's move
-    // alone.
+    // alone, nor for another move.
     const struct {
         int blackFrom, blackTo, red, againTo;
     } cases[] = {
         {70, 34, 35 * 256 + 44, 35},  // cannon h7-h3, pawn i3-i4, cannon h3-i3
         {88, 69, 1 * 256 + 20, 88},   // horse h9-g7, horse b0-c2, horse g7-h9
         {64, 1, 8 * 256 + 17, 10},    // cannon b7xb0, rook i0-i1, cannon b0-b1
+        // cannon b7-d7, advisor d0-e1, cannon d7-c7; d7-d0 would explain
+        // the picture too if c7 were taken for the mark of b7-d7 fading.
+        {64, 66, 3 * 256 + 13, 65},
     };
     for (const auto& c : cases) {
         XQ g;
