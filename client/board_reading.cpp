@@ -110,6 +110,7 @@ void BoardWatcher::reset() {
     anchored_ = false;
     hasPrevious_ = false;
     hasEarlier_ = false;
+    marksSeen_ = false;
 }
 
 void BoardWatcher::anchor(const ClientCapture& picture, const XQ& game) {
@@ -207,7 +208,16 @@ BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const 
         return !contradictsEarlier(picture, grid, noise | marks, board) &&
                !excusedByUnseenMark(o.changed, grid, since | marks, board);
     };
-    const Reading r = readMove(referenceGame_.board, o.changed, noise, game, plausible);
+    // A board that has shown no marks yet is read exactly: excusing
+    // changes as marks would let a reply seen together with our move pass
+    // for our move alone.
+    Reading r;
+    r.kind = Reading::Unexplained;
+    if (!marksSeen_) r = readMove(referenceGame_.board, o.changed, SquareSet(), game);
+    if (r.kind == Reading::Unexplained) {
+        r = readMove(referenceGame_.board, o.changed, noise, game, plausible);
+        if (r.kind == Reading::Unchanged || r.kind == Reading::Moved) marksSeen_ = true;
+    }
     switch (r.kind) {
         case Reading::Unchanged:
             o.kind = Outcome::Shows;

@@ -226,18 +226,19 @@ client::BoardGrid plainGrid() {
     return client::boardGrid(s, 1, 0, 0);
 }
 
-client::ClientCapture plainPicture(const XQ& game) {
+client::ClientCapture plainPicture(const XQ& game, const SquareSet& marked = {}) {
     client::ClientCapture c;
     c.width = 180, c.height = 200;
     c.pixels.assign(static_cast<std::size_t>(c.width) * c.height * 3, 128);
     const client::BoardGrid g = plainGrid();
     for (int sq = 0; sq < 90; ++sq) {
         const PieceCode code = game.board[sq];
-        if (!code) continue;
+        if (!code && !marked[sq]) continue;
         const int kind = static_cast<int>(pieceKind(code));
-        const unsigned char rgb[3] = {static_cast<unsigned char>(code & 1 ? 0 : 255),
-                                      static_cast<unsigned char>(kind * 36),
-                                      static_cast<unsigned char>(255 - kind * 36)};
+        unsigned char rgb[3] = {static_cast<unsigned char>(code & 1 ? 0 : 255),
+                                static_cast<unsigned char>((kind & 1) * 250),
+                                static_cast<unsigned char>((kind >> 1) * 80)};
+        if (marked[sq]) rgb[0] = 255, rgb[1] = 255, rgb[2] = 0;  // a yellow mark
         for (int y = g.point[sq].y - 8; y <= g.point[sq].y + 8; ++y)
             for (int x = g.point[sq].x - 8; x <= g.point[sq].x + 8; ++x)
                 std::copy(rgb, rgb + 3, &c.pixels[(static_cast<std::size_t>(y) * c.width + x) * 3]);
@@ -262,11 +263,19 @@ TEST(PlainBoard, APieceThatMovesOnAtOnceIsReadWithTheMoveBeforeIt) {
         // the picture too if c7 were taken for the mark of b7-d7 fading.
         {64, 66, 3 * 256 + 13, 65},
     };
+    using K = client::BoardWatcher::Outcome;
+    // Also once the board has drawn marks: red's first move with its way
+    // marked, so that changes may be marks from then on.
+    for (const bool marks : {false, true})
     for (const auto& c : cases) {
         XQ g;
-        ASSERT_TRUE(g.makeMove(25, 22, 1));
         client::BoardWatcher w;
         w.anchor(plainPicture(g), g);
+        ASSERT_TRUE(g.makeMove(25, 22, 1));
+        const client::ClientCapture first = plainPicture(g, marks ? squares({23, 24}) : SquareSet());
+        w.observe(first, plainGrid(), g);
+        ASSERT_EQ(w.observe(first, plainGrid(), g).kind, K::Shows);
+        w.anchor(first, g);
         ASSERT_TRUE(g.makeMove(static_cast<unsigned char>(c.blackFrom),
                                static_cast<unsigned char>(c.blackTo), 1));
         w.anchor(plainPicture(g), g);
@@ -276,10 +285,9 @@ TEST(PlainBoard, APieceThatMovesOnAtOnceIsReadWithTheMoveBeforeIt) {
         ASSERT_TRUE(onScreen.makeMove(static_cast<unsigned char>(c.blackTo),
                                       static_cast<unsigned char>(c.againTo), 1));
         const client::ClientCapture both = plainPicture(onScreen);
-        using K = client::BoardWatcher::Outcome;
         EXPECT_EQ(w.observe(both, plainGrid(), g).kind, K::Unsettled);
         const K o = w.observe(both, plainGrid(), g);
-        EXPECT_EQ(o.kind, K::Moved) << c.blackTo << "-" << c.againTo;
+        EXPECT_EQ(o.kind, K::Moved) << c.blackTo << "-" << c.againTo << (marks ? " marks" : "");
         EXPECT_EQ(o.move, c.blackTo * 256 + c.againTo);
         EXPECT_FALSE(w.shows(both, plainGrid(), g)) << "not our game as it stands";
         // Red's move on its own is still what it is.
@@ -287,6 +295,44 @@ TEST(PlainBoard, APieceThatMovesOnAtOnceIsReadWithTheMoveBeforeIt) {
         w.observe(ours, plainGrid(), g);
         EXPECT_EQ(w.observe(ours, plainGrid(), g).kind, K::Shows);
     }
+}
+
+TEST(PlainBoard, ARecaptureSeenWithOurCaptureIsReadOnABoardWithoutMarks) {
+    // Red's horse e6 takes the cannon on c5 and the pawn on c6 takes it
+    // back before a picture shows the capture alone.  The pawn's square
+    // lies in the box of the horse's move, which a board drawing marks
+    // could have covered; this one has never drawn any.
+    XQ g;
+    const int horse = g.board[1], cannon = g.board[64];
+    g.placePiece(horse, 58);
+    g.placePiece(cannon, 47);
+    client::BoardWatcher w;
+    w.anchor(plainPicture(g), g);
+    ASSERT_TRUE(g.makeMove(58, 47, 1));
+    XQ onScreen = g;
+    ASSERT_TRUE(onScreen.makeMove(56, 47, 1));
+    using K = client::BoardWatcher::Outcome;
+    const client::ClientCapture both = plainPicture(onScreen);
+    EXPECT_EQ(w.observe(both, plainGrid(), g).kind, K::Unsettled);
+    const K o = w.observe(both, plainGrid(), g);
+    EXPECT_EQ(o.kind, K::Moved);
+    EXPECT_EQ(o.move, 56 * 256 + 47);
+}
+
+TEST(PlainBoard, ABoardThatMarksTheWayOfAMoveStillShowsOurMove) {
+    // Marks over the squares the cannon passed: only marks explain them.
+    XQ g;
+    client::BoardWatcher w;
+    w.anchor(plainPicture(g), g);
+    ASSERT_TRUE(g.makeMove(25, 22, 1));
+    const client::ClientCapture marked = plainPicture(g, squares({23, 24}));
+    using K = client::BoardWatcher::Outcome;
+    EXPECT_EQ(w.observe(marked, plainGrid(), g).kind, K::Unsettled);
+    EXPECT_EQ(w.observe(marked, plainGrid(), g).kind, K::Shows);
+    // A mark on a square no move has passed explains nothing.
+    const client::ClientCapture stray = plainPicture(g, squares({23, 24, 40}));
+    w.observe(stray, plainGrid(), g);
+    EXPECT_EQ(w.observe(stray, plainGrid(), g).kind, K::Unexplained);
 }
 
 TEST(BoardSquares, ContentAndMarks) {
