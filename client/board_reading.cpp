@@ -111,6 +111,7 @@ void BoardWatcher::reset() {
     hasPrevious_ = false;
     hasEarlier_ = false;
     marksSeen_ = false;
+    emptyKnown_.reset();
 }
 
 void BoardWatcher::anchor(const ClientCapture& picture, const XQ& game) {
@@ -136,6 +137,42 @@ void BoardWatcher::anchor(const ClientCapture& picture, const XQ& game) {
         referenceNoise_ = moveMarks(last.from, last.to);
     }
     anchored_ = true;
+    emptiesTaken_ = false;
+}
+
+void BoardWatcher::takeEmpties(const BoardGrid& grid) {
+    if (emptiesTaken_) return;
+    emptiesTaken_ = true;
+    if (empties_.width != reference_.width || empties_.height != reference_.height) {
+        empties_ = reference_;
+        emptyKnown_.reset();
+    }
+    for (int sq = 0; sq < 90; ++sq) {
+        if (referenceGame_.board[sq]) continue;
+        const PixelPoint c = grid.point[sq];
+        const int x0 = std::max(c.x - grid.radius, 0);
+        const int x1 = std::min(c.x + grid.radius, reference_.width - 1);
+        if (x1 < x0) continue;
+        for (int y = std::max(c.y - grid.radius, 0);
+             y <= std::min(c.y + grid.radius, reference_.height - 1); ++y) {
+            const std::size_t at = (static_cast<std::size_t>(y) * reference_.width + x0) * 3;
+            std::copy(reference_.pixels.begin() + at,
+                      reference_.pixels.begin() + at + (x1 - x0 + 1) * 3,
+                      empties_.pixels.begin() + at);
+        }
+        emptyKnown_[sq] = true;
+    }
+}
+
+bool BoardWatcher::looksAsSaid(const ClientCapture& picture, const BoardGrid& grid,
+                               const SquareSet& changed, const PieceCode* board) const {
+    if (empties_.width != picture.width || empties_.height != picture.height) return true;
+    for (int sq = 0; sq < 90; ++sq) {
+        if (!changed[sq] || !emptyKnown_[sq]) continue;
+        const bool looksEmpty = !patchDiffers(empties_, picture, grid.point[sq], grid.radius);
+        if (looksEmpty != (board[sq] == 0)) return false;
+    }
+    return true;
 }
 
 bool BoardWatcher::continues(const XQ& game) const {
@@ -213,7 +250,13 @@ BoardWatcher::Outcome BoardWatcher::observe(const ClientCapture& picture, const 
     // for our move alone.
     Reading r;
     r.kind = Reading::Unexplained;
-    if (!marksSeen_) r = readMove(referenceGame_.board, o.changed, SquareSet(), game);
+    // Read exactly, a point that changed must also look empty, as it
+    // looked when it was, exactly when the position says it is.
+    takeEmpties(grid);
+    const auto asSaid = [&](const PieceCode* board, const SquareSet&) {
+        return looksAsSaid(picture, grid, o.changed, board);
+    };
+    if (!marksSeen_) r = readMove(referenceGame_.board, o.changed, SquareSet(), game, asSaid);
     if (r.kind == Reading::Unexplained) {
         r = readMove(referenceGame_.board, o.changed, noise, game, plausible);
         if (r.kind == Reading::Unchanged || r.kind == Reading::Moved) marksSeen_ = true;

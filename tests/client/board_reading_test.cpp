@@ -319,6 +319,30 @@ TEST(PlainBoard, ARecaptureSeenWithOurCaptureIsReadOnABoardWithoutMarks) {
     EXPECT_EQ(o.move, 56 * 256 + 47);
 }
 
+TEST(PlainBoard, WhereAPieceWentIsToldByHowAnEmptyPointLooks) {
+    // Red's horse leaves f5 for g7; the cannon on g5 then takes it or
+    // slides to f5.  Both change the same three points: f5 looks empty
+    // in one, as it looked before the horse came, and not in the other.
+    for (const int to : {69, 50}) {
+        XQ g;
+        client::BoardWatcher w;
+        w.anchor(plainPicture(g), g);
+        w.observe(plainPicture(g), plainGrid(), g);  // f5 seen empty
+        g.placePiece(g.board[1], 50);
+        g.placePiece(g.board[64], 51);
+        w.anchor(plainPicture(g), g);
+        ASSERT_TRUE(g.makeMove(50, 69, 1));
+        XQ onScreen = g;
+        ASSERT_TRUE(onScreen.makeMove(51, static_cast<unsigned char>(to), 1));
+        const client::ClientCapture both = plainPicture(onScreen);
+        using K = client::BoardWatcher::Outcome;
+        EXPECT_EQ(w.observe(both, plainGrid(), g).kind, K::Unsettled);
+        const K o = w.observe(both, plainGrid(), g);
+        EXPECT_EQ(o.kind, K::Moved) << to;
+        EXPECT_EQ(o.move, 51 * 256 + to);
+    }
+}
+
 TEST(PlainBoard, ABoardThatMarksTheWayOfAMoveStillShowsOurMove) {
     // Marks over the squares the cannon passed: only marks explain them.
     XQ g;
