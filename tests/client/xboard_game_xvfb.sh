@@ -7,10 +7,6 @@
 # red it is closed, and its saved game must be zorvak's move for move; the
 # moves zorvak can no longer play are reported and nothing crashes.
 # Arguments: build directory, source directory.
-# Not yet in the suite (its name lacks _xvfb): in some runs, after xboard
-# has been moved half over zorvak's window, the watch keeps finding its
-# board covered although xboard is on top, and the game stalls.  Run by
-# hand: bash tests/client/xboard_game.sh build .
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 source "$2/tests/support/xvfb.bash"
@@ -18,13 +14,39 @@ start_display 1280x900
 export HOME=$SCRATCH  # xboard keeps its settings there, not in the user's
 MOVES=20
 
+# maxqi answers at once, so zorvak's next click would follow within a
+# moment: a window moved or covered then lands in the middle of a click,
+# which no program can take back.  Its replies pass a gate instead: reply
+# n waits for the file go.n, and "asked" holds the number of the last reply
+# waiting.  While one waits, xboard has taken red's move and zorvak waits
+# for black's: the time to disturb xboard.
+GATE=$SCRATCH/gate
+mkdir -p "$GATE"
+cat >"$SCRATCH/gated-maxqi" <<EOF
+#!/usr/bin/env bash
+n=0
+/usr/games/maxqi "\$@" | while IFS= read -r line; do
+  if [[ \$line == move* ]]; then
+    n=\$((n + 1))
+    echo "\$n" >"$GATE/asked.part" && mv "$GATE/asked.part" "$GATE/asked"
+    # Bounded, and over once the test has ended and its scratch is gone.
+    for _ in \$(seq 1200); do
+      [ -e "$GATE/go.\$n" ] || [ ! -d "$GATE" ] && break
+      sleep 0.05
+    done
+  fi
+  printf '%s\n' "\$line"
+done
+EOF
+chmod +x "$SCRATCH/gated-maxqi"
+
 run_bg openbox
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 # Announced is not yet ready: a window mapped at once may stay unmanaged.
 sleep 1
 # Without -startupMessage xboard shows a help balloon over the board until
 # the first move, which no move explains.
-run_bg /usr/games/xboard -variant xiangqi -fcp /usr/games/maxqi -fd /usr/share/games/fairymax \
+run_bg /usr/games/xboard -variant xiangqi -fcp "$SCRATCH/gated-maxqi" -fd /usr/share/games/fairymax \
   -depth 3 -size 33 -sgf "$WORK/xboard.pgn" -tc 30 -inc 5 -startupMessage "" \
   >"$WORK/xboard.out" 2>&1
 XB=$(find_window "xboard: .*")
@@ -62,44 +84,66 @@ run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
 ZPID=${PIDS[-1]}
 MAIN=$(find_window Tavrin)
 xdotool windowmove "$MAIN" 0 400
-sleep 0.5
-# Depth 2 and 1 second: the game should take a minute or two.
-for _ in 1 2 3 4 5 6; do click "$MAIN" 455 290; sleep 0.3; done
-for _ in 1 2 3 4 5; do click "$MAIN" 555 290; sleep 0.3; done
+settle
+# The shallowest search (depth 5, the counter's least) and no time limit
+# keep the game to a minute or two; more clicks than needed stop there.
+# shellcheck disable=SC2046
+for _ in 1 2 3 4; do click "$MAIN" $(left_end $(rect_of main.depth)); settle; done
+# shellcheck disable=SC2046
+for _ in 1 2 3 4; do click "$MAIN" $(left_end $(rect_of main.time)); settle; done
+shot xboard-settings
 xdotool windowfocus --sync "$MAIN"
 xdotool key alt+r  # "&Zorvak/&Red Zorvak"
 
 plies() { grep -oE '[A-I][0-9]-[A-I][0-9]' temp.icc 2>/dev/null | wc -l; }
-# The game may also end (xboard then saves it at once).
-wait_plies() {
+asked() { cat "$GATE/asked" 2>/dev/null || echo 0; }
+# wait_reply N: until maxqi's reply to red's move N waits at the gate, so
+# xboard has taken that move; false when the game has ended (xboard then
+# saves it at once).
+wait_reply() {
   for _ in $(seq 600); do
-    [ "$(plies)" -ge "$1" ] && return 0
+    [ "$(asked)" -ge "$1" ] && return 0
     [ -s "$WORK/xboard.pgn" ] && return 1
     kill -0 "$ZPID" 2>/dev/null || fail "zorvak ended"
     sleep 0.1
   done
   shot xboard-stalled
-  fail "the game stopped at $(plies) plies, waiting for $1"
+  fail "the game stopped at $(plies) plies, waiting for xboard to take red's move $1"
 }
 
-# temp.icc is written as each of zorvak's moves is made, just before it is
-# clicked: red's move n makes it ply 2n - 1.  xboard is disturbed while
-# zorvak waits for black, once the click has had time to end.
-for n in $(seq $((MOVES + 1))); do
-  wait_plies $((2 * n - 1)) || break
-  case $n in
-    5) sleep 1 && xdotool windowmove "$XB" 650 80 && shot xboard-moved ;;
-    9) sleep 1 && run_bg xlogo -geometry 500x600+600+60 && sleep 0.5 && shot xboard-covered ;;
-    13) sleep 1 && xdotool windowminimize "$XB" && sleep 0.5 && shot xboard-minimised ;;
-  esac
-done
-sleep 1
-shot xboard-after-game
-sed -n '/^1\./,$p' "$WORK/xboard.pgn" >/dev/null 2>&1 || true
+# said_hidden: how often zorvak has said it finds xboard's board hidden.
+said_hidden() { grep -c 'covered or minimised' err.txt || true; }
+# noticed COUNT: until zorvak has said so more than COUNT times.
+noticed() {
+  for _ in $(seq 100); do
+    [ "$(said_hidden)" -gt "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "zorvak did not notice that xboard's board was hidden"
+}
 
-# Closing xboard saves its game; zorvak's next move can only be reported.
+for n in $(seq "$MOVES"); do
+  wait_reply "$n" || break
+  hidden=$(said_hidden)
+  case $n in
+    5) xdotool windowmove "$XB" 650 80 && shot xboard-moved ;;
+    9) run_bg xlogo -geometry 500x600+600+60 && window_matching xlogo >/dev/null &&
+         noticed "$hidden" && shot xboard-covered ;;
+    13) xdotool windowminimize "$XB" && noticed "$hidden" && shot xboard-minimised ;;
+  esac
+  touch "$GATE/go.$n"
+done
+# Red's next move is the last xboard takes: its reply is held.
+[ -s "$WORK/xboard.pgn" ] || wait_reply $((MOVES + 1)) || true
+shot xboard-after-game
+if grep -E 'not played|following stopped|disagree' err.txt; then
+  fail "a move of the game went wrong"
+fi
+
+# Closing xboard saves its game; zorvak can only report it gone.
 xdotool windowactivate --sync "$XB" 2>/dev/null || true
-xdotool key --window "$XB" ctrl+q
+# xboard is gone before the keys are all sent, which xdotool reports.
+xdotool key --window "$XB" ctrl+q 2>/dev/null || true
 for _ in $(seq 100); do [ -s "$WORK/xboard.pgn" ] && break; sleep 0.1; done
 [ -s "$WORK/xboard.pgn" ] || fail "xboard saved no game"
 for _ in $(seq 200); do
@@ -148,5 +192,4 @@ for i in range(n):
         sys.exit(f"move {i + 1}: xboard {sans[i]}, zorvak {fc}{fr}-{tc}{tr}")
 print(f"{n} moves alike")
 EOF
-grep -c "not played" err.txt >/dev/null || true
 echo "xboard game: $(plies) plies; screens in $BUILD/screens"
