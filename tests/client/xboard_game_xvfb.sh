@@ -125,11 +125,12 @@ noticed() {
 for n in $(seq "$MOVES"); do
   wait_reply "$n" || break
   hidden=$(said_hidden)
+  # Early enough for a game the check below accepts (20 plies or more).
   case $n in
-    5) xdotool windowmove "$XB" 650 80 && shot xboard-moved ;;
-    9) run_bg xlogo -geometry 500x600+600+60 && window_matching xlogo >/dev/null &&
+    3) xdotool windowmove "$XB" 650 80 && shot xboard-moved ;;
+    6) run_bg xlogo -geometry 500x600+600+60 && window_matching xlogo >/dev/null &&
          noticed "$hidden" && shot xboard-covered ;;
-    13) xdotool windowminimize "$XB" && noticed "$hidden" && shot xboard-minimised ;;
+    9) xdotool windowminimize "$XB" && noticed "$hidden" && shot xboard-minimised ;;
   esac
   touch "$GATE/go.$n"
 done
