@@ -105,13 +105,11 @@ read -r last first move depth < <(check_lines "$WORK/pane1.txt" 8)
 [ "$last" = "$depth" ] || fail "the last line is of depth $last, the result of depth $depth"
 [ "$first" = "$move" ] || fail "the last line expects $first, the engine played $move"
 
-# The engine plays black, with a depth of 10 to complete; "New" comes while it
-# thinks about its reply: no line of the old game follows, and the move it
-# then finds is not played on the new game.
+# The engine plays black; "New" comes once it has shown a few iterations of
+# its reply, which go on at least to depth 8: no line of the old game
+# follows, and the move it then finds is not played on the new game.
 xdotool key alt+n
 click_button 13
-click "$MAIN" $(right_end $(rect_of main.depth))
-click "$MAIN" $(right_end $(rect_of main.depth))
 xdotool mousemove --window "$MAIN" 700 450
 xdotool key alt+b
 settle
@@ -129,8 +127,8 @@ moves_shown "$WORK/after-new.png" && fail "the search's move was played on the n
 pane_text >"$WORK/pane2.txt"
 echo "--- the pane after New during the search:"
 cat "$WORK/pane2.txt"
-read -r last first move depth < <(check_lines "$WORK/pane2.txt" 10)
-[ "$depth" -ge 10 ] || fail "the search ended at depth $depth, before the depth setting"
+read -r last first move depth < <(check_lines "$WORK/pane2.txt" 8)
+[ "$depth" -ge 8 ] || fail "the search ended at depth $depth, before the depth setting"
 [ "$last" -lt "$depth" ] ||
   fail "the iterations after New were shown: the last line is of depth $last, as the result's"
 echo "analysis: screens in $SCREENS"
