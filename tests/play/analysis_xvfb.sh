@@ -64,25 +64,32 @@ RESULT='^第[0-9]+步 (.+) \( *-?[0-9]+\) +[0-9]+秒 ([0-9]+)層$'
 # check_lines FILE DEPTH: the pane's text in FILE opens with the start line of
 # the depth setting DEPTH, then lines of iterations from depth 3 on, one depth
 # after the other, each with more nodes than the one before, then the result
-# line.  Prints the depth and first move of the last iteration line, and the
-# move (without blanks) and depth of the result line.
+# line if there is one.  Prints the depth and first move of the last
+# iteration line, and the move (without blanks) and depth of the result line
+# ("- 0" without one).
 check_lines() {
   [ "$(head -1 "$1")" = "zorvak start thinking with depth=$2" ] || fail "no start line: $(cat "$1")"
-  local depth=2 nodes=0 first="" line result=""
+  local depth=2 nodes=0 first="" line result="- 0"
   while IFS= read -r line; do
     if [[ $line =~ $ITERATION ]]; then
-      [ -z "$result" ] || fail "an iteration line after the result line: $line"
+      [ "$result" = "- 0" ] || fail "an iteration line after the result line: $line"
       [ "${BASH_REMATCH[1]}" = $((depth + 1)) ] || fail "depth $((depth + 1)) expected: $line"
       [ "${BASH_REMATCH[3]}" -gt "$nodes" ] || fail "the nodes do not grow: $line"
       depth=${BASH_REMATCH[1]} nodes=${BASH_REMATCH[3]} first=${BASH_REMATCH[4]}
     elif [[ $line =~ $RESULT ]]; then
-      [ -z "$result" ] || fail "a second result line: $line"
+      [ "$result" = "- 0" ] || fail "a second result line: $line"
       result="${BASH_REMATCH[1]// /} ${BASH_REMATCH[2]}"  # black's move has blanks
     fi
   done < <(tail -n +2 "$1")
-  [ -n "$result" ] || fail "no result line: $(cat "$1")"
   [ "$depth" -ge 5 ] || fail "no iteration line past depth $depth: $(cat "$1")"
   echo "$depth $first $result"
+}
+# new_game: "New", and "Don't save" for the game it replaces.
+new_game() {
+  click_button 13
+  wait_window 'not saved'
+  xdotool key d
+  settle
 }
 
 # No thinking on the player's time: the pane then stays as the search left it.
@@ -101,15 +108,21 @@ pane_text >"$WORK/pane1.txt"
 echo "--- the pane after the engine's move:"
 cat "$WORK/pane1.txt"
 read -r last first move depth < <(check_lines "$WORK/pane1.txt" 8)
-[ "$last" -ge 8 ] || fail "the lines end at depth $last, before the depth setting"
-[ "$last" = "$depth" ] || fail "the last line is of depth $last, the result of depth $depth"
-[ "$first" = "$move" ] || fail "the last line expects $first, the engine played $move"
+[ "$depth" -ge 8 ] || fail "no result line of depth 8 or more"
+# The last iteration is the result's, or the one before when the time limit
+# cut the result's short.
+[ "$last" = "$depth" ] || [ "$last" = $((depth - 1)) ] ||
+  fail "the last line is of depth $last, the result of depth $depth"
+[ "$last" != "$depth" ] || [ "$first" = "$move" ] ||
+  fail "the last line expects $first, the engine played $move"
 
-# The engine plays black; "New" comes once it has shown a few iterations of
-# its reply, which go on at least to depth 8: no line of the old game
-# follows, and the move it then finds is not played on the new game.
+# The engine plays black and may think ten seconds (at most twenty) about its
+# reply.  "New" comes once it has shown a few iterations; then the pane's text
+# is copied, which selects all of it, so the next message replaces it all.
+# That is the result line alone when no line of the old game came after New.
 xdotool key alt+n
-click_button 13
+new_game
+for _ in $(seq 7); do click "$MAIN" $(right_end $(rect_of main.time)); done
 xdotool mousemove --window "$MAIN" 700 450
 xdotool key alt+b
 settle
@@ -118,17 +131,25 @@ click_square 2 7
 click_square 2 4
 wait_output "H2-E2"
 wait_for_lines 4 analysis-before-new
-click_button 13
+new_game
+pane_text >"$WORK/pane2.txt"
+echo "--- the pane right after New during the search:"
+cat "$WORK/pane2.txt"
+read -r shown _ move _ < <(check_lines "$WORK/pane2.txt" 8)
+[ "$move" = "-" ] || fail "the search ended before New: the test needs a longer one"
 wait_saved_game
 settle
 shot analysis-after-new
 settled_picture "$MAIN" "$WORK/after-new.png"
 moves_shown "$WORK/after-new.png" && fail "the search's move was played on the new game"
-pane_text >"$WORK/pane2.txt"
-echo "--- the pane after New during the search:"
-cat "$WORK/pane2.txt"
-read -r last first move depth < <(check_lines "$WORK/pane2.txt" 8)
-[ "$depth" -ge 8 ] || fail "the search ended at depth $depth, before the depth setting"
-[ "$last" -lt "$depth" ] ||
-  fail "the iterations after New were shown: the last line is of depth $last, as the result's"
+pane_text >"$WORK/pane3.txt"
+echo "--- the pane once the search has ended:"
+cat "$WORK/pane3.txt"
+grep -E "$ITERATION" "$WORK/pane3.txt" && fail "iteration lines of the old game came after New"
+[ "$(wc -l <"$WORK/pane3.txt")" = 1 ] || fail "not the result line alone"
+[[ $(cat "$WORK/pane3.txt") =~ $RESULT ]] || fail "no result line"
+depth=${BASH_REMATCH[2]}
+# The search began depth shown + 2, so it finished shown + 1 after New.
+[ "$depth" -ge $((shown + 2)) ] ||
+  fail "the search ended at depth $depth, too soon after New (depth $shown) to tell"
 echo "analysis: screens in $SCREENS"
