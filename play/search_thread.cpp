@@ -30,9 +30,6 @@ SearchThread::SearchThread(ResultHandler onResult, std::unique_ptr<Book> book)
     engineState.setOnMessage(collectMessage);
     engineState.setBook(book_.get());
     for (IterationSlot& slot : slots_) slot.owner = this;
-    // The toolkit makes its queue of awake callbacks at the first one; made
-    // now, the search's hand-overs allocate nothing.
-    Fl::awake(nothing, nullptr);
 }
 
 SearchThread::~SearchThread() {
@@ -113,6 +110,15 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // The hook costs the search a walk of the table per iteration, which a
     // hint does not need.
     engineState.setOnIteration(job.hint || !onIteration_ ? nullptr : collectIteration);
+    // The toolkit makes its queue of awake callbacks at the first one; made
+    // here, the search's hand-overs allocate nothing.  Not before the main
+    // thread has taken the lock once: until then the toolkit has no pipe to
+    // wake itself through, and the wake-up would go to standard input.
+    static bool awakeQueueMade = false;
+    if (!awakeQueueMade) {
+        Fl::awake(nothing, nullptr);
+        awakeQueueMade = true;
+    }
     engineState.searchNodeCount = 0;
 
     job_ = job;

@@ -32,16 +32,6 @@ moves_shown() {
   [ "$(convert "$1" -crop "$MOVES" +repage -fuzz 12% -fill white -opaque white -fill black +opaque white \
     -negate -format '%[fx:round(mean*w*h)]' info:)" != 0 ]
 }
-# pane_text: the pane's whole text in UTF-8, as a person copies it: a click
-# into the pane, Ctrl+A, Ctrl+C.  Only once no message is to come: a message
-# replaces the pane's selection.
-pane_text() {
-  # shellcheck disable=SC2046
-  click "$MAIN" $(centre $(rect_of main.message_pane))
-  xdotool key ctrl+a ctrl+c
-  settle
-  xclip -o -selection clipboard
-}
 # wait_for_lines ROWS NAME: a window picture of the pane with at least ROWS
 # rows of text, kept as SCREENS/NAME.png.
 wait_for_lines() {
