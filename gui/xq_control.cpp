@@ -115,6 +115,8 @@ XQControl::XQControl()
     move_list.format_char('@');
     move_list.column_char('\0');
     stats_line.column_widths(kStatsColumns);
+    // The engine's thinking lines are longer than the pane is wide.
+    message_pane.wrap(1);
 
     int left = 410 + kStatsColumns[0];
     for (int i = kCmdGames; i <= kCmdDrawn; ++i) {

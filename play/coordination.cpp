@@ -242,6 +242,10 @@ void think_step(Coordination& c, CoordinationView& v) {
     if (start_search(c, v) == SearchStart::NoThread) v.busyCursor(false);
 }
 
+bool shows_iterations(const Coordination& c) {
+    return searching_state(c) && !c.hinting && !c.drop_result;
+}
+
 namespace {
 
 void start_hint(Coordination& c, CoordinationView& v) {

@@ -116,6 +116,11 @@ void engine_side_command(Coordination& c, CoordinationView& v, int side);
 // The "@square" button.
 void stop_engine_command(Coordination& c, CoordinationView& v);
 
+// Whether the iterations of the running search go into the message pane:
+// those of the engine's own search and of a ponder, not those of a hint nor
+// of a search whose result is to be dropped.
+bool shows_iterations(const Coordination& c);
+
 // "Hint": a short search of the shown position for its side to move, whose
 // move is marked and named but never played.  Not while the engine thinks
 // for its own move or is to move itself; a ponder is stopped for it.

@@ -16,6 +16,15 @@ inline constexpr const char kResultLine[] =
     " %d"
     "\xbc\x68"
     "\n";
+// %d層 (%d) %d.%d秒 %llu節點  -- depth, score, seconds and tenths, nodes;
+// the moves of the line follow
+inline constexpr const char kIterationHead[] =
+    "%d"
+    "\xbc\x68"
+    " (%d) %d.%d"
+    "\xac\xed"
+    " %llu"
+    "\xb8\x60\xc2\x49";
 // 無法Move
 inline constexpr const char kNoMove[] =
     "\xb5\x4c\xaa\x6b"

@@ -4,6 +4,7 @@
 // the result means for the game (its own move, a prepared answer, nothing).
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 #include "position/xq.h"
@@ -45,4 +46,20 @@ struct SearchResult {
     // What the engine said while searching ("Can't Move\n"), in order, to go
     // into the message pane before anything else of the result.
     char messages[128] = "";
+};
+
+// The moves of an iteration's line that are handed over: more than one line
+// of the message pane shows.
+constexpr int kIterationLineMoves = 12;
+
+// One finished iteration of a running search, copied out of the engine's
+// report on the search thread: plain values of a fixed size, so the copy
+// neither allocates nor points into the engine.
+struct IterationLine {
+    int depth = 0;
+    int score = 0;             // for the side to move at the search's root
+    std::uint64_t nodes = 0;   // since the search began
+    int milliseconds = 0;      // since the search began
+    // The best move at the root and the moves expected after it, ended by 0.
+    MoveCode moves[kIterationLineMoves + 1] = {};
 };

@@ -10,6 +10,7 @@
 
 #include "engine/driver.h"
 #include "engine/movegen.h"
+#include "engine/state.h"
 #include "engine/xqai.h"
 #include "position/xq.h"
 
@@ -19,6 +20,8 @@ namespace {
 // only one thread searches at a time, on the one SearchThread.
 SearchThread* g_collector = nullptr;
 
+void nothing(void*) {}
+
 }  // namespace
 
 SearchThread::SearchThread(ResultHandler onResult, std::unique_ptr<Book> book)
@@ -26,6 +29,7 @@ SearchThread::SearchThread(ResultHandler onResult, std::unique_ptr<Book> book)
     g_collector = this;
     engineState.setOnMessage(collectMessage);
     engineState.setBook(book_.get());
+    for (IterationSlot& slot : slots_) slot.owner = this;
 }
 
 SearchThread::~SearchThread() {
@@ -33,6 +37,7 @@ SearchThread::~SearchThread() {
     if (g_collector == this) {
         g_collector = nullptr;
         engineState.setOnMessage(nullptr);
+        engineState.setOnIteration(nullptr);
         engineState.setBook(nullptr);
     }
 }
@@ -42,6 +47,35 @@ void SearchThread::collectMessage(const char* text) {
     char* buffer = g_collector->result_.messages;
     const std::size_t used = std::strlen(buffer);
     std::snprintf(buffer + used, sizeof g_collector->result_.messages - used, "%s", text);
+}
+
+void SearchThread::collectIteration(const IterationReport& report) {
+    SearchThread* t = g_collector;
+    if (!t) return;
+    IterationSlot& slot = t->slots_[t->nextSlot_];
+    if (slot.filled.load(std::memory_order_acquire)) return;
+    t->nextSlot_ = (t->nextSlot_ + 1) % kIterationSlots;
+    slot.generation = t->searchGeneration_;
+    IterationLine& line = slot.line;
+    line.depth = report.depth;
+    line.score = report.score;
+    line.nodes = report.nodes;
+    line.milliseconds = report.milliseconds;
+    int n = 0;
+    for (; n < kIterationLineMoves && report.line[n] != 0; ++n) line.moves[n] = report.line[n];
+    line.moves[n] = 0;
+    slot.filled.store(true, std::memory_order_release);
+    if (Fl::awake(deliverIteration, &slot) != 0) slot.filled.store(false, std::memory_order_relaxed);
+}
+
+void SearchThread::deliverIteration(void* data) {
+    IterationSlot& slot = *static_cast<IterationSlot*>(data);
+    if (!slot.filled.load(std::memory_order_acquire)) return;
+    SearchThread& t = *slot.owner;
+    const IterationLine line = slot.line;
+    const bool current = slot.generation == t.generation_ && t.running_;
+    slot.filled.store(false, std::memory_order_release);
+    if (current && t.onIteration_) t.onIteration_(line);
 }
 
 SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
@@ -67,6 +101,25 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // A book move leaves the expected line as the last search left it; that
     // line belongs to another position and must not become the next guess.
     engineState.expectedLine[0] = 0;
+
+    root_.copyFrom(e);
+    root_.historyLength = root_.ply;
+    rootGamePly_ = game.ply;
+    ++generation_;
+    searchGeneration_ = generation_;
+    // The hook costs the search a walk of the table per iteration, which a
+    // hint does not need.
+    engineState.setOnIteration(job.hint || !onIteration_ ? nullptr : collectIteration);
+    // The toolkit makes its queue of awake callbacks at the first one; made
+    // here, the search's hand-overs allocate nothing.  Not before the main
+    // thread has taken the lock once: until then the toolkit has no pipe to
+    // wake itself through, and the wake-up would go to standard input.
+    static bool awakeQueueMade = false;
+    if (!awakeQueueMade) {
+        Fl::awake(nothing, nullptr);
+        awakeQueueMade = true;
+    }
+    engineState.searchNodeCount = 0;
 
     job_ = job;
     result_ = SearchResult();
@@ -150,6 +203,7 @@ void SearchThread::deliver(void* self) {
     // the engine and the result are the main thread's.
     t.join();
     t.running_ = false;
+    ++t.generation_;
     SearchResult r = t.result_;
     // The move's text comes from a buffer that the window's move list shares,
     // so it is made here on the main thread.

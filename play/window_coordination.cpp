@@ -18,6 +18,7 @@
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
+#include "play/iteration_text.h"
 #include "play/search_thread.h"
 #include "play/window_commands.h"
 #include "records/learning_book.h"
@@ -150,6 +151,16 @@ void result_arrived(const SearchResult& r) {
     arm_time_check();
 }
 
+void iteration_arrived(const IterationLine& line) {
+    if (!main_window || !search_board || !shows_iterations(coordination)) return;
+    // A game replaced meanwhile ("New", another game opened or set up) makes
+    // the line one of a position no longer shown.
+    if (!game_holds_root(*search_board->game, search->root(), search->rootGamePly())) return;
+    char text[128];
+    format_iteration_line(search->root(), line, text, sizeof text);
+    show_message("%s", text);
+}
+
 void timer_tick(void* window) {
     think_step(&static_cast<XQControl*>(window)->board_view);
     Fl::repeat_timeout(2.0, timer_tick, window);
@@ -174,6 +185,7 @@ void create_engine(XQControl*) {
     if (search) return;
     // The engine plays from the learning base of the working directory.
     search = new SearchThread(result_arrived, std::make_unique<LearningBook>());
+    search->setIterationHandler(iteration_arrived);
     // Closing the window ends the event loop and main returns; a search that
     // still runs must be ended before the process takes itself apart.
     std::atexit(shutdown_search);

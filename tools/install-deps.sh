@@ -10,7 +10,7 @@ PACKAGES=(
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps imagemagick xclip
   python3
   xboard fairymax sjaakii fairy-stockfish openbox
 )

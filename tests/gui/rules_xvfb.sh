@@ -64,7 +64,10 @@ xdotool key alt+b
 settle
 sleep 2
 shot engine_mated
-[ "$(pane_ink engine_mated)" -gt "$(pane_ink mated_by_hand)" ] || fail "the mated engine says nothing"
+# The pane may be full by now, with the engine's thinking lines too: its text
+# tells.
+pane_text >"$WORK/engine_mated.txt"
+[ "$(tail -1 "$WORK/engine_mated.txt")" = "zorvak is checkmated" ] || fail "the mated engine says nothing"
 [ "$(grep -c 'exit send move' "$WORK/out.txt")" -eq 1 ] || fail "the mated engine moved"
 
 # A stalemated black loses: the record's result says so.

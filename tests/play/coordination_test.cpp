@@ -586,6 +586,30 @@ TEST(Coordination, TableResultLineIsTheProgramFormat) {
     EXPECT_EQ("msg " + shown(big5ToUtf8(line)), RESULT_LINE(" 10"));
 }
 
+// The pane shows the iterations of the engine's search for its move and of a
+// ponder, not of a hint, nor of a search taken back.
+TEST(Coordination, ShowsTheIterationsOfSearchesForAMove) {
+    const struct {
+        int state;
+        bool hinting, drop;
+        bool shows;
+    } cases[] = {
+        {Thinking, false, false, true},  {Pondering, false, false, true},
+        {Idle, false, false, false},     {Waiting, false, false, false},
+        {Waiting, true, false, false},   {Idle, true, false, false},
+        {Thinking, false, true, false},  {Pondering, false, true, false},
+        {Pondering, true, false, false},
+    };
+    for (const auto& k : cases) {
+        Coordination c;
+        c.think_state = k.state;
+        c.hinting = k.hinting;
+        c.drop_result = k.drop;
+        EXPECT_EQ(shows_iterations(c), k.shows)
+            << state_name(k.state) << " hinting " << k.hinting << " drop " << k.drop;
+    }
+}
+
 // Hint and Take back, each a row of actions on the coordination: the view's
 // log, the state after, and how many moves Take back took.
 enum class Act { Hint, TakeBack, Moved, NoMove, PositionChanged };

@@ -1,6 +1,7 @@
 // The search thread on its own: what it hands back through the toolkit's
 // awake queue is the search's own result, a stop is never lost, and a shut
-// down thread hands nothing back.
+// down thread hands nothing back; the finished iterations come before the
+// result, in order, and change nothing of it.
 #include "play/search_thread.h"
 
 #include <FL/Fl.H>
@@ -30,6 +31,14 @@ protected:
             },
             nullptr);
     }
+    // Keeps every iteration line handed over; each must come while the
+    // search it belongs to runs.
+    void collectIterations() {
+        thread_->setIterationHandler([this](const IterationLine& line) {
+            lines_.push_back(line);
+            EXPECT_TRUE(thread_->running()) << "an iteration is handed over after the result";
+        });
+    }
     void TearDown() override {
         thread_.reset();
         Fl::unlock();
@@ -55,6 +64,7 @@ protected:
 
     std::unique_ptr<SearchThread> thread_;
     std::vector<SearchResult> results_;
+    std::vector<IterationLine> lines_;
 };
 
 XQ game_after(const std::vector<const char*>& moves) {
@@ -63,7 +73,8 @@ XQ game_after(const std::vector<const char*>& moves) {
     return g;
 }
 
-// What think itself makes of the game, on an engine of its own.
+// What think itself makes of the game, on an engine of its own and without
+// the iteration hook.
 struct Direct {
     int score;
     MoveCode move;
@@ -71,6 +82,7 @@ struct Direct {
 };
 Direct search_directly(const XQ& game, MoveCode guess, int depth) {
     XQAI e;
+    engineState.setOnIteration(nullptr);
     loadGameIntoEngine(e, game);
     if (guess) e.makeMove(moveFrom(guess), moveTo(guess), XQAI::kGameMove);
     engineState.expectedLine[0] = 0;
@@ -253,6 +265,81 @@ TEST_F(SearchThreadTest, ShutdownRightAfterTheStart) {
     thread_->shutdown();
     EXPECT_FALSE(thread_->running());
     for (int i = 0; i < 5; ++i) Fl::wait(0.05);
+    EXPECT_TRUE(results_.empty());
+}
+
+// Depths 3 and 4 and then every depth up to the one asked for, each line
+// starting with a move of the position searched; the last is the move the
+// result plays, and the result is the one a search without the hook finds.
+TEST_F(SearchThreadTest, HandsOverEachIterationBeforeTheResult) {
+    collectIterations();
+    const struct {
+        std::vector<const char*> played;
+        MoveCode guess;
+    } cases[] = {{{"H2-E2"}, 0}, {{"H2-E2", "H9-G7"}, moveCode(squareOf(0, 7), squareOf(2, 6))}};
+    for (const auto& c : cases) {
+        lines_.clear();
+        results_.clear();
+        const XQ g = game_after(c.played);
+        const Direct d = search_directly(g, c.guess, 6);
+        SearchJob job = own(1, 6, 0);
+        job.ponder = c.guess != 0;
+        job.guess = c.guess;
+        ASSERT_EQ(thread_->start(g, job), SearchStart::Started);
+        ASSERT_TRUE(waitForResult());
+        const SearchResult& r = results_.back();
+        EXPECT_EQ(r.move, d.move);
+        EXPECT_EQ(r.score, d.score);
+        EXPECT_EQ(0, std::memcmp(r.expectedLine, d.expected, sizeof d.expected));
+
+        ASSERT_EQ(lines_.size(), 4u) << "depths 3, 4, 5 and 6";
+        XQ root = g;
+        if (c.guess) {
+            ASSERT_TRUE(root.makeMove(moveFrom(c.guess), moveTo(c.guess), XQ::kValidate));
+        }
+        EXPECT_EQ(thread_->rootGamePly(), g.ply);
+        EXPECT_EQ(thread_->root().ply, root.ply);
+        EXPECT_EQ(0, std::memcmp(thread_->root().board, root.board, sizeof root.board));
+        std::uint64_t nodes = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const IterationLine& line = lines_[i];
+            EXPECT_EQ(line.depth, static_cast<int>(i) + 3);
+            EXPECT_GT(line.nodes, nodes) << "the nodes count the whole search";
+            nodes = line.nodes;
+            XQ check = root;
+            ASSERT_NE(line.moves[0], 0);
+            EXPECT_TRUE(check.makeMove(moveFrom(line.moves[0]), moveTo(line.moves[0]), XQ::kValidate))
+                << "depth " << line.depth << ": not a move of the root";
+        }
+        EXPECT_EQ(lines_.back().moves[0], r.move);
+        EXPECT_EQ(lines_.back().score, r.score);
+        // The line after the move is the expected line the result carries.
+        for (int i = 0; i < 7 && r.expectedLine[i] != 0; ++i)
+            EXPECT_EQ(lines_.back().moves[i + 1], r.expectedLine[i]) << "move " << i + 1;
+    }
+}
+
+TEST_F(SearchThreadTest, AHintHandsOverNoIteration) {
+    collectIterations();
+    SearchJob job = own(1, 5, 0);
+    job.hint = true;
+    ASSERT_EQ(thread_->start(game_after({"H2-E2"}), job), SearchStart::Started);
+    ASSERT_TRUE(waitForResult());
+    EXPECT_NE(results_.back().move, 0);
+    EXPECT_TRUE(lines_.empty());
+}
+
+// Lines still queued when the search is shut down are not handed over.
+TEST_F(SearchThreadTest, NoIterationAfterAShutdown) {
+    collectIterations();
+    const XQ g = game_after({});
+    ASSERT_EQ(thread_->start(g, own(0, 30, 9999)), SearchStart::Started);
+    for (double waited = 0; lines_.size() < 2 && waited < kLimit; waited += 0.01) Fl::wait(0.01);
+    ASSERT_GE(lines_.size(), 2u);
+    thread_->shutdown();
+    const std::size_t seen = lines_.size();
+    for (int i = 0; i < 5; ++i) Fl::wait(0.05);
+    EXPECT_EQ(lines_.size(), seen);
     EXPECT_TRUE(results_.empty());
 }
 

@@ -241,6 +241,17 @@ chooser_enter() {
     xdotool key Return
 }
 
+# pane_text: the message pane's whole text in UTF-8, as a person copies it:
+# a click into the pane, Ctrl+A, Ctrl+C.  The pane keeps it all selected, so
+# the next message replaces it all.
+pane_text() {
+    # shellcheck disable=SC2046
+    click "$MAIN" $(centre $(rect_of main.message_pane))
+    xdotool key ctrl+a ctrl+c
+    settle
+    xclip -o -selection clipboard
+}
+
 # ---- pictures --------------------------------------------------------------
 
 # settled_picture WINDOW FILE: a picture of WINDOW ("root": the screen) once
