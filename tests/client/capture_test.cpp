@@ -27,15 +27,15 @@ using client::WindowRect;
 
 // Windows as (title, visible, frame, client, colour).
 struct Desktop : FakeDesktop {
-    struct Spec {
+    struct WindowEntry {
         std::string title;
         bool visible;
         WindowRect frame, client;
         std::uint32_t colour;
     };
-    void set(std::initializer_list<Spec> specs) {
+    void set(std::initializer_list<WindowEntry> entries) {
         wins.clear();
-        for (const Spec& s : specs) {
+        for (const WindowEntry& s : entries) {
             const WindowId w = add(s.title, s.frame, s.visible);
             at(w).client = s.client;
             at(w).colour = s.colour;

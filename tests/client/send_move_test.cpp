@@ -20,13 +20,13 @@ using Event = FakeEvent;
 using client::SendResult;
 
 struct FakeWindows : FakeDesktop {
-    struct Spec {
+    struct WindowEntry {
         std::string title;
         WindowRect frame;
     };
-    void set(std::initializer_list<Spec> specs) {
+    void set(std::initializer_list<WindowEntry> entries) {
         wins.clear();
-        for (const Spec& s : specs) add(s.title, s.frame);
+        for (const WindowEntry& s : entries) add(s.title, s.frame);
     }
 };
 
