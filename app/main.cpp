@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/options.h"
 #include "client/client_board_dialog.h"
 #include "client/client_settings.h"
 #include "client/follow.h"
@@ -83,8 +84,11 @@ void start_screen_link(XQControl* window) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     keep_standard_streams();
+    StartOptions options;
+    const int status = apply_start_options(argc, argv, options);
+    if (status >= 0) return status;
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
         std::fprintf(stderr,
                      "zorvak: no display (DISPLAY is not set).  Run it on a desktop, or "
@@ -105,5 +109,6 @@ int main(int, char** argv) {
     Fl::lock();  // the main thread holds it except while the loop waits
     start_coordination_timer(window);
     start_screen_link(window);
+    if (!options.game_file.empty()) window->open_game(options.game_file.c_str());
     return Fl::run();
 }
