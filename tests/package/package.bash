@@ -1,15 +1,16 @@
 # What the package tests share: the Debian package made from the build
 # tree, unpacked into a throw-away root as dpkg would install it.  Source
 # it with BUILD and SOURCE set; SCRATCH is a directory that goes when the
-# script ends.
+# script ends (the display harness's, when that was sourced first).
 set -uo pipefail
-SCRATCH=$(mktemp -d /tmp/zorvak-package-XXXXXX)
-trap 'cd /; rm -rf "$SCRATCH"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+if [ -z "${SCRATCH:-}" ]; then
+    SCRATCH=$(mktemp -d /tmp/zorvak-package-XXXXXX)
+    trap 'cd /; rm -rf "$SCRATCH"' EXIT
+    fail() {
+        echo "FAIL: $*" >&2
+        exit 1
+    }
+fi
 
 # The one version of both programs, as the built engine says it.
 VERSION=$("$BUILD/zorvak-engine" --version | sed -n 's/^zorvak-engine //p')
