@@ -2,7 +2,8 @@
 # The Debian package: the files it holds, its control fields, that apt
 # would install it here, and its programs run from a throw-away root it is
 # unpacked into: both say the one version, the engine searches the known
-# tree, and its xboard entry reads like the ones beside it.
+# tree, and its xboard entry reads like the ones beside it.  Last, dpkg
+# installs it into an empty root and removes it without a trace.
 # Arguments: build directory, source directory.
 BUILD=$(cd "$1" && pwd)
 SOURCE=$2
@@ -85,4 +86,22 @@ sed -n 3p "$eng" | tr ',' '\n' | grep -qx xiangqi || fail "zorvak.eng: no xiangq
 logo=$ROOT/usr/share/games/plugins/logos/zorvak.png
 [ "$(identify -format '%m %wx%h' "$logo")" = "PNG 100x50" ] ||
     fail "the logo is $(identify -format '%m %wx%h' "$logo"), not a 100x50 PNG as fairymax's"
+# ---- installed by dpkg into an empty system, and removed ----------------------
+# The libraries are the host's (an empty root has none), so the
+# dependencies are waived there; everything the package put there must go
+# with it, leaving nothing behind.
+system=$SCRATCH/system
+mkdir -p "$system/var/lib/dpkg/info" "$system/var/lib/dpkg/updates"
+touch "$system/var/lib/dpkg/status" "$system/var/lib/dpkg/available"
+dpkg --root="$system" --force-depends --force-script-chrootless -i "$DEB" >"$SCRATCH/dpkg.log" 2>&1 ||
+    fail "dpkg -i into an empty root failed: $(cat "$SCRATCH/dpkg.log")"
+dpkg --root="$system" -s zorvak | grep -qx 'Status: install ok installed' || fail "not installed"
+[ "$("$system/usr/bin/zorvak-engine" --version)" = "zorvak-engine $VERSION" ] ||
+    fail "the installed engine does not run"
+dpkg --root="$system" -r zorvak >"$SCRATCH/dpkg.log" 2>&1 ||
+    fail "dpkg -r failed: $(cat "$SCRATCH/dpkg.log")"
+left=$(cd "$system" && find . -mindepth 1 -not -path './var' -not -path './var/lib' \
+    -not -path './var/lib/dpkg' -not -path './var/lib/dpkg/*')
+[ -z "$left" ] || fail "the removal left files behind: $left"
+dpkg --root="$system" -s zorvak >/dev/null 2>&1 && fail "still known to dpkg after the removal"
 echo "zorvak_${VERSION}_${ARCH}.deb: $(wc -l <<<"$files") files, Depends: $(field Depends)"
