@@ -15,6 +15,7 @@ make_package
 expected=$(
     printf '%s\n' ./usr/bin/zorvak ./usr/bin/zorvak-engine \
         ./usr/share/applications/zorvak.desktop ./usr/share/doc/zorvak/README.md \
+        ./usr/share/doc/zorvak/changelog.gz \
         ./usr/share/games/plugins/logos/zorvak.png ./usr/share/games/plugins/xboard/zorvak.eng \
         ./usr/share/icons/hicolor/128x128/apps/zorvak.png \
         ./usr/share/icons/hicolor/48x48/apps/zorvak.png \
@@ -57,6 +58,8 @@ grep -q "^Inst zorvak ($VERSION" "$SCRATCH/apt.log" || fail "apt would not insta
 
 # ---- the unpacked programs ----------------------------------------------------
 unpack
+zcat "$ROOT/usr/share/doc/zorvak/changelog.gz" | head -1 | grep -q "^zorvak ($VERSION) " ||
+    fail "the changelog names another version than $VERSION"
 cd "$SCRATCH"
 [ "$("$ROOT/usr/bin/zorvak" --version)" = "zorvak $VERSION" ] || fail "zorvak --version"
 [ "$("$ROOT/usr/bin/zorvak-engine" --version)" = "zorvak-engine $VERSION" ] ||
