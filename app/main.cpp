@@ -2,7 +2,9 @@
 // play, client and editor folders, builds the main window and runs the
 // toolkit's event loop, with the play folder's start-up steps in between.
 #include <FL/Fl.H>
+#include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Shared_Image.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <unistd.h>
 
@@ -39,6 +41,21 @@ void choose_fonts() {
     Fl::set_font(FL_HELVETICA, " AR PL UMing TW");
     Fl::set_font(FL_HELVETICA_BOLD, "BAR PL UMing TW");
     fl_message_font(FL_HELVETICA, 14);
+}
+
+// Every window of the program carries the class and the icon of its menu
+// entry, so that the desktop shows them as Zorvak's: the icon installed
+// beside the pictures' folder, or the source tree's.
+void dress_windows() {
+    Fl_Window::default_xclass("zorvak");
+    for (const char* name : {"share/icons/hicolor/48x48/apps/zorvak.png", "package/icons/zorvak-48.png"}) {
+        const std::string path = XQBoard::find_picture(name);
+        if (path.empty()) continue;
+        Fl_PNG_Image icon(path.c_str());
+        if (icon.w() <= 0) continue;
+        Fl_Window::default_icon(&icon);  // copied
+        return;
+    }
 }
 
 void connect_hooks() {
@@ -98,6 +115,7 @@ int main(int argc, char** argv) {
     XQBoard::executable_dir = executable_dir();
     fl_register_images();
     choose_fonts();
+    dress_windows();
     connect_hooks();
 
     XQControl* window = new XQControl();

@@ -2,8 +2,8 @@
 # The window program installed into a temporary prefix and started from
 # there, as a person would: from a shell with --dir and a game named from
 # where it starts, and through the menu entry (gio launch, which runs the
-# entry's Exec line) with a PGN file.  It finds its pictures in the
-# installed data folder (without them it says so and draws a plain board:
+# entry's Exec line) with a PGN file.  Its window has the entry's class and
+# icon.  It finds its pictures in the installed data folder (without them it says so and draws a plain board:
 # an installed copy does not fall back to the source tree), keeps its files
 # in the folder chosen, made on first start, and opens the game.
 # Arguments: build directory, source directory.
@@ -62,6 +62,11 @@ grep -qxF "Load$WORK/opening.icc" "$WORK/out.txt" || fail "opening.icc was not o
 [ -s "$WORK/club/open.hash" ] && [ -e "$WORK/club/open.data" ] ||
     fail "no learning base in the chosen folder: $(ls "$WORK/club" 2>&1)"
 [ -e "$WORK/open.hash" ] && fail "the learning base went into the starting folder"
+# The desktop knows the window as the menu entry's, with its icon.
+class=$(sed -n 's/^StartupWMClass=//p' "$PREFIX/share/applications/zorvak.desktop")
+xprop -id "$MAIN" WM_CLASS | grep -q "\"$class\"\$" ||
+    fail "the window's class is not $class: $(xprop -id "$MAIN" WM_CLASS)"
+xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has no icon"
 stop_app "$app"
 
 # ---- the same without the installed pictures ---------------------------------
