@@ -491,7 +491,10 @@ int LearningBase::importImage(const char* path) {
     const long count = std::ftell(f) / kRecordSize;
     std::printf(big5::kTotalImages, static_cast<int>(count));
     std::fseek(f, 0, SEEK_SET);
-    int ok = 1;
+    // One batch for the whole file, written at the end.
+    LearningIndex index;
+    const bool bulk = index_ == nullptr;
+    int ok = !bulk || attach(index);
     unsigned char record[kRecordSize];
     for (long i = 0; ok && i < count && std::fread(record, sizeof record, 1, f) == 1; ++i) {
         const std::int64_t games = static_cast<std::int64_t>(getLe32(record + 20)) +
@@ -503,5 +506,9 @@ int LearningBase::importImage(const char* path) {
         ok = writeRecord(key, record + 20, kPayloadSize);
     }
     std::fclose(f);
+    if (bulk && index_) {
+        ok = flush() && ok;
+        endBulk();
+    }
     return ok;
 }

@@ -178,12 +178,13 @@ private:
     std::int32_t find(LearningBase& base, const PositionKey& key) const;
     void insert(LearningBase& base, std::int32_t offset);
     void grow(LearningBase& base);
-    static std::size_t hashOf(const unsigned char* key);
+    void place(std::uint64_t hash, std::uint64_t number);
+    static std::uint64_t hashOf(const unsigned char* key);
 
     bool valid_ = false;
     unsigned long dataDev_ = 0, dataIno_ = 0, hashIno_ = 0;
     long indexedSize_ = 0;
-    std::vector<std::uint32_t> slots_;  // record number + 1, 0 empty
+    std::vector<std::uint64_t> slots_;  // hash tag and record number + 1, 0 empty
     std::size_t count_ = 0;
     std::vector<std::int32_t> tail_;  // per bucket, -1 empty
 };

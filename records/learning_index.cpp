@@ -182,44 +182,58 @@ int LearningBase::flush() {
     return 1;
 }
 
-std::size_t LearningIndex::hashOf(const unsigned char* key) {
+// A slot holds the record's number + 1 in its low half and the high half
+// of the key's hash in its high half, so that a search passes the slots of
+// other keys without reading their records.
+std::uint64_t LearningIndex::hashOf(const unsigned char* key) {
     std::uint64_t a = 0, b = 0;
     std::memcpy(&a, key, 8);
     std::memcpy(&b, key + 8, 8);
     std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    return h ^ (h >> 29);
 }
+
+namespace {
+
+constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ULL;
+
+std::int32_t offsetOf(std::uint64_t slot) {
+    return static_cast<std::int32_t>(((slot & 0xFFFFFFFFULL) - 1) * kRecord);
+}
+
+}  // namespace
 
 std::int32_t LearningIndex::find(LearningBase& base, const PositionKey& key) const {
     if (slots_.empty()) return -1;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hashOf(key.bytes) & mask; slots_[i] != 0; i = (i + 1) & mask) {
-        const auto offset = static_cast<std::int32_t>((slots_[i] - 1) * kRecord);
+    const std::uint64_t h = hashOf(key.bytes);
+    for (std::size_t i = h & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        if ((slots_[i] & kTagMask) != (h & kTagMask)) continue;
+        const std::int32_t offset = offsetOf(slots_[i]);
         if (std::memcmp(base.recordAt(offset), key.bytes, 16) == 0) return offset;
     }
     return -1;
 }
 
+void LearningIndex::place(std::uint64_t h, std::uint64_t number) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = (h & kTagMask) | number;
+}
+
 void LearningIndex::insert(LearningBase& base, std::int32_t offset) {
     if ((count_ + 1) * 2 > slots_.size()) grow(base);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hashOf(base.recordAt(offset)) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<std::uint32_t>(offset / kRecord) + 1;
+    place(hashOf(base.recordAt(offset)), static_cast<std::uint64_t>(offset / kRecord) + 1);
     ++count_;
 }
 
 void LearningIndex::grow(LearningBase& base) {
-    std::vector<std::uint32_t> old;
+    std::vector<std::uint64_t> old;
     old.swap(slots_);
     slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t s : old) {
-        if (s == 0) continue;
-        std::size_t i = hashOf(base.recordAt(static_cast<std::int32_t>((s - 1) * kRecord))) & mask;
-        while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = s;
-    }
+    for (std::uint64_t s : old)
+        if (s != 0) place(hashOf(base.recordAt(offsetOf(s))), s & 0xFFFFFFFFULL);
 }
 
 bool LearningIndex::sync(LearningBase& base) {
