@@ -10,45 +10,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 
-#include "position/legal.h"
 #include "records/learning_base.h"
 #include "records/pgn.h"
 #include "records/pgn_learning.h"
+#include "tests/support/random_pgn.h"
 
 namespace {
 
-// Games of 60 random legal plies (fewer when a side has no move), each
-// with a random result, written as ICCS moves.
 const std::string& collection(int games) {
     static std::map<int, std::string> made;
     std::string& text = made[games];
-    if (!text.empty()) return text;
-    std::mt19937 rng(static_cast<unsigned>(games));
-    static const char* const kResults[] = {"1-0", "0-1", "1/2-1/2"};
-    for (int n = 0; n < games; ++n) {
-        const char* result = kResults[rng() % 3];
-        text += "[Round \"" + std::to_string(n) + "\"]\n[Result \"" + result + "\"]\n\n";
-        XQ g;
-        for (int p = 0; p < 60; ++p) {
-            MoveCode moves[kMaxLegalMoves];
-            const int count = generateLegalMoves(g, moves);
-            if (count == 0) break;
-            const MoveCode m = moves[rng() % static_cast<unsigned>(count)];
-            const int from = moveFrom(m), to = moveTo(m);
-            if (p % 2 == 0) text += std::to_string(p / 2 + 1) + ". ";
-            text += static_cast<char>('a' + from % 9);
-            text += static_cast<char>('0' + from / 9);
-            text += static_cast<char>('a' + to % 9);
-            text += static_cast<char>('0' + to / 9);
-            text += ' ';
-            g.makeMove(static_cast<Square>(from), static_cast<Square>(to), XQ::kValidate);
-        }
-        text += std::string(result) + "\n\n";
-    }
+    if (text.empty()) text = randomPgnGames(games, static_cast<unsigned>(games));
     return text;
 }
 

@@ -145,8 +145,13 @@ int LearningBase::flush() {
     bool ok = usable();
     // New records first: until the links below are written nothing leads
     // to them, so a failure here leaves the base as it was.
-    if (ok && !appended_.empty())
+    if (ok && !appended_.empty()) {
         ok = writeAt(dataFd, appendBase_, appended_.data(), appended_.size());
+        // The part that was written goes again, so the file is as it was.
+        if (!ok && ::ftruncate(dataFd, mapSize_) != 0)
+            std::fprintf(stderr, "%s: cannot cut back to %ld bytes: %s\n", dataName.c_str(),
+                         mapSize_, std::strerror(errno));
+    }
     if (ok)
         ok = writeRuns(dirtyRecords_, kRecord, 512, [this](long at, long n) {
             return writeAt(dataFd, at, map_ + at, static_cast<std::size_t>(n));

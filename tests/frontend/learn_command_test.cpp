@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "records/learning_base.h"
+#include "records/pgn_learning.h"
+#include "tests/support/random_pgn.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {
@@ -109,6 +113,105 @@ TEST(LearnCommand, LearnsThenTheBookPlaysTheOpening) {
     EXPECT_TRUE(played.out.find("bestmove i0i1") != std::string::npos ||
                 played.out.find("bestmove a0a1") != std::string::npos)
         << played.out;
+}
+
+// Every record of a base, key to counters; a sound base holds each key once.
+std::map<std::string, std::string> recordsOf(const std::string& dir) {
+    const std::string data = slurp(dir + "/open.data");
+    std::map<std::string, std::string> out;
+    for (std::size_t at = 0; at + 32 <= data.size(); at += 32)
+        EXPECT_TRUE(out.emplace(data.substr(at, 16), data.substr(at + 20, 12)).second)
+            << "a key stored twice, at " << at;
+    EXPECT_EQ(data.size() % 32, 0u);
+    return out;
+}
+
+// The same collections learnt one after another by the library.
+void learnInTurn(const std::string& dir, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        PgnLearner learner(text);
+        for (bool more = true; more;) {
+            LearningBase base;
+            ASSERT_EQ(base.open((dir + "/open").c_str()), 1);
+            more = learner.step(base, 1000);
+        }
+        ASSERT_EQ(learner.progress().failed, 0) << learner.progress().line();
+    }
+}
+
+// Two and three learns started together on one directory (steps of 1,000
+// games, so they take turns many times) store every game: the base holds
+// what learning the collections one after another gives, and the damage
+// check finds every chain sound.
+TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
+    std::vector<std::string> collections;
+    for (unsigned seed : {100u, 101u, 102u}) collections.push_back(randomPgnGames(1500, seed, 40));
+    for (int writers : {2, 3}) {
+        SCOPED_TRACE(std::to_string(writers) + " writers");
+        TempWorkDir dir("learn", TempWorkDir::kStayHere);
+        std::vector<std::string> texts;
+        std::string all;
+        for (int w = 0; w < writers; ++w) {
+            texts.push_back(collections[static_cast<std::size_t>(w)]);
+            put(dir.path() + "/g" + std::to_string(w) + ".pgn", texts.back());
+            all += "'" ZORVAK_BINARY_DIR "/zorvak-engine' learn g" + std::to_string(w) +
+                   ".pgn > out" + std::to_string(w) + ".txt 2>&1 & ";
+        }
+        const std::string cmd = "cd '" + dir.path() + "' && { " + all + "wait; }";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        for (int w = 0; w < writers; ++w) {
+            const std::string out = slurp(dir.path() + "/out" + std::to_string(w) + ".txt");
+            EXPECT_NE(out.find("learn: 1500 games, 1500 learned, "), std::string::npos) << out;
+            EXPECT_EQ(out.find("not stored"), std::string::npos) << out;
+        }
+        const JobRun check = engine(dir.path(), "check-base");
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find("check-base: sound\n"), std::string::npos) << check.out;
+
+        TempWorkDir inTurn("learn", TempWorkDir::kStayHere);
+        ::testing::internal::CaptureStderr();
+        learnInTurn(inTurn.path(), texts);
+        ::testing::internal::GetCapturedStderr();
+        const auto shared = recordsOf(dir.path()), alone = recordsOf(inTurn.path());
+        EXPECT_GT(alone.size(), 30000u);
+        EXPECT_EQ(shared.size(), alone.size());
+        EXPECT_TRUE(shared == alone) << "the counters differ";
+    }
+}
+
+// Under a file-size limit the learn stops storing when a write fails: it
+// says why, counts the games it could not store and exits 1; the base
+// keeps exactly the steps that were written, and every chain is sound.
+TEST(LearnCommand, FileSizeLimitIsReportedAndTheBaseStaysWhole) {
+    TempWorkDir dir("learn", TempWorkDir::kStayHere);
+    const std::string text = randomPgnGames(3000, 7, 40);
+    put(dir.path() + "/games.pgn", text);
+    // 2 MB: the bucket file and the first step's records fit, the second's
+    // do not.
+    const std::string cmd = "cd '" + dir.path() + "' && prlimit --fsize=2097152 '" ZORVAK_BINARY_DIR
+                            "/zorvak-engine' learn games.pgn > out.txt 2> err.txt";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    const std::string out = slurp(dir.path() + "/out.txt"), err = slurp(dir.path() + "/err.txt");
+    EXPECT_NE(out.find("learn: 3000 games, 1000 learned, "), std::string::npos) << out;
+    EXPECT_NE(out.find("; 2000 not stored: open.data: File too large\n"), std::string::npos)
+        << out;
+    EXPECT_NE(err.find("open.data: write error at "), std::string::npos) << err;
+    EXPECT_NE(err.find("zorvak-engine: 2000 games not stored: open.data: File too large\n"),
+              std::string::npos)
+        << err;
+
+    const JobRun check = engine(dir.path(), "check-base");
+    EXPECT_EQ(check.status, 0) << check.out;
+    TempWorkDir firstStep("learn", TempWorkDir::kStayHere);
+    std::size_t cut = 0;
+    for (int n = 0; n < 1000; ++n) cut = text.find("[Round", cut + 1);
+    ::testing::internal::CaptureStderr();
+    learnInTurn(firstStep.path(), {text.substr(0, cut)});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(recordsOf(dir.path()) == recordsOf(firstStep.path()))
+        << "the base holds the first step's games, no more and no less";
 }
 
 }  // namespace
