@@ -16,7 +16,7 @@
 #include "records/learning_base.h"
 #include "records/pgn.h"
 #include "records/pgn_learning.h"
-#include "tests/support/random_pgn.h"
+#include "records/random_pgn.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "records/learning_base.h"
 #include "records/pgn_learning.h"
-#include "tests/support/random_pgn.h"
+#include "records/random_pgn.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Collections of random games as PGN text, the same for one seed: each game
 // up to `plies` random legal plies in ICCS form (fewer when a side has no
-// move) with a random result.  For tests and benchmarks of learning.
+// move) with a random result: sample collections for measuring and
+// testing the learning of games.
 #pragma once
 
 #include <random>
