@@ -82,8 +82,8 @@ void BM_LearnGames(benchmark::State& state) {
     state.counters["bytes_written"] = static_cast<double>(used.writtenBytes);
     state.counters["calls_per_position"] =
         static_cast<double>(used.reads + used.writes) / static_cast<double>(positions);
-    state.counters["positions_per_s"] =
-        benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["positions_per_s"] = benchmark::Counter(
+        static_cast<double>(positions), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LearnGames)
     ->Arg(1000)

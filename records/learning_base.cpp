@@ -197,8 +197,8 @@ int LearningBase::open(const char* baseName, Access access) {
     // The record file is never replaced, so it carries the lock; a bucket
     // file that is missing or short is made whole under the exclusive lock.
     struct stat st;
-    const bool hashWhole = ::stat(hashName.c_str(), &st) == 0 &&
-                           (!S_ISREG(st.st_mode) || st.st_size >= kBucketBytes);
+    const bool hashWhole =
+        ::stat(hashName.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size >= kBucketBytes);
     exclusive = access == Access::kWrite || !hashWhole;
     std::string why;
     bool ok = createIfMissing(dataName);

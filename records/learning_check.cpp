@@ -58,7 +58,8 @@ BaseCheck walkChains(const unsigned char* buckets, const unsigned char* data, lo
                 note(c, at(b) + "link to " + std::to_string(offset) + ", inside a record");
                 break;
             }
-            std::int32_t& seen = owner[static_cast<std::size_t>(offset / LearningBase::kRecordSize)];
+            std::int32_t& seen =
+                owner[static_cast<std::size_t>(offset / LearningBase::kRecordSize)];
             if (seen == b + 1) {
                 ++c.loops;
                 note(c, at(b) + "the chain loops back to " + std::to_string(offset));
@@ -128,8 +129,8 @@ BaseCheck checkLearningBase(const std::string& baseName, std::string& why) {
         why = "the learning files are no regular files";
     } else {
         const long hashBytes = static_cast<long>(hs.st_size);
-        const long want = hashBytes < LearningBase::kBucketBytes ? hashBytes
-                                                                 : LearningBase::kBucketBytes;
+        const long want =
+            hashBytes < LearningBase::kBucketBytes ? hashBytes : LearningBase::kBucketBytes;
         const long size = static_cast<long>(ds.st_size);
         if (::pread(hashFd, buckets.data(), static_cast<std::size_t>(want), 0) != want) {
             why = hashName + ": cannot be read";

@@ -12,10 +12,10 @@
 #include <vector>
 
 struct BaseCheck {
-    long records = 0;        // whole 32-byte slots in the record file
-    long strayBytes = 0;     // bytes after the last whole slot
-    long reachable = 0;      // records some chain leads to
-    long chains = 0;         // buckets that are not empty
+    long records = 0;     // whole 32-byte slots in the record file
+    long strayBytes = 0;  // bytes after the last whole slot
+    long reachable = 0;   // records some chain leads to
+    long chains = 0;      // buckets that are not empty
     long longestChain = 0;
     // Damage, by kind.
     long outOfBounds = 0;  // a link before the start or past the end

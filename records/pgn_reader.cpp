@@ -7,6 +7,7 @@
 
 #include "position/fen.h"
 #include "position/legal.h"
+#include "records/message_text.h"
 #include "records/pgn.h"
 #include "records/pgn_moves.h"
 #include "records/safe_file.h"
@@ -125,7 +126,7 @@ bool PgnReader::readTag(PgnGame& game) {
         ++nameEnd;
     if (close == std::string::npos || open == std::string::npos || open == last || last > close ||
         nameEnd == 1) {
-        stop(game, "line " + std::to_string(line_) + ": the tag " + lineText +
+        stop(game, "line " + std::to_string(line_) + ": the tag " + cutForMessage(lineText) +
                        " is not of the form [Name \"value\"]");
         return false;
     }
@@ -142,8 +143,8 @@ void PgnReader::playToken(PgnGame& game, const std::string& token) {
     if (!game.error.empty()) return;
     XQ& g = game.game;
     const int number = g.ply / 2 + 1;
-    const std::string label =
-        "move " + std::to_string(number) + ((g.ply & 1) ? "... " : " ") + token + ": ";
+    const std::string label = "move " + std::to_string(number) + ((g.ply & 1) ? "... " : " ") +
+                              cutForMessage(token) + ": ";
     if (g.ply >= XQ::kMaxPly) {
         stop(game, label + "the game is longer than " + std::to_string(XQ::kMaxPly) + " plies");
         return;

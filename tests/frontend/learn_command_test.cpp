@@ -188,15 +188,15 @@ TEST(LearnCommand, FileSizeLimitIsReportedAndTheBaseStaysWhole) {
     put(dir.path() + "/games.pgn", text);
     // 2 MB: the bucket file and the first step's records fit, the second's
     // do not.
-    const std::string cmd = "cd '" + dir.path() + "' && prlimit --fsize=2097152 '" ZORVAK_BINARY_DIR
+    const std::string cmd = "cd '" + dir.path() +
+                            "' && prlimit --fsize=2097152 '" ZORVAK_BINARY_DIR
                             "/zorvak-engine' learn games.pgn > out.txt 2> err.txt";
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(rc), 1);
     const std::string out = slurp(dir.path() + "/out.txt"), err = slurp(dir.path() + "/err.txt");
     EXPECT_NE(out.find("learn: 3000 games, 1000 learned, "), std::string::npos) << out;
-    EXPECT_NE(out.find("; 2000 not stored: open.data: File too large\n"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("; 2000 not stored: open.data: File too large\n"), std::string::npos) << out;
     EXPECT_NE(err.find("open.data: write error at "), std::string::npos) << err;
     EXPECT_NE(err.find("zorvak-engine: 2000 games not stored: open.data: File too large\n"),
               std::string::npos)

@@ -64,15 +64,17 @@ TEST_F(LearningCheckTest, FindsEachKindOfDamage) {
     };
     const Case cases[] = {
         {"link past the end", [](Bytes&, Bytes& d) { putIntAt(d, 64 + 16, 4096); },
-         &BaseCheck::outOfBounds, "bucket 4090: link to 4096 outside the record file (128 bytes)", 1},
+         &BaseCheck::outOfBounds, "bucket 4090: link to 4096 outside the record file (128 bytes)",
+         1},
         {"negative bucket entry", [](Bytes& h, Bytes&) { putIntAt(h, 4 * 4090, -64); },
-         &BaseCheck::outOfBounds, "bucket 4090: link to -64 outside the record file (128 bytes)", 3},
+         &BaseCheck::outOfBounds, "bucket 4090: link to -64 outside the record file (128 bytes)",
+         3},
         {"link inside a record", [](Bytes&, Bytes& d) { putIntAt(d, 16, 72); },
          &BaseCheck::misaligned, "bucket 4090: link to 72, inside a record", 2},
         {"loop", [](Bytes&, Bytes& d) { putIntAt(d, 96 + 16, 64); }, &BaseCheck::loops,
          "bucket 4090: the chain loops back to 64", 0},
-        {"cross link", [](Bytes&, Bytes& d) { putIntAt(d, 96 + 16, 32); },
-         &BaseCheck::crossLinks, "bucket 4090: the chain runs into the chain of bucket 1312 at 32", 0},
+        {"cross link", [](Bytes&, Bytes& d) { putIntAt(d, 96 + 16, 32); }, &BaseCheck::crossLinks,
+         "bucket 4090: the chain runs into the chain of bucket 1312 at 32", 0},
         {"record on another bucket's chain", [](Bytes&, Bytes& d) { d[96] ^= 1; },
          &BaseCheck::wrongBucket, nullptr, 0},
         {"unreachable record", [](Bytes&, Bytes& d) { putIntAt(d, 64 + 16, -1); },
@@ -136,7 +138,8 @@ TEST_F(LearningCheckTest, LearningMeetsADamagedBase) {
     writeBytes(at("open.data"), d);
     const Bytes h = readBytes(at("open.hash"));
     std::string text;
-    for (int i = 0; i < 30; ++i) text += "[Round \"" + std::to_string(i) + "\"]\n1. h2e2 h9g7 1-0\n";
+    for (int i = 0; i < 30; ++i)
+        text += "[Round \"" + std::to_string(i) + "\"]\n1. h2e2 h9g7 1-0\n";
     PgnLearner learner(text);
     ::testing::internal::CaptureStderr();
     for (bool more = true; more;) {
@@ -145,8 +148,9 @@ TEST_F(LearningCheckTest, LearningMeetsADamagedBase) {
         more = learner.step(lb, 10);
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, at("open.data") + ": the learning base is damaged: bucket 4090: the chain "
-                                      "loops back to 64\n");
+    EXPECT_EQ(said, at("open.data") +
+                        ": the learning base is damaged: bucket 4090: the chain "
+                        "loops back to 64\n");
     const LearnProgress& p = learner.progress();
     EXPECT_EQ(p.learned, 0);
     EXPECT_EQ(p.failed, 30);
