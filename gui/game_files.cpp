@@ -155,8 +155,9 @@ void XQControl::give_verdict(Verdict verdict) {
     LearningBase base;
     base.open(kLearningBase);
     base.lookup(*game, stats);
-    base.store(*game, apply_verdict(stats, verdict));
+    const bool stored = base.store(*game, apply_verdict(stats, verdict)) == 1;
     base.close();
+    if (!stored) fl_alert("The verdict was not stored: %s.", base.failure().c_str());
 }
 
 void XQControl::open_game(const char* path) {

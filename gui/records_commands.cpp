@@ -219,8 +219,8 @@ void XQControl::learn_from_games(const char* path) {
 int XQControl::learn_step() {
     if (!learning.learner) return 0;
     LearningBase base;
-    bool more = false;
-    if (base.open(kLearningBase)) more = learning.learner->step(base, kLearnStep);
+    base.open(kLearningBase);  // one that cannot be opened fails the step's games
+    const bool more = learning.learner->step(base, kLearnStep);
     base.close();
     const LearnProgress& p = learning.learner->progress();
     if (!more) {
@@ -235,6 +235,7 @@ int XQControl::learn_step() {
                                                        {p.noMoves, "without moves"}};
         for (const auto& r : reasons)
             if (r.first) show_message("  %d %s\n", r.first, r.second);
+        if (p.failed) show_message(" %d not stored: %s\n", p.failed, p.failure.c_str());
         std::printf("learn: %s\n", p.line().c_str());
         std::fflush(stdout);
         learning.learner.reset();
@@ -266,10 +267,11 @@ void XQControl::import_learning_base(const char* path) {
     }
     std::fclose(probe);
     LearningBase base;
-    const int ok = base.open(kLearningBase) && base.importImage(path);
+    const int ok = base.open(kLearningBase) && base.importImage(path) && base.failure().empty();
     base.close();
     std::fflush(stdout);
     show_message(ok ? "Imported %s\n" : "Import of %s failed\n", base_name(path).c_str());
+    if (!base.failure().empty()) show_message(" %s\n", base.failure().c_str());
     update_stats_line();
     stats_line.redraw();
 }

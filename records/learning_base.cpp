@@ -5,6 +5,7 @@
 #include "records/learning_base.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +185,10 @@ bool LearningBase::completeBucketFile(const std::string& name) {
 }
 
 int LearningBase::open(const char* baseName, Access access) {
+    // A file-size limit then fails a write with EFBIG, which is reported,
+    // instead of ending the program (a window with its game) unannounced.
+    static const bool ignoringFileSizeSignal = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignoringFileSizeSignal;
     close();
     baseMutex().lock();
     holdsMutex = true;
