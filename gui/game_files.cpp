@@ -143,7 +143,7 @@ void XQControl::update_stats_line() {
     stats_line.clear();
     LearningStats stats;
     LearningBase base;
-    base.open(kLearningBase);
+    base.open(kLearningBase, LearningBase::Access::kRead);
     base.lookup(*game, stats);
     base.close();
     std::string text = stats_line_text(stats, (game->ply & 1) == 0);

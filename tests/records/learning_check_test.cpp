@@ -1,12 +1,15 @@
 // The damage check of a learning base on small fixtures with one kind of
 // damage each, and a learning run that meets a damaged base: it says so
-// once, stores nothing and counts its games as not stored.
+// once, stores nothing and counts its games as not stored; and how two
+// processes share a base.
 #include <gtest/gtest.h>
 
 #include "../support/learning_stats.h"
 #include "records/learning_check.h"
 #include "records/pgn_learning.h"
 #include "records_test_util.h"
+
+#include <poll.h>
 
 namespace {
 
@@ -159,6 +162,60 @@ TEST_F(LearningCheckTest, LearningMeetsADamagedBase) {
                              "check-base tells all");
     EXPECT_EQ(readBytes(at("open.data")), d);
     EXPECT_EQ(readBytes(at("open.hash")), h);
+}
+
+// Between processes: readers share the base, a writer waits until the
+// last reader has closed it.  The other process is forked before this one
+// opens anything and is told by pipes when to go on.
+TEST_F(LearningCheckTest, ReadersShareWritersWaitForThem) {
+    makeBase();
+    int go[2], said[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(said), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char c;
+        if (::read(go[0], &c, 1) != 1) ::_exit(2);
+        {
+            LearningBase reader;
+            if (reader.open(at("open").c_str(), LearningBase::Access::kRead) != 1) ::_exit(3);
+            LearningStats s;
+            if (reader.lookup(XQ(), s) != 1 || s.wins != 1) ::_exit(4);
+        }
+        if (::write(said[1], "r", 1) != 1) ::_exit(5);
+        LearningBase writer;
+        if (writer.open(at("open").c_str()) != 1) ::_exit(6);
+        if (::write(said[1], "w", 1) != 1) ::_exit(7);
+        ::_exit(writer.store(XQ(), stats(9, 9, 9)) == 1 ? 0 : 8);
+    }
+    ASSERT_GT(child, 0);
+    auto next = [&](int ms) {
+        pollfd p{said[0], POLLIN, 0};
+        char c = 0;
+        if (::poll(&p, 1, ms) == 1 && ::read(said[0], &c, 1) == 1) return c;
+        return '-';
+    };
+    {
+        LearningBase reader;
+        ASSERT_EQ(reader.open(at("open").c_str(), LearningBase::Access::kRead), 1);
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        EXPECT_EQ(next(10000), 'r') << "the other reader was let in";
+        EXPECT_EQ(next(300), '-') << "the writer waits while this reader has the base";
+        LearningStats s;
+        EXPECT_EQ(reader.lookup(XQ(), s), 1);
+        EXPECT_EQ(s.wins, 1);
+    }
+    EXPECT_EQ(next(10000), 'w') << "the writer goes on once the reader has closed";
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    LearningBase lb;
+    ASSERT_EQ(lb.open(at("open").c_str()), 1);
+    LearningStats s;
+    EXPECT_EQ(lb.lookup(XQ(), s), 1);
+    EXPECT_EQ(s.wins, 9);
+    for (int fd : {go[0], go[1], said[0], said[1]}) ::close(fd);
 }
 
 }  // namespace
