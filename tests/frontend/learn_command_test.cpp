@@ -212,6 +212,26 @@ TEST(LearnCommand, FileSizeLimitIsReportedAndTheBaseStaysWhole) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(recordsOf(dir.path()) == recordsOf(firstStep.path()))
         << "the base holds the first step's games, no more and no less";
+
+    // An import that cannot grow its base either: exit 1 and the reason;
+    // the base keeps its one record.
+    TempWorkDir small("learn", TempWorkDir::kStayHere);
+    put(small.path() + "/one.pgn", "1. b0c2 1-0\n");
+    ASSERT_EQ(engine(small.path(), "learn one.pgn --plies 1").status, 0);
+    const std::string before = slurp(small.path() + "/open.data");
+    ASSERT_EQ(before.size(), 32u);
+    // The limit holds for every file the job writes: its words go through a
+    // pipe.
+    const std::string importCmd =
+        "cd '" + small.path() +
+        "' && { prlimit --fsize=32 '" ZORVAK_BINARY_DIR "/zorvak-engine' import '" +
+        firstStep.path() + "/open.data' 2>&1 >/dev/null; echo $? > rc.txt; } | cat > err.txt";
+    ASSERT_EQ(std::system(importCmd.c_str()), 0);
+    EXPECT_EQ(slurp(small.path() + "/rc.txt"), "1\n");
+    const std::string said = slurp(small.path() + "/err.txt");
+    EXPECT_NE(said.find("was not imported: open.data: File too large"), std::string::npos) << said;
+    EXPECT_TRUE(slurp(small.path() + "/open.data") == before);
+    EXPECT_EQ(engine(small.path(), "check-base").status, 0);
 }
 
 }  // namespace
