@@ -7,9 +7,12 @@
 
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "position/legal.h"
 #include "records/learning_base.h"
 #include "records/pgn_learning.h"
 #include "records/random_pgn.h"
@@ -139,10 +142,43 @@ void learnInTurn(const std::string& dir, const std::vector<std::string>& texts) 
     }
 }
 
+// Positions deep in random games of their own: no learnt game meets them.
+const std::vector<XQ>& verdictPositions() {
+    static std::vector<XQ> positions;
+    if (!positions.empty()) return positions;
+    std::mt19937 rng(999);
+    while (positions.size() < 3000) {
+        XQ g;
+        for (int ply = 0; ply < 40; ++ply) {
+            MoveCode moves[kMaxLegalMoves];
+            const int n = generateLegalMoves(g, moves);
+            if (n == 0) break;
+            const MoveCode m = moves[rng() % static_cast<unsigned>(n)];
+            g.makeMove(moveFrom(m), moveTo(m), 0);
+            if (ply >= 25) positions.push_back(g);
+        }
+    }
+    return positions;
+}
+
+void storeVerdicts(const std::string& dir) {
+    int n = 0;
+    for (const XQ& g : verdictPositions()) {
+        LearningBase base;
+        ASSERT_EQ(base.open((dir + "/open").c_str()), 1);
+        LearningStats s;
+        s.wins = n++;
+        s.losses = 1000;
+        s.draws = -1;
+        ASSERT_EQ(base.store(g, s), 1);
+    }
+}
+
 // Two and three learns started together on one directory (steps of 1,000
-// games, so they take turns many times) store every game: the base holds
-// what learning the collections one after another gives, and the damage
-// check finds every chain sound.
+// games, so they take turns many times), with single verdicts given
+// meanwhile, store every game and every verdict: the base holds what
+// learning the collections one after another gives, and the damage check
+// finds every chain sound.
 TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
     std::vector<std::string> collections;
     for (unsigned seed : {100u, 101u, 102u}) collections.push_back(randomPgnGames(1500, seed, 40));
@@ -158,7 +194,11 @@ TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
                    ".pgn > out" + std::to_string(w) + ".txt 2>&1 & ";
         }
         const std::string cmd = "cd '" + dir.path() + "' && { " + all + "wait; }";
+        // Meanwhile verdicts are given as the window gives them, one use
+        // each, on positions no learnt game reaches.
+        std::thread verdicts([&] { storeVerdicts(dir.path()); });
         ASSERT_EQ(std::system(cmd.c_str()), 0);
+        verdicts.join();
         for (int w = 0; w < writers; ++w) {
             const std::string out = slurp(dir.path() + "/out" + std::to_string(w) + ".txt");
             EXPECT_NE(out.find("learn: 1500 games, 1500 learned, "), std::string::npos) << out;
@@ -171,6 +211,7 @@ TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
         TempWorkDir inTurn("learn", TempWorkDir::kStayHere);
         ::testing::internal::CaptureStderr();
         learnInTurn(inTurn.path(), texts);
+        storeVerdicts(inTurn.path());
         ::testing::internal::GetCapturedStderr();
         const auto shared = recordsOf(dir.path()), alone = recordsOf(inTurn.path());
         EXPECT_GT(alone.size(), 30000u);
