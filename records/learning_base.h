@@ -151,6 +151,10 @@ private:
     std::vector<unsigned char> buckets_;
     std::vector<std::int32_t> dirtyRecords_;
     std::vector<int> dirtyBuckets_;
+    // The last key a bulk use searched for and what it found (-1: none).
+    static constexpr std::int32_t kNoLastFound = -2;
+    PositionKey lastKey_{};
+    std::int32_t lastFound_ = kNoLastFound;
 
     // Lookup state left by the last findRecord.
     int bucket = 0;

@@ -68,6 +68,7 @@ void LearningBase::unmapRecords() {
 }
 
 void LearningBase::endBulk() {
+    lastFound_ = kNoLastFound;
     unmapRecords();
     appended_.clear();
     appended_.shrink_to_fit();
@@ -113,7 +114,11 @@ std::int32_t LearningBase::findInIndex(const PositionKey& key) {
     bucket = bucketIndex(key);
     chainTail = index_->tail_[static_cast<std::size_t>(bucket)];
     walked = 0;
-    const std::int32_t offset = index_->find(*this, key);
+    // A count read, changed and written back searches its key twice.
+    const bool again = lastFound_ != kNoLastFound && lastKey_ == key;
+    const std::int32_t offset = again ? lastFound_ : index_->find(*this, key);
+    lastKey_ = key;
+    lastFound_ = offset;
     if (offset >= 0) {
         payloadLength = kPayloadSize;
         foundNext = getLe32(recordAt(offset) + 16);
@@ -137,6 +142,7 @@ int LearningBase::writeBatched(std::int32_t offset, bool isNew, const unsigned c
     }
     index_->tail_[static_cast<std::size_t>(bucket)] = offset;
     index_->insert(*this, offset);
+    lastFound_ = kNoLastFound;
     return 1;
 }
 
