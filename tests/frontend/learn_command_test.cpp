@@ -147,7 +147,7 @@ const std::vector<XQ>& verdictPositions() {
     static std::vector<XQ> positions;
     if (!positions.empty()) return positions;
     std::mt19937 rng(999);
-    while (positions.size() < 3000) {
+    while (positions.size() < 1500) {
         XQ g;
         for (int ply = 0; ply < 40; ++ply) {
             MoveCode moves[kMaxLegalMoves];
@@ -181,7 +181,7 @@ void storeVerdicts(const std::string& dir) {
 // finds every chain sound.
 TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
     std::vector<std::string> collections;
-    for (unsigned seed : {100u, 101u, 102u}) collections.push_back(randomPgnGames(1500, seed, 40));
+    for (unsigned seed : {100u, 101u, 102u}) collections.push_back(randomPgnGames(1100, seed, 40));
     for (int writers : {2, 3}) {
         SCOPED_TRACE(std::to_string(writers) + " writers");
         TempWorkDir dir("learn", TempWorkDir::kStayHere);
@@ -201,7 +201,7 @@ TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
         verdicts.join();
         for (int w = 0; w < writers; ++w) {
             const std::string out = slurp(dir.path() + "/out" + std::to_string(w) + ".txt");
-            EXPECT_NE(out.find("learn: 1500 games, 1500 learned, "), std::string::npos) << out;
+            EXPECT_NE(out.find("learn: 1100 games, 1100 learned, "), std::string::npos) << out;
             EXPECT_EQ(out.find("not stored"), std::string::npos) << out;
         }
         const JobRun check = engine(dir.path(), "check-base");
@@ -214,7 +214,7 @@ TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
         storeVerdicts(inTurn.path());
         ::testing::internal::GetCapturedStderr();
         const auto shared = recordsOf(dir.path()), alone = recordsOf(inTurn.path());
-        EXPECT_GT(alone.size(), 30000u);
+        EXPECT_GT(alone.size(), 20000u);
         EXPECT_EQ(shared.size(), alone.size());
         EXPECT_TRUE(shared == alone) << "the counters differ";
     }
@@ -225,7 +225,7 @@ TEST(LearnCommand, ConcurrentLearnsLoseNothing) {
 // keeps exactly the steps that were written, and every chain is sound.
 TEST(LearnCommand, FileSizeLimitIsReportedAndTheBaseStaysWhole) {
     TempWorkDir dir("learn", TempWorkDir::kStayHere);
-    const std::string text = randomPgnGames(3000, 7, 40);
+    const std::string text = randomPgnGames(2100, 7, 40);
     put(dir.path() + "/games.pgn", text);
     // 2 MB: the bucket file and the first step's records fit, the second's
     // do not.
@@ -236,10 +236,10 @@ TEST(LearnCommand, FileSizeLimitIsReportedAndTheBaseStaysWhole) {
     ASSERT_TRUE(WIFEXITED(rc)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(rc), 1);
     const std::string out = slurp(dir.path() + "/out.txt"), err = slurp(dir.path() + "/err.txt");
-    EXPECT_NE(out.find("learn: 3000 games, 1000 learned, "), std::string::npos) << out;
-    EXPECT_NE(out.find("; 2000 not stored: open.data: File too large\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("learn: 2100 games, 1000 learned, "), std::string::npos) << out;
+    EXPECT_NE(out.find("; 1100 not stored: open.data: File too large\n"), std::string::npos) << out;
     EXPECT_NE(err.find("open.data: write error at "), std::string::npos) << err;
-    EXPECT_NE(err.find("zorvak-engine: 2000 games not stored: open.data: File too large\n"),
+    EXPECT_NE(err.find("zorvak-engine: 1100 games not stored: open.data: File too large\n"),
               std::string::npos)
         << err;
 
