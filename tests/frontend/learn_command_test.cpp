@@ -275,4 +275,35 @@ TEST(LearnCommand, FileSizeLimitIsReportedAndTheBaseStaysWhole) {
     EXPECT_EQ(engine(small.path(), "check-base").status, 0);
 }
 
+// check-base on a sound base, a base with a broken link and no base.
+TEST(LearnCommand, CheckBaseSaysWhatItFound) {
+    TempWorkDir dir("learn", TempWorkDir::kStayHere);
+    put(dir.path() + "/games.pgn", collection());
+    ASSERT_EQ(engine(dir.path(), "learn games.pgn --plies 2").status, 0);
+    JobRun r = engine(dir.path(), "check-base .");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "check-base: 3 records, 3 reachable, 3 chains, longest 1\ncheck-base: sound\n");
+
+    // The first record's next field now leads past the end.
+    std::string data = slurp(dir.path() + "/open.data");
+    data[16] = static_cast<char>(0x80);  // 128
+    data[17] = data[18] = data[19] = 0;
+    put(dir.path() + "/open.data", data);
+    r = engine(dir.path(), "check-base");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(" outside the record file (96 bytes)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("check-base: damaged: 1 links outside the record file\n"),
+              std::string::npos)
+        << r.out;
+
+    TempWorkDir empty("learn", TempWorkDir::kStayHere);
+    r = engine(empty.path(), "check-base");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot check the learning base in .: ./open.hash: No such file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(slurp(empty.path() + "/open.data"), "") << "nothing is created";
+}
+
 }  // namespace
