@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "records/big5_texts.h"
+#include "records/learning_index.h"
 #include "records/little_endian.h"
 #include "records/safe_file.h"
 

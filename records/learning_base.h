@@ -49,6 +49,8 @@ inline std::int32_t saturatedCount(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+class LearningIndex;
+
 class LearningBase {
 public:
     static constexpr int kBucketCount = 65536;
@@ -80,7 +82,7 @@ public:
     // Makes the rest of this use a bulk use through index (see the top of
     // this file).  0 when the base is not usable or the walk over its
     // chains finds damage, which is then reported once.
-    int attach(class LearningIndex& index);
+    int attach(LearningIndex& index);
     // Writes the records batched by a bulk use: new records first, then
     // the changed ones and the links, so that a write cut short leaves no
     // link to a missing record.  1 when every byte was written.
@@ -143,7 +145,7 @@ private:
     std::string dataName, hashName;
     std::string failure_;
 
-    class LearningIndex* index_ = nullptr;
+    LearningIndex* index_ = nullptr;
     unsigned char* map_ = nullptr;
     long mapSize_ = 0;
     long appendBase_ = 0;
@@ -162,33 +164,4 @@ private:
     std::int32_t foundNext = -1;
     int payloadLength = 0;
     long walked = 0;
-};
-
-// The keys of one base with their record offsets, and the last record of
-// every chain: what a bulk use needs instead of walking the chains on the
-// disk.  Kept by its owner across uses of the base; each attach() reads
-// only the records other processes appended since the last use (or walks
-// the whole base again when its files were replaced).
-class LearningIndex {
-public:
-    LearningIndex() = default;
-    std::size_t size() const { return count_; }
-
-private:
-    friend class LearningBase;
-    bool sync(LearningBase& base);
-    bool rebuild(LearningBase& base);
-    bool extend(LearningBase& base, long from);
-    std::int32_t find(LearningBase& base, const PositionKey& key) const;
-    void insert(LearningBase& base, std::int32_t offset);
-    void grow(LearningBase& base);
-    void place(std::uint64_t hash, std::uint64_t number);
-    static std::uint64_t hashOf(const unsigned char* key);
-
-    bool valid_ = false;
-    unsigned long dataDev_ = 0, dataIno_ = 0, hashIno_ = 0;
-    long indexedSize_ = 0;
-    std::vector<std::uint64_t> slots_;  // hash tag and record number + 1, 0 empty
-    std::size_t count_ = 0;
-    std::vector<std::int32_t> tail_;  // per bucket, -1 empty
 };

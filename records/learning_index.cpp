@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "records/learning_base.h"
+#include "records/learning_index.h"
+
 #include "records/learning_check.h"
 #include "records/little_endian.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "records/learning_base.h"
+#include "records/learning_index.h"
 #include "records/pgn.h"
 
 struct LearnProgress {
