@@ -146,6 +146,13 @@ void XQControl::update_stats_line() {
     base.open(kLearningBase, LearningBase::Access::kRead);
     base.lookup(*game, stats);
     base.close();
+    // A damaged or unusable base is said once in the pane, not at every
+    // move (and not before the pane can be seen).
+    static std::string told;
+    if (visible() && !base.failure().empty() && base.failure() != told) {
+        told = base.failure();
+        show_message("Learning base: %s\n", told.c_str());
+    }
     std::string text = stats_line_text(stats, (game->ply & 1) == 0);
     if (!text.empty()) stats_line.add(text.c_str());
 }
