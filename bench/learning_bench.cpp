@@ -3,7 +3,7 @@
 // collections of 1,000 to 200,000 random games: the time should grow in
 // step with the games.  Counters: positions stored, and per position the
 // bytes and the read/write calls the process made (from /proc/self/io).
-// Also the PGN reader on one game with many comments.
+// Also the PGN reader on one game with many comments or variations.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -118,5 +118,25 @@ BENCHMARK(BM_PgnComments)
     ->Arg(800000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// One game with many variations, each with a comment and a variation of
+// its own inside, and tag lines of many games: the other parts the reader
+// passes over.
+void BM_PgnVariations(benchmark::State& state) {
+    const long variations = state.range(0);
+    std::string text = "[Event \"variations\"]\n\n1. h2e2 ";
+    for (long i = 0; i < variations; ++i) text += "(1. b0c2 {why} (1. h0g2)) ";
+    text += "h9g7 1-0\n";
+    for (auto _ : state) {
+        PgnReader reader(text);
+        PgnGame game;
+        benchmark::DoNotOptimize(reader.next(game));
+        if (!game.error.empty() || game.game.historyLength != 2)
+            state.SkipWithError("the game was not read whole");
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(text.size()));
+}
+BENCHMARK(BM_PgnVariations)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
