@@ -93,23 +93,29 @@ BENCHMARK(BM_LearnGames)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// One game whose every move is followed by a comment, and a run of
-// comments after its last move.
-void BM_PgnComments(benchmark::State& state) {
-    const long comments = state.range(0);
-    std::string text = "[Event \"comments\"]\n\n1. h2e2 h9g7 ";
-    text.reserve(static_cast<std::size_t>(comments) * 10 + 64);
-    for (long i = 0; i < comments; ++i) text += "{note} ";
-    text += "1-0\n";
+// Reads the one game of text again and again; wanted(game) tells whether
+// it was read whole.
+template <class Whole>
+void readOneGame(benchmark::State& state, const std::string& text, Whole wanted) {
     for (auto _ : state) {
         PgnReader reader(text);
         PgnGame game;
         benchmark::DoNotOptimize(reader.next(game));
-        if (game.comments.size() != 3 || game.game.historyLength != 2)
-            state.SkipWithError("the game was not read whole");
+        if (!wanted(game)) state.SkipWithError("the game was not read whole");
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
                             static_cast<long long>(text.size()));
+}
+
+// One game whose every move is followed by a comment, and a run of
+// comments after its last move.
+void BM_PgnComments(benchmark::State& state) {
+    std::string text = "[Event \"comments\"]\n\n1. h2e2 h9g7 ";
+    for (long i = 0; i < state.range(0); ++i) text += "{note} ";
+    text += "1-0\n";
+    readOneGame(state, text, [](const PgnGame& g) {
+        return g.comments.size() == 3 && g.game.historyLength == 2;
+    });
 }
 BENCHMARK(BM_PgnComments)
     ->Arg(100000)
@@ -120,22 +126,13 @@ BENCHMARK(BM_PgnComments)
     ->Unit(benchmark::kMillisecond);
 
 // One game with many variations, each with a comment and a variation of
-// its own inside, and tag lines of many games: the other parts the reader
-// passes over.
+// its own inside: the other parts the reader passes over.
 void BM_PgnVariations(benchmark::State& state) {
-    const long variations = state.range(0);
     std::string text = "[Event \"variations\"]\n\n1. h2e2 ";
-    for (long i = 0; i < variations; ++i) text += "(1. b0c2 {why} (1. h0g2)) ";
+    for (long i = 0; i < state.range(0); ++i) text += "(1. b0c2 {why} (1. h0g2)) ";
     text += "h9g7 1-0\n";
-    for (auto _ : state) {
-        PgnReader reader(text);
-        PgnGame game;
-        benchmark::DoNotOptimize(reader.next(game));
-        if (!game.error.empty() || game.game.historyLength != 2)
-            state.SkipWithError("the game was not read whole");
-    }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
-                            static_cast<long long>(text.size()));
+    readOneGame(state, text,
+                [](const PgnGame& g) { return g.error.empty() && g.game.historyLength == 2; });
 }
 BENCHMARK(BM_PgnVariations)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
