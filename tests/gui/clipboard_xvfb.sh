@@ -10,6 +10,9 @@ BUILD=$(cd "$1" && pwd)
 
 start_display
 run_bg openbox
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# Announced is not yet ready: a window mapped at once may stay unmanaged.
+sleep 1
 start_app
 APP=${PIDS[-1]}
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"
