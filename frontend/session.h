@@ -15,6 +15,7 @@
 // command and every answer is handled there.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -169,7 +170,7 @@ private:
     Purpose purpose_ = Purpose::Move;
     bool stopAsked_ = false;   // the running search was told to stop
     bool searching_ = false;   // a search was started and not yet answered
-    int told_ = 0;             // iteration lines the running search printed
+    std::atomic<int> told_{0};  // iteration lines the running search printed (its thread counts)
     // The position the running search started from (for the answer).
     XQ searched_;
     SearchLimits pondered_;    // the limits of a UCI ponder, planned at ponderhit
