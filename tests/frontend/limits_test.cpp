@@ -205,6 +205,55 @@ TEST_F(Limits, XboardCommandsDuringASearch) {
     }
 }
 
+// After a stop, "isready" waits for the stopped search's answer: the next
+// search's answer can never be taken for it.
+TEST_F(Limits, ReadyComesAfterTheStoppedSearchsAnswer) {
+    for (const char* dialect : {"uci", "ucci"}) {
+        SCOPED_TRACE(dialect);
+        Engine e(scratch.path());
+        for (const char* l : {dialect, "position startpos", "go infinite", "stop", "isready",
+                              "position startpos moves h2e2", "go depth 3"})
+            e.send(l);
+        std::vector<std::string> answers;
+        std::string second;
+        for (const std::string& l : e.until("readyok"))
+            if (startsWith(l, "bestmove") || l == "readyok") answers.push_back(l.substr(0, l.find(' ')));
+        for (const std::string& l : e.until("bestmove .*"))
+            if (startsWith(l, "bestmove")) second = l;
+        EXPECT_EQ(answers, (std::vector<std::string>{"bestmove", "readyok"}));
+        // The second answer is a move of black, after the cannon's move.
+        XQ g;
+        ASSERT_TRUE(g.makeMove(squareOf(2, 7), squareOf(2, 4), XQ::kValidate));
+        const MoveCode m = parseIccs(second.substr(9, 4));
+        EXPECT_TRUE(m != 0 && g.makeMove(moveFrom(m), moveTo(m), XQ::kValidate)) << second;
+        e.send("quit");
+    }
+}
+
+// A mate in one shows in each dialect's own form.
+TEST_F(Limits, MateScoresInEachDialectsForm) {
+    const std::string fen = "3k5/9/4R4/9/9/9/9/9/9/4K4 w - - 0 1";  // Rd7 mates
+    struct Case {
+        std::vector<std::string> lines;
+        std::string end;
+        std::string mate;  // the score of the last iteration told
+    };
+    const Case cases[] = {
+        {{"uci", "position fen " + fen, "go depth 5"}, "bestmove .*", "score mate 1 "},
+        {{"xboard", "protover 2", "post", "force", "setboard " + fen, "sd 5", "go"},
+         "move .*", " 100001 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        Engine e(scratch.path());
+        for (const std::string& l : c.lines) e.send(l);
+        const std::vector<std::string> lines = e.until(c.end);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE(lines[lines.size() - 2].find(c.mate), std::string::npos) << lines[lines.size() - 2];
+        e.send("quit");
+    }
+}
+
 // The largest resident size of the programs this test has waited for, in KiB.
 long maxChildKiB() {
     rusage usage{};
