@@ -37,10 +37,11 @@ void readInput(EngineSession* session) {
 
 int main(int argc, char** argv) {
     if (argc > 1) return runCommandLine(argc, argv);
-    EngineSession session;
-    // The reader may still wait on standard input when the session ends with
-    // "quit"; the process ends without it.
-    std::thread(readInput, &session).detach();
-    session.run();
+    // The reader may still wait on standard input (or be posting its last
+    // line) when the session ends with "quit": the process ends without it,
+    // and the session it posts to lives until then.
+    static EngineSession* session = new EngineSession;
+    std::thread(readInput, session).detach();
+    session->run();
     return 0;
 }

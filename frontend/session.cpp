@@ -123,18 +123,14 @@ EngineSession::EngineSession(bool useBook)
 EngineSession::~EngineSession() { finishSearch(false); }
 
 void EngineSession::postLine(ReadLine line) {
-    {
-        std::lock_guard<std::mutex> lock(inboxMutex_);
-        lines_.push_back(std::move(line));
-    }
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    lines_.push_back(std::move(line));
     inboxWake_.notify_one();
 }
 
 void EngineSession::postEnd() {
-    {
-        std::lock_guard<std::mutex> lock(inboxMutex_);
-        inputEnded_ = true;
-    }
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    inputEnded_ = true;
     inboxWake_.notify_one();
 }
 

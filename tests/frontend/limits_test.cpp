@@ -261,12 +261,8 @@ long maxChildKiB() {
     return usage.ru_maxrss;
 }
 
-// Runs the engine on input (a file in dir) and answers its output lines.
-std::vector<std::string> runOn(const std::string& dir, const std::string& input) {
-    {
-        std::ofstream in(dir + "/in.txt", std::ios::binary);
-        in << input;
-    }
+// Runs the engine on input.txt of dir and answers its output lines.
+std::vector<std::string> runOnFile(const std::string& dir) {
     const std::string cmd = "cd '" + dir + "' && '" ZORVAK_BINARY_DIR
                             "/zorvak-engine' < in.txt > out.txt 2> err.txt";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -276,34 +272,46 @@ std::vector<std::string> runOn(const std::string& dir, const std::string& input)
     return lines;
 }
 
-// A line of 10 MB, with its line end and without, is refused with one
-// error; the next command is answered; the memory stays as it was.
-TEST_F(Limits, AnOverLongLineIsRefusedWhole) {
-    const std::string huge(10 << 20, 'x');
-    const std::vector<std::string> base = runOn(scratch.path(), "uci\nisready\n");
-    ASSERT_EQ(base.back(), "readyok");
-    const long baseKiB = maxChildKiB();
-    struct Case {
-        std::string input;
-        std::vector<std::string> tail;  // the last lines
-    };
-    const Case cases[] = {
-        {"uci\ngo " + huge + "\nisready\n", {"readyok"}},
-        {"uci\nisready\n" + huge, {"readyok"}},
-    };
-    for (const Case& c : cases) {
-        const std::vector<std::string> lines = runOn(scratch.path(), c.input);
-        int errors = 0;
-        for (const std::string& l : lines) errors += startsWith(l, "info string line too long");
-        EXPECT_EQ(errors, 1);
-        ASSERT_FALSE(lines.empty());
-        for (const std::string& l : lines) EXPECT_LT(l.size(), 300u) << "the line is not echoed whole";
-        if (c.tail[0] == "readyok") {
-            // The command after the long line is answered.
-            EXPECT_TRUE(std::find(lines.begin(), lines.end(), "readyok") != lines.end());
-        }
+// Runs the engine on input (a file in dir) and answers its output lines.
+std::vector<std::string> runOn(const std::string& dir, const std::string& input) {
+    {
+        std::ofstream in(dir + "/in.txt", std::ios::binary);
+        in << input;
     }
-    EXPECT_LT(maxChildKiB() - baseKiB, 4096) << "memory grew with the line";
+    return runOnFile(dir);
+}
+
+// A line of 10 MB, with its line end and without, is refused with one
+// error and the next command is answered; a line three times as long takes
+// no more memory.
+TEST_F(Limits, AnOverLongLineIsRefusedWhole) {
+    // The input is written a piece at a time: the test itself stays small,
+    // and so does the engine's start, a copy of it.
+    const auto run = [this](std::size_t megabytes, bool lineEnd) {
+        {
+            std::ofstream in(scratch.file("in.txt"), std::ios::binary);
+            in << (lineEnd ? "uci\ngo " : "uci\nisready\n");
+            const std::string piece(1 << 20, 'x');
+            for (std::size_t i = 0; i < megabytes; ++i) in << piece;
+            if (lineEnd) in << "\nisready\n";
+        }
+        return runOnFile(scratch.path());
+    };
+    for (bool lineEnd : {true, false}) {
+        SCOPED_TRACE(lineEnd ? "with its line end" : "without a line end");
+        const std::vector<std::string> lines = run(10, lineEnd);
+        int errors = 0;
+        for (const std::string& l : lines) {
+            errors += startsWith(l, "info string line too long");
+            EXPECT_LT(l.size(), 300u) << "the line is not echoed whole";
+        }
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(), "readyok") != lines.end())
+            << "the command after the long line is answered";
+    }
+    const long tenKiB = maxChildKiB();
+    for (bool lineEnd : {true, false}) run(30, lineEnd);
+    EXPECT_LT(maxChildKiB() - tenKiB, 2048) << "memory grew with the line";
 }
 
 // Searches in every dialect leave the empty working directory empty: no
