@@ -88,6 +88,15 @@ constexpr int kMateThreshold = 7999;
 // the side to move is mated); 0 for a score that is no mate.
 int mateMoves(int score);
 
+// A numeric setting of a searcher (a strength level, say), which the front
+// ends offer as an option of that name.
+struct SearcherOption {
+    std::string name;
+    int min = 0;
+    int max = 0;
+    int defaultValue = 0;
+};
+
 class Searcher {
 public:
     using IterationSink = std::function<void(const SearchIteration&)>;
@@ -102,8 +111,10 @@ public:
     virtual SearchOutcome search(const XQ& game, const SearchLimits& limits,
                                  SearchSignals& signals, const IterationSink& onIteration) = 0;
 
-    // A setting of this searcher by name (strength, table sizes); false when
-    // it has none of that name or the value does not fit.  Not while it
+    // The settings this searcher has, which the front ends announce.
+    virtual std::vector<SearcherOption> options() const { return {}; }
+    // A setting of this searcher by name (one of options()); false when it
+    // has none of that name or the value does not fit.  Not while it
     // searches.
     virtual bool setOption(const std::string& name, const std::string& value) {
         (void)name;

@@ -11,6 +11,7 @@
 #include "engine/classic_searcher.h"
 #include "engine/driver.h"
 #include "engine/search.h"
+#include "engine/search_styles.h"
 #include "engine/state.h"
 #include "frontend/bench.h"
 #include "position/coordinates.h"
@@ -285,6 +286,37 @@ void EngineSession::ponderhitCommand() {
     const TimePlan plan = planFor(ponderClock_);
     service_.ponderhit(plan.softMs, plan.hardMs);
     if (plan.hardMs >= 0) announcePlan(plan);
+}
+
+void EngineSession::announceSearchOptions() {
+    const std::vector<std::string> styles = searchStyleNames();
+    std::string vars;
+    for (const std::string& s : styles)
+        vars += (dialect_ == Dialect::Xboard ? (vars.empty() ? " *" : " /// ") : " var ") + s;
+    if (dialect_ == Dialect::Xboard)
+        reply("feature option=\"Style -combo%s\"", vars.c_str());
+    else if (dialect_ == Dialect::Uci)
+        reply("option name Style type combo default %s%s", styles[0].c_str(), vars.c_str());
+    else
+        reply("option style type combo default %s%s", styles[0].c_str(), vars.c_str());
+    for (const SearcherOption& o : service_.searcher().options()) {
+        if (dialect_ == Dialect::Xboard)
+            reply("feature option=\"%s -spin %d %d %d\"", o.name.c_str(), o.defaultValue, o.min, o.max);
+        else if (dialect_ == Dialect::Uci)
+            reply("option name %s type spin default %d min %d max %d", o.name.c_str(), o.defaultValue, o.min,
+                  o.max);
+        else
+            reply("option %s type spin min %d max %d default %d", o.name.c_str(), o.min, o.max,
+                  o.defaultValue);
+    }
+}
+
+bool EngineSession::setStyle(const std::string& style) {
+    std::unique_ptr<Searcher> searcher = makeSearcher(style);
+    if (!searcher) return false;
+    finishSearch(true);
+    service_.setSearcher(std::move(searcher));
+    return true;
 }
 
 void EngineSession::readyCommand() {

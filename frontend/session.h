@@ -117,6 +117,12 @@ private:
     // A go of UCI or UCCI with its limits (and clock, when one is given).
     void goCommand(const SearchLimits& limits, const ClockState* clock);
     void ponderhitCommand();
+    // The Style option and the options of the searcher, in the dialect's
+    // form of an option line.
+    void announceSearchOptions();
+    // "Style": the searcher of that name from the next search on; false for
+    // a name that is none.
+    bool setStyle(const std::string& style);
     // "isready": once a stopped search has been answered.
     void readyCommand();
 

@@ -38,6 +38,7 @@ bool EngineSession::ucciCommand(const std::string& cmd, const std::vector<std::s
         reply("option bookfolder type string default .");
         reply("option moveoverhead type spin min 0 max 5000 default %d",
               static_cast<int>(kDefaultMoveOverheadMs));
+        announceSearchOptions();
         reply("option newgame type button");
         reply("ucciok");
     } else if (cmd == "isready" && rest.empty()) {
@@ -98,9 +99,11 @@ void EngineSession::ucciOption(const std::vector<std::string>& words) {
         bookFolder_ = folder == "." ? "" : folder;
         return;
     }
+    if (words.size() == 2 && words[0] == "style" && setStyle(words[1])) return;
     if (words.size() == 2 && service_.searcher().setOption(words[0], words[1])) return;
     reply("info string usage: setoption puzzle|usebook|ponder|usemillisec true|false, "
-          "setoption moveoverhead MS, setoption bookfolder PATH, or setoption newgame");
+          "setoption moveoverhead MS, setoption bookfolder PATH, setoption style STYLE, or setoption "
+          "newgame");
 }
 
 void EngineSession::ucciBanMoves(const std::vector<std::string>& words) {

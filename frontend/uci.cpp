@@ -47,6 +47,7 @@ bool EngineSession::uciCommand(const std::string& cmd, const std::vector<std::st
         reply("option name Move Overhead type spin default %d min 0 max 5000",
               static_cast<int>(kDefaultMoveOverheadMs));
         reply("option name Puzzle type check default false");
+        announceSearchOptions();
         reply("uciok");
     } else if (cmd == "isready" && rest.empty()) {
         readyCommand();
@@ -93,13 +94,15 @@ void EngineSession::uciOption(const std::vector<std::string>& words) {
         bookFolder_ = value == "." || value == "<empty>" ? "" : value;
     } else if (key == "move overhead" && parseNumber(value, 0, 5000, number)) {
         moveOverheadMs_ = number;
+    } else if (key == "style" && setStyle(v)) {
+        // The searcher of that style from now on.
     } else if (key == "uci_variant" && v == "xiangqi") {
         // The only variant there is.
     } else if (service_.searcher().setOption(name, value)) {
         // The searcher's own.
     } else {
         reply("info string usage: setoption name Ponder|OwnBook|Puzzle value true|false, "
-              "name Book Folder value PATH, name Move Overhead value MS");
+              "name Book Folder value PATH, name Move Overhead value MS, name Style value STYLE");
     }
 }
 

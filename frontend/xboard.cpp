@@ -58,6 +58,7 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
         reply("feature option=\"Book -check 1\"");
         reply("feature option=\"Book Folder -path .\"");
         reply("feature option=\"Move Overhead -spin %d 0 5000\"", static_cast<int>(kDefaultMoveOverheadMs));
+        announceSearchOptions();
         reply("feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
               "myname=\"Zorvak\" variants=\"xiangqi\" done=1");
     } else if (cmd == "new") {
@@ -154,6 +155,8 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
             bookFolder_ = value == "." ? "" : value;
         else if (name == "Move Overhead" && parseNumber(value, 0, 5000, number))
             moveOverheadMs_ = number;
+        else if (name == "Style")
+            setStyle(value) || (badArguments(), true);
         else if (!service_.searcher().setOption(name, value))
             badArguments();
     } else if (cmd == "result") {

@@ -12,6 +12,7 @@
 #include "engine/classic_searcher.h"
 #include "engine/driver.h"
 #include "engine/search_service.h"
+#include "engine/search_styles.h"
 #include "engine/state.h"
 #include "position/fen.h"
 #include "position/legal.h"
@@ -189,6 +190,31 @@ TEST(MateMoves, CountsTheWinnersMoves) {
     EXPECT_EQ(mateMoves(-(kMateValue - 4)), -1);
     EXPECT_EQ(mateMoves(-(kMateValue - 6)), -2);
     EXPECT_EQ(mateMoves(300), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The styles offered name searchers; the default is the first.
+TEST(SearchStyles, EachNameGivesItsSearcher) {
+    const std::vector<std::string> names = searchStyleNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0], "classic");
+    for (const std::string& name : names) {
+        std::unique_ptr<Searcher> s = makeSearcher(name);
+        ASSERT_NE(s, nullptr) << name;
+        SearchService service(std::move(s));
+        SearchOutcome got;
+        SearchService::Callbacks callbacks;
+        callbacks.onResult = [&got](const SearchOutcome& o) { got = o; };
+        SearchLimits limits;
+        limits.depth = 3;
+        service.start(XQ(), limits, callbacks);
+        service.wait();
+        EXPECT_NE(got.move, 0) << name;
+    }
+    EXPECT_EQ(makeSearcher("no such style"), nullptr);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_F(EngineProcess, HandshakeAndQuit) {
                                         "option usebook type check default true",
                                         "option bookfolder type string default .",
                                         "option moveoverhead type spin min 0 max 5000 default 50",
+                                        "option style type combo default classic var classic",
                                         "option newgame type button", "ucciok"}));
     EXPECT_EQ(s.tail, (std::vector<std::string>{"bye"})) << "nothing is read after quit";
 }

@@ -112,7 +112,8 @@ TEST_F(Dialect, Ucci) {
           "option usemillisec type check default false", "option ponder type check default false",
           "option puzzle type check default false", "option usebook type check default true",
           "option bookfolder type string default .",
-          "option moveoverhead type spin min 0 max 5000 default 50", "option newgame type button",
+          "option moveoverhead type spin min 0 max 5000 default 50",
+          "option style type combo default classic var classic", "option newgame type button",
           "ucciok"}},
         {{"setoption usebook false", "setoption newgame", "position startpos moves h2e2"}, {}},
         {{"go depth 5"}, {info + legalPv(), best}},
@@ -168,7 +169,8 @@ TEST_F(Dialect, Uci) {
           "option name OwnBook type check default true",
           "option name Book Folder type string default .",
           "option name Move Overhead type spin default 50 min 0 max 5000",
-          "option name Puzzle type check default false", "uciok"}},
+          "option name Puzzle type check default false",
+          "option name Style type combo default classic var classic", "uciok"}},
         {{"setoption name OwnBook value false", "setoption name UCI_Variant value xiangqi",
           "ucinewgame", "position startpos moves h2e2"},
          {}},
@@ -218,7 +220,8 @@ TEST_F(Dialect, Xboard) {
     const std::vector<Row> rows = {
         {{"xboard", "protover 2"},
          {"feature option=\"Book -check 1\"", "feature option=\"Book Folder -path .\"",
-          "feature option=\"Move Overhead -spin 50 0 5000\"", "feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
+          "feature option=\"Move Overhead -spin 50 0 5000\"", "feature option=\"Style -combo \\*classic\"",
+          "feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
           "myname=\"Zorvak\" variants=\"xiangqi\" done=1"}},
         {{"accepted ping", "option Book=0", "new", "variant xiangqi", "random", "level 40 5 0", "post", "easy",
           "force", "usermove h2e2"},
