@@ -19,7 +19,8 @@ run tc10-uci-maxqi 10 uci /usr/games/maxqi &
 run tc20-xboard-maxqi 20 xboard /usr/games/maxqi &
 run tc20-uci-sjaakii 20 uci /usr/games/sjaakii &
 wait
-for f in "$out"/*.txt; do
+for f in "$out"/tc*.txt; do
   echo "== $(basename "$f" .txt): $(grep -c '^Game ' "$f") games"
-  grep -E '^(Zorvak|Flags)|least left' "$f"
+  grep -A1 '^Zorvak' "$f"
+  grep '^Flags' "$f"
 done
