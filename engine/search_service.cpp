@@ -30,13 +30,6 @@ int allowedMoves(XQ& game, const SearchLimits& limits, MoveCode out[kMaxLegalMov
 
 }  // namespace
 
-int mateMoves(int score) {
-    if (score <= kMateThreshold && score >= -kMateThreshold) return 0;
-    const int plies = kMateValue - (score < 0 ? -score : score);
-    const int moves = std::max(1, (plies - 1) / 2);
-    return score < 0 ? -moves : moves;
-}
-
 SearchService::SearchService(std::unique_ptr<Searcher> searcher)
     : searcher_(std::move(searcher)), thread_(&SearchService::run, this) {}
 
