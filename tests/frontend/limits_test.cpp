@@ -143,13 +143,19 @@ TEST_F(Limits, EachDialectKeepsItsLimits) {
                 EXPECT_TRUE(told.insert(l.substr(0, l.find(" time"))).second) << "told twice: " << l;
                 last = std::stoi(m[1]);
                 const long long nodes = xboard ? std::stoll(m[2]) : field(l, "nodes");
-                if (c.maxNodes) EXPECT_LE(nodes, c.maxNodes) << l;
+                if (c.maxNodes) {
+                    EXPECT_LE(nodes, c.maxNodes) << l;
+                }
             }
             if (*c.plan && std::regex_search(l, std::regex(std::string("time plan: ") + c.plan)))
                 planned = true;
         }
-        if (c.depth) EXPECT_EQ(last, c.depth);
-        if (*c.plan) EXPECT_TRUE(planned);
+        if (c.depth) {
+            EXPECT_EQ(last, c.depth);
+        }
+        if (*c.plan) {
+            EXPECT_TRUE(planned);
+        }
         e.send("quit");
         EXPECT_EQ(e.pipe().wait(), 0);
     }
@@ -198,8 +204,9 @@ TEST_F(Limits, XboardCommandsDuringASearch) {
         }
         e.send("ping 8");
         const std::vector<std::string> after = e.until("pong 8");
-        if (!c.during.empty() && (c.during[0] == "force" || c.during[0] == "new"))
+        if (!c.during.empty() && (c.during[0] == "force" || c.during[0] == "new")) {
             for (const std::string& l : after) EXPECT_FALSE(startsWith(l, "move ")) << l;
+        }
         e.send("quit");
         EXPECT_EQ(e.pipe().wait(), 0);
     }
