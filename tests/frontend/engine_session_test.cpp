@@ -388,6 +388,22 @@ TEST_F(EngineProcess, BenchSevenAndEightSearchTheKnownTree) {
     }
 }
 
+// "bench full" is the full-strength search's signature in the same way: the
+// same count in every run and whatever came before, one answer a position.
+TEST_F(EngineProcess, FullBenchSearchesTheKnownTree) {
+    const Session s = run({"bench full", "position startpos moves h2e2", "go depth 3",
+                           "bench full 10"});
+    ASSERT_EQ(s.replies.size(), 4u);
+    for (std::size_t i : {0u, 3u}) {
+        const std::vector<std::string>& r = s.replies[i];
+        ASSERT_GE(r.size(), 3u);
+        EXPECT_EQ(r[r.size() - 3], "Total nodes: 896396");
+        EXPECT_EQ(std::count_if(r.begin(), r.end(),
+                                [](const std::string& l) { return startsWith(l, "bestmove "); }),
+                  16);
+    }
+}
+
 // A hand-set winning record makes the book play at once.  The mirror image
 // of the move shares its record, so either may come.
 TEST_F(EngineProcess, BookMoveIsPlayedWithoutSearch) {
