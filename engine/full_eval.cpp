@@ -2,6 +2,7 @@
 #include "engine/full_eval.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/movegen.h"
 
@@ -9,12 +10,24 @@ namespace {
 
 constexpr int kPhaseWeight[7] = {0, 0, 0, 2, 4, 2, 0};
 
-struct Phased {
-    int mg = 0;
-    int eg = 0;
-    void add(const PhasedValue& v, int times = 1) {
-        mg += v.mg * times;
-        eg += v.eg * times;
+// The sum the search uses: both parts per side.
+struct ValueSum {
+    int mg[2] = {0, 0};
+    int eg[2] = {0, 0};
+    void add(int side, const PhasedValue& v, int times = 1) {
+        mg[side] += v.mg * times;
+        eg[side] += v.eg * times;
+    }
+};
+
+// The terms for the tuning tool.
+struct FeatureList {
+    const PhasedValue* base;
+    EvalFeature* out;
+    int count = 0;
+    void add(int side, const PhasedValue& v, int times = 1) {
+        if (times == 0 || count >= kMaxEvalFeatures) return;
+        out[count++] = EvalFeature{static_cast<int>(&v - base), side == 0 ? times : -times};
     }
 };
 
@@ -44,87 +57,91 @@ int knightMoves(const XQAI& e, int q, int side) {
     return count;
 }
 
-// Safety of side's king against the other side's pieces, added to side.
-void kingSafety(const XQAI& e, int side, const FullWeights& w, Phased& out) {
+bool nearPalace(int q, int kingRow) {
+    return std::abs(squareRow[q] - kingRow) <= 2 && std::abs(squareCol[q] - 4) <= 2;
+}
+
+// Safety of side's king against the other side's pieces, counted for the
+// other side.
+template <typename Sum>
+void kingSafety(const XQAI& e, int side, const FullWeights& w, Sum& sum) {
     const int king = e.location[2 + side];
     const int enemy = side ^ 1;
     const int kr = squareRow[king], kc = squareCol[king];
     int attackers = 0;
-    for (int code = 12 + enemy; code <= 23; code += 2)
-        if (e.location[code] != kNoSquare) ++attackers;
+    for (int code = 12 + enemy; code <= 23; code += 2) {
+        const int q = e.location[code];
+        if (q == kNoSquare) continue;
+        ++attackers;
+        const int t = pieceType(code);
+        if (t == 3 && nearPalace(q, kr)) sum.add(enemy, w.attackerNearKing);
+        if (t == 4 && squareCol[q] == kc) sum.add(enemy, w.rookOnKingFile);
+        if (t != 5) continue;
+        int between = -1;
+        if (squareCol[q] == kc) between = piecesBetween(e.colBits[kc], squareRow[q], kr);
+        else if (squareRow[q] == kr) between = piecesBetween(e.rowBits[kr], squareCol[q], kc);
+        if (between == 0) sum.add(enemy, w.hollowCannon);
+        else if (between == 2) sum.add(enemy, w.cannonScreen);
+    }
     for (int code = 24 + enemy; code <= 33; code += 2) {
         const int q = e.location[code];
         if (q == kNoSquare) continue;
-        const int row = squareRow[q];
-        const bool crossed = side == 0 ? row <= 4 : row >= 5;
+        const bool crossed = side == 0 ? squareRow[q] <= 4 : squareRow[q] >= 5;
         if (!crossed) continue;
         ++attackers;
-        if (std::abs(row - kr) <= 2 && std::abs(squareCol[q] - 4) <= 2)
-            out.add(w.attackerNearKing, -1);
+        if (nearPalace(q, kr)) sum.add(enemy, w.attackerNearKing);
     }
     int defenders = 0;
     for (int code = 4 + side; code <= 11; code += 2)
         if (e.location[code] != kNoSquare) ++defenders;
-    out.add(w.missingDefender, -(4 - defenders) * attackers);
-
-    for (int code = 16 + enemy; code <= 18 + enemy; code += 2) {
-        const int q = e.location[code];
-        if (q != kNoSquare && squareCol[q] == kc) out.add(w.rookOnKingFile, -1);
-    }
-    for (int code = 20 + enemy; code <= 22 + enemy; code += 2) {
-        const int q = e.location[code];
-        if (q == kNoSquare) continue;
-        int between = -1;
-        if (squareCol[q] == kc) between = piecesBetween(e.colBits[kc], squareRow[q], kr);
-        else if (squareRow[q] == kr) between = piecesBetween(e.rowBits[kr], squareCol[q], kc);
-        if (between == 0) out.add(w.hollowCannon, -1);
-        else if (between == 2) out.add(w.cannonScreen, -1);
-    }
-    for (int code = 12 + enemy; code <= 14 + enemy; code += 2) {
-        const int q = e.location[code];
-        if (q != kNoSquare && std::abs(squareRow[q] - kr) <= 2 && std::abs(squareCol[q] - 4) <= 2)
-            out.add(w.attackerNearKing, -1);
-    }
+    sum.add(enemy, w.missingDefender, (4 - defenders) * attackers);
 }
 
-}  // namespace
-
-EvalParts fullEvalParts(const XQAI& e, const FullWeights& w) {
-    Phased side[2];
+template <typename Sum>
+int evalTerms(const XQAI& e, const FullWeights& w, Sum& sum) {
     int phase = 0;
     for (int code = 2; code <= 33; ++code) {
         const int q = e.location[code];
         if (q == kNoSquare) continue;
         const int s = code & 1;
         const int t = pieceType(code);
-        const int seen = s == 0 ? q : 89 - q;
-        Phased& p = side[s];
-        p.mg += w.piece[t].mg + w.placeMg[t][seen];
-        p.eg += w.piece[t].eg + w.placeEg[t][seen];
+        sum.add(s, w.piece[t]);
+        sum.add(s, w.place[t][s == 0 ? q : 89 - q]);
         phase += kPhaseWeight[t];
         if (t == 4 || t == 5) {
             const int run = emptyRun(e.rowBits[squareRow[q]], squareCol[q], 9) +
                             emptyRun(e.colBits[squareCol[q]], squareRow[q], 10);
-            p.add(t == 4 ? w.rookMobility : w.cannonMobility, run);
+            sum.add(s, t == 4 ? w.rookMobility : w.cannonMobility, run);
         } else if (t == 3) {
-            p.add(w.knightMobility, knightMoves(e, q, s));
+            sum.add(s, w.knightMobility, knightMoves(e, q, s));
         }
     }
     for (int s = 0; s < 2; ++s) {
         if (e.location[4 + s] != kNoSquare && e.location[6 + s] != kNoSquare)
-            side[s].add(w.advisorPair);
+            sum.add(s, w.advisorPair);
         if (e.location[8 + s] != kNoSquare && e.location[10 + s] != kNoSquare)
-            side[s].add(w.elephantPair);
-        if (e.location[2 + s] != kNoSquare) kingSafety(e, s, w, side[s]);
+            sum.add(s, w.elephantPair);
+        if (e.location[2 + s] != kNoSquare) kingSafety(e, s, w, sum);
     }
-    return {side[0].mg - side[1].mg, side[0].eg - side[1].eg, std::min(phase, kFullPhaseMax)};
+    sum.add(e.ply & 1, w.tempo);
+    return std::min(phase, kFullPhaseMax);
 }
 
+}  // namespace
+
 int fullEvaluate(const XQAI& e, const FullWeights& w) {
-    const EvalParts parts = fullEvalParts(e, w);
-    int v = (parts.mg * parts.phase + parts.eg * (kFullPhaseMax - parts.phase)) / kFullPhaseMax;
+    ValueSum sum;
+    const int phase = evalTerms(e, w, sum);
+    const int mg = sum.mg[0] - sum.mg[1], eg = sum.eg[0] - sum.eg[1];
+    int v = (mg * phase + eg * (kFullPhaseMax - phase)) / kFullPhaseMax;
     v = std::clamp(v, -kFullEvalBound, kFullEvalBound);
-    return ((e.ply & 1) ? -v : v) + w.tempo;
+    return (e.ply & 1) ? -v : v;
+}
+
+int fullEvalFeatures(const XQAI& e, EvalFeature* out, int& phase) {
+    FeatureList list{weightArray(kFullWeights), out};
+    phase = evalTerms(e, kFullWeights, list);
+    return list.count;
 }
 
 int fullPieceValue(int type) { return kFullWeights.piece[type].mg; }
