@@ -143,5 +143,3 @@ int fullEvalFeatures(const XQAI& e, EvalFeature* out, int& phase) {
     phase = evalTerms(e, kFullWeights, list);
     return list.count;
 }
-
-int fullPieceValue(int type) { return kFullWeights.piece[type].mg; }

@@ -33,4 +33,4 @@ int fullEvalFeatures(const XQAI& e, EvalFeature* out, int& phase);
 
 // The value of a piece of type t for exchanges (SEE, move ordering, pruning
 // margins): the middle-game piece value.
-int fullPieceValue(int type);
+inline int fullPieceValue(int type) { return kFullWeights.piece[type].mg; }

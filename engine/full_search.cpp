@@ -116,6 +116,14 @@ struct FullSearch::Worker {
     // The main worker's limits.
     FullLimits limits;
     Clock::time_point begin;
+    int completedDepth = 0;
+
+    long long softMs() const {
+        return limits.softWatch ? limits.softWatch->load(std::memory_order_relaxed) : limits.softMs;
+    }
+    long long hardMs() const {
+        return limits.hardWatch ? limits.hardWatch->load(std::memory_order_relaxed) : limits.hardMs;
+    }
 
     Worker(FullSearch& o, int i) : owner(o), index(i) {}
 
@@ -209,7 +217,13 @@ bool FullSearch::Worker::checkStop() {
         owner.stop();
         return stopped = true;
     }
-    if ((n & 1023) == 0 && limits.hardMs >= 0 && elapsedMs() >= limits.hardMs) {
+    if ((n & 1023) != 0) return false;
+    if (limits.stopWatch && limits.stopWatch->load(std::memory_order_relaxed)) {
+        owner.stop();
+        return stopped = true;
+    }
+    const long long hard = hardMs();
+    if (hard >= 0 && completedDepth >= limits.leastDepth && elapsedMs() >= hard) {
         owner.stop();
         return stopped = true;
     }
@@ -293,12 +307,13 @@ int FullSearch::Worker::quiesce(int alpha, int beta, int qdepth) {
     pvLength[d] = 0;
     if (checkStop()) return 0;
     nodes.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t k = key();
+    owner.table_.prefetch(k);
     if (d > selDepth) selDepth = d;
     const bool check = inCheck(pos);
     checkAt[pos.ply] = check;
     if (d >= kFullMaxPly - 1 || pos.ply >= XQ::kHistoryCapacity - 2) return fullEvaluate(pos);
 
-    const std::uint64_t k = key();
     TableHit hit;
     const bool found = owner.table_.probe(k, hit);
     if (found) {
@@ -370,6 +385,8 @@ int FullSearch::Worker::search(int alpha, int beta, int depth, bool cutNode, boo
     pvLength[d] = 0;
     if (checkStop()) return 0;
     nodes.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t k = key();
+    owner.table_.prefetch(k);
     if (d > selDepth) selDepth = d;
     const bool check = inCheck(pos);
     checkAt[pos.ply] = check;
@@ -383,7 +400,6 @@ int FullSearch::Worker::search(int alpha, int beta, int depth, bool cutNode, boo
     beta = std::min(beta, mateIn(d + 1));
     if (alpha >= beta) return alpha;
 
-    const std::uint64_t k = key();
     TableHit hit;
     const bool found = owner.table_.probe(k, hit);
     const MoveCode hashMove = found ? hit.move : 0;
@@ -637,11 +653,18 @@ void FullSearch::Worker::iterate(FullReport& out, const IterationSink* sink, boo
         }
         if (stopped) break;
         if (!main) continue;
-        if (owner.finish_.load(std::memory_order_relaxed)) break;
-        if (limits.softMs >= 0 && elapsedMs() >= limits.softMs) break;
+        completedDepth = depth;
+        if (limits.stopWatch && limits.stopWatch->load(std::memory_order_relaxed)) break;
+        const long long soft = softMs();
+        const bool leastDone = depth >= limits.leastDepth;
+        if (leastDone && owner.finish_.load(std::memory_order_relaxed)) break;
+        if (leastDone && soft >= 0 && elapsedMs() >= soft) break;
         // A mate found and proved to this depth needs no deeper look.
-        if (std::abs(score) >= kMateIn && depth >= 2 * (kMateScore - std::abs(score)) + 2) break;
-        if (rootCount == 1 && depth >= 8 && limits.softMs >= 0) break;
+        const int matePlies = kMateScore - std::abs(score);
+        if (std::abs(score) >= kMateIn && depth >= 2 * matePlies + 2) break;
+        if (limits.mateMoves > 0 && score >= kMateIn && (matePlies + 1) / 2 <= limits.mateMoves)
+            break;
+        if (rootCount == 1 && depth >= 8 && soft >= 0) break;
     }
 }
 
@@ -691,31 +714,42 @@ FullResult FullSearch::search(const XQ& game, const FullLimits& limits, Iteratio
         const std::uint64_t budget = fullLevelNodes(level_);
         own.nodes = own.nodes ? std::min(own.nodes, budget) : budget;
     }
-    const Clock::time_point begin = Clock::now();
+    const Clock::time_point begin = limits.start == Clock::time_point{} ? Clock::now() : limits.start;
     for (int i = 0; i < threads; ++i) {
         Worker& w = *workers_[static_cast<std::size_t>(i)];
         w.nodes.store(0, std::memory_order_relaxed);
         w.stopped = false;
         w.limits = own;
         w.begin = begin;
+        w.completedDepth = 0;
         std::memset(w.killers, 0, sizeof w.killers);
         if (!w.load(game)) return result;
     }
     Worker& main = *workers_[0];
-    // The legal moves of the root, in the generators' order.
+    // The legal moves of the root, in the generators' order, as far as the
+    // limits allow them; when they allow none, all of them.
     MoveBuckets buckets;
     generateOpenMoves(main.pos, buckets);
-    main.rootCount = 0;
-    for (int b = 0; b < kBucketCount; ++b)
-        for (int j = 0; j < buckets.count[b]; ++j) {
-            const MoveCode m = buckets.moves[b][j];
-            if (!main.makeLegal(m)) continue;
-            main.pos.unmakeMove();
-            RootEntry& r = main.roots[main.rootCount++];
-            r = RootEntry{};
-            r.move = m;
-            r.score = -kInfinity;
-        }
+    auto listed = [](MoveCode m, const MoveCode* list, int count) {
+        return std::find(list, list + count, m) != list + count;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        main.rootCount = 0;
+        for (int b = 0; b < kBucketCount; ++b)
+            for (int j = 0; j < buckets.count[b]; ++j) {
+                const MoveCode m = buckets.moves[b][j];
+                if (pass == 0 && ((limits.onlyCount > 0 && !listed(m, limits.onlyMoves, limits.onlyCount)) ||
+                                  listed(m, limits.bannedMoves, limits.bannedCount)))
+                    continue;
+                if (!main.makeLegal(m)) continue;
+                main.pos.unmakeMove();
+                RootEntry& r = main.roots[main.rootCount++];
+                r = RootEntry{};
+                r.move = m;
+                r.score = -kInfinity;
+            }
+        if (main.rootCount > 0) break;
+    }
     if (main.rootCount == 0) {
         result.report.score = matedIn(0);
         return result;

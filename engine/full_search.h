@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,9 +39,23 @@ int fullLevelNoise(int level);
 
 struct FullLimits {
     int depth = 0;               // last iteration; 0 = kFullMaxDepth
+    int leastDepth = 0;          // neither time limit ends the search before this depth
     std::uint64_t nodes = 0;     // stop after this many nodes; 0 none
     long long softMs = -1;       // no new iteration after this; -1 none
     long long hardMs = -1;       // stop when this has passed; -1 none
+    int mateMoves = 0;           // stop at a mate in at most this many moves; 0 none
+    // Only these root moves (count 0: all), never these.
+    const MoveCode* onlyMoves = nullptr;
+    int onlyCount = 0;
+    const MoveCode* bannedMoves = nullptr;
+    int bannedCount = 0;
+    // When given, the times are read from here at every check instead (another
+    // thread may change them while the search runs), counted from start, and
+    // stop ends the search as stop() does.
+    const std::atomic<long long>* softWatch = nullptr;
+    const std::atomic<long long>* hardWatch = nullptr;
+    const std::atomic<bool>* stopWatch = nullptr;
+    std::chrono::steady_clock::time_point start{};
 };
 
 // One finished iteration (or the search's final state) as the front ends

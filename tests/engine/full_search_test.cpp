@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +211,86 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// No time at all, yet the least depth is searched in full.
+TEST(FullSearch, LeastDepthOutlastsTheClock) {
+    FullSearch search;
+    FullLimits l;
+    l.hardMs = 0;
+    l.softMs = 0;
+    l.leastDepth = 6;
+    const FullResult r = search.search(gameOf(kStartFen), l);
+    EXPECT_GE(r.report.depth, 6);
+}
+
+// A mate within the asked number of moves ends the search at once; the
+// same position searched to depth 12 without the limit goes on.
+TEST(FullSearch, MateLimitEndsTheSearch) {
+    FullSearch search;
+    FullLimits l;
+    l.mateMoves = 3;
+    l.depth = 12;
+    const FullResult r = search.search(gameOf("3ak4/4a4/9/9/9/9/9/9/9/RR2K4 w"), l);
+    EXPECT_EQ(kMateScore - 5, r.report.score);
+    EXPECT_LT(r.report.depth, 12);
+}
+
+TEST(FullSearch, RootMovesAsTheLimitsAllow) {
+    FullSearch search;
+    const XQ g = gameOf(kStartFen);
+    const MoveCode only[] = {iccs("a3a4"), iccs("i3i4")};
+    FullLimits l = depthLimit(4);
+    l.onlyMoves = only;
+    l.onlyCount = 2;
+    const MoveCode chosen = search.search(g, l).move;
+    EXPECT_TRUE(chosen == only[0] || chosen == only[1]) << iccsText(chosen);
+    // Banning the best move makes another the choice.
+    const MoveCode best = search.search(g, depthLimit(4)).move;
+    FullLimits banned = depthLimit(4);
+    banned.bannedMoves = &best;
+    banned.bannedCount = 1;
+    const MoveCode other = search.search(g, banned).move;
+    EXPECT_NE(best, other);
+    EXPECT_TRUE(legalAt(g, other));
+    // Banning every move leaves them all.
+    FullLimits none = depthLimit(2);
+    none.onlyMoves = only;
+    none.onlyCount = 1;
+    none.bannedMoves = only;
+    none.bannedCount = 1;
+    EXPECT_TRUE(legalAt(g, search.search(g, none).move));
+}
+
+// Times and a stop read from another thread's words while the search runs.
+TEST(FullSearch, WatchedWordsEndTheSearch) {
+    FullSearch search;
+    std::atomic<long long> soft{-1}, hard{-1};
+    std::atomic<bool> stop{false};
+    FullLimits l;
+    l.softWatch = &soft;
+    l.hardWatch = &hard;
+    l.stopWatch = &stop;
+    l.start = std::chrono::steady_clock::now();
+    std::thread other([&] {
+        while (search.currentDepth() < 3) std::this_thread::yield();
+        stop.store(true);
+    });
+    const FullResult r = search.search(gameOf(kStartFen), l);
+    other.join();
+    EXPECT_TRUE(legalAt(gameOf(kStartFen), r.move));
+    EXPECT_LT(r.report.depth, kFullMaxDepth);
+    // A hard limit set while it runs, counted from the start.
+    std::thread late([&] {
+        while (search.currentDepth() < 3) std::this_thread::yield();
+        hard.store(1);
+    });
+    stop.store(false);
+    l.start = std::chrono::steady_clock::now();
+    const FullResult h = search.search(gameOf(kStartFen), l);
+    late.join();
+    EXPECT_TRUE(legalAt(gameOf(kStartFen), h.move));
+    EXPECT_LT(h.report.depth, kFullMaxDepth);
+}
 
 TEST(FullSearch, ThreadsShareTheWorkAndAnswerLegally) {
     FullSearch search;
