@@ -163,12 +163,13 @@ bool write(const std::string& path, const FullWeights& w) {
 int fitWeights(const std::vector<std::string>& args) {
     const std::vector<std::string> files = positional(args);
     if (files.empty()) {
-        std::fprintf(stderr, "usage: zorvak-tune fit DATA... [--rounds R] [--out FILE]\n");
+        std::fprintf(stderr, "usage: zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]\n");
         return 2;
     }
     const int rounds = std::atoi(option(args, "rounds", "300").c_str());
     const std::string out = option(args, "out", "full_weights.cpp");
     const double rate = std::atof(option(args, "rate", "1.0").c_str());
+    const double lambda = std::atof(option(args, "lambda", "1e-7").c_str());
     auto e = std::make_unique<XQAI>();
     Data data;
     for (const std::string& file : files)
@@ -185,12 +186,18 @@ int fitWeights(const std::vector<std::string>& args) {
     const double k = fitScale(data, p);
     std::fprintf(stderr, "scale %.4f, error %.6f\n", k, error(data, p, k, nullptr));
 
-    // Adam over every weight but the king's value, which both sides always have.
+    // Adam over every weight but the king's value, which both sides always
+    // have.  Each weight is held toward its starting value (lambda times the
+    // squared distance), so that terms the games say little about, or that
+    // stand for the same thing as others (a pair and its two pieces), keep
+    // their meaning.
+    const Params start = p;
     Params m(p.size(), 0.0), v(p.size(), 0.0), g;
     const double b1 = 0.9, b2 = 0.999;
     for (int r = 1; r <= rounds; ++r) {
         const double err = error(data, p, k, &g);
         for (std::size_t i = 2; i < p.size(); ++i) {
+            g[i] += 2 * lambda * (p[i] - start[i]);
             m[i] = b1 * m[i] + (1 - b1) * g[i];
             v[i] = b2 * v[i] + (1 - b2) * g[i] * g[i];
             const double mh = m[i] / (1 - std::pow(b1, r)), vh = v[i] / (1 - std::pow(b2, r));

@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "fit") return fitWeights({args.begin() + 1, args.end()});
     std::fprintf(stderr,
                  "usage: zorvak-tune play GAMES OUT [--nodes N] [--workers W] [--seed S]\n"
-                 "       zorvak-tune fit DATA... [--rounds R] [--out FILE]\n");
+                 "       zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]\n");
     return 2;
 }

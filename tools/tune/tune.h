@@ -3,7 +3,7 @@
 //     plays GAMES games of the full search against itself and writes one
 //     line per kept position: its FEN text and the game's result for red
 //     (1, 0.5 or 0).
-//   zorvak-tune fit DATA... [--rounds R] [--out FILE]
+//   zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]
 //     fits the weights to the results (a logistic model of the value, as
 //     Texel's method does) and writes them as the source of full_weights.
 #pragma once
