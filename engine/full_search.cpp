@@ -615,7 +615,10 @@ void FullSearch::Worker::iterate(FullReport& out, const IterationSink* sink, boo
     for (int depth = 1 + (main ? 0 : (index & 1)); depth <= maxDepth; ++depth) {
         rootDepth = depth;
         selDepth = 0;
-        if (main) owner.currentDepth_.store(depth, std::memory_order_relaxed);
+        if (main) {
+            owner.currentDepth_.store(depth, std::memory_order_relaxed);
+            if (limits.depthOut) limits.depthOut->store(depth, std::memory_order_relaxed);
+        }
         for (int i = 0; i < rootCount; ++i) roots[i].previous = roots[i].score;
         int delta = 24;
         int alpha = -kInfinity, beta = kInfinity;

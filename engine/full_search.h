@@ -52,10 +52,12 @@ struct FullLimits {
     // When given, the times are read from here at every check instead (another
     // thread may change them while the search runs), counted from start, and
     // stop ends the search as stop() does.
-    const std::atomic<long long>* softWatch = nullptr;
-    const std::atomic<long long>* hardWatch = nullptr;
+    const std::atomic<std::int64_t>* softWatch = nullptr;
+    const std::atomic<std::int64_t>* hardWatch = nullptr;
     const std::atomic<bool>* stopWatch = nullptr;
     std::chrono::steady_clock::time_point start{};
+    // When given, the depth of each iteration as it begins, for displays.
+    std::atomic<int>* depthOut = nullptr;
 };
 
 // One finished iteration (or the search's final state) as the front ends

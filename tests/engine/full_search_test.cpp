@@ -264,15 +264,17 @@ TEST(FullSearch, RootMovesAsTheLimitsAllow) {
 // Times and a stop read from another thread's words while the search runs.
 TEST(FullSearch, WatchedWordsEndTheSearch) {
     FullSearch search;
-    std::atomic<long long> soft{-1}, hard{-1};
+    std::atomic<std::int64_t> soft{-1}, hard{-1};
+    std::atomic<int> depth{0};
     std::atomic<bool> stop{false};
     FullLimits l;
     l.softWatch = &soft;
     l.hardWatch = &hard;
     l.stopWatch = &stop;
+    l.depthOut = &depth;
     l.start = std::chrono::steady_clock::now();
     std::thread other([&] {
-        while (search.currentDepth() < 3) std::this_thread::yield();
+        while (depth.load() < 3) std::this_thread::yield();
         stop.store(true);
     });
     const FullResult r = search.search(gameOf(kStartFen), l);
