@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "play") return selfPlay({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "fit") return fitWeights({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "ladder") return levelLadder({args.begin() + 1, args.end()});
     std::fprintf(stderr,
                  "usage: zorvak-tune play GAMES OUT [--nodes N] [--workers W] [--seed S]\n"
-                 "       zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]\n");
+                 "       zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]\n"
+                 "       zorvak-tune ladder GAMES [--from L] [--to L] [--workers W]\n");
     return 2;
 }

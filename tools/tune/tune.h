@@ -6,6 +6,8 @@
 //   zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]
 //     fits the weights to the results (a logistic model of the value, as
 //     Texel's method does) and writes them as the source of full_weights.
+//   zorvak-tune ladder GAMES [--from L] [--to L] [--workers W]
+//     plays each level against the next one up and prints the Elo steps.
 #pragma once
 
 #include <string>
@@ -13,6 +15,7 @@
 
 int selfPlay(const std::vector<std::string>& args);
 int fitWeights(const std::vector<std::string>& args);
+int levelLadder(const std::vector<std::string>& args);
 
 // The value after --name in args, or fallback.
 std::string option(const std::vector<std::string>& args, const std::string& name,
