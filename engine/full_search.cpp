@@ -117,6 +117,22 @@ struct FullSearch::Worker {
     FullLimits limits;
     Clock::time_point begin;
     int completedDepth = 0;
+    // Whether the side to move is in check, as the parent found out after
+    // making its move: for the position with this key.
+    std::uint64_t checkKnownKey = 0;
+    bool checkKnown = false;
+
+    // The side to move stands in check (known from the parent when it can be).
+    bool sideInCheck() const {
+        return checkKnownKey == pos.plyKey[pos.ply] && pos.ply > rootPly ? checkKnown
+                                                                          : inCheck(pos);
+    }
+    // The same, to be told to the child just made.
+    bool childInCheck() {
+        checkKnown = inCheck(pos);
+        checkKnownKey = pos.plyKey[pos.ply];
+        return checkKnown;
+    }
 
     long long softMs() const {
         return limits.softWatch ? limits.softWatch->load(std::memory_order_relaxed) : limits.softMs;
@@ -310,7 +326,7 @@ int FullSearch::Worker::quiesce(int alpha, int beta, int qdepth) {
     const std::uint64_t k = key();
     owner.table_.prefetch(k);
     if (d > selDepth) selDepth = d;
-    const bool check = inCheck(pos);
+    const bool check = sideInCheck();
     checkAt[pos.ply] = check;
     if (d >= kFullMaxPly - 1 || pos.ply >= XQ::kHistoryCapacity - 2) return fullEvaluate(pos);
 
@@ -388,7 +404,7 @@ int FullSearch::Worker::search(int alpha, int beta, int depth, bool cutNode, boo
     const std::uint64_t k = key();
     owner.table_.prefetch(k);
     if (d > selDepth) selDepth = d;
-    const bool check = inCheck(pos);
+    const bool check = sideInCheck();
     checkAt[pos.ply] = check;
     if (d >= kFullMaxPly - 2 || pos.ply >= XQ::kHistoryCapacity - 2) return fullEvaluate(pos);
 
@@ -509,7 +525,7 @@ int FullSearch::Worker::search(int alpha, int beta, int depth, bool cutNode, boo
 
         if (!makeLegal(m)) continue;
         ++legal;
-        const bool givesCheck = inCheck(pos);
+        const bool givesCheck = childInCheck();
         // Checks are followed one ply further, while the line is not yet
         // twice the iteration's depth.
         const int extension = givesCheck && d < 2 * rootDepth ? 1 : 0;
@@ -564,7 +580,7 @@ int FullSearch::Worker::searchRoot(int alpha, int beta, int depth, bool exactAll
         RootEntry& r = roots[i];
         const std::uint64_t before = nodes.load(std::memory_order_relaxed);
         makeLegal(r.move);  // the root list holds only legal moves
-        const bool givesCheck = inCheck(pos);
+        const bool givesCheck = childInCheck();
         const int newDepth = depth - 1 + (givesCheck ? 1 : 0);
         int v;
         const int a = exactAll ? alpha0 : alpha;
