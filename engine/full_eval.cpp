@@ -106,7 +106,9 @@ int evalTerms(const XQAI& e, const FullWeights& w, Sum& sum) {
         const int s = code & 1;
         const int t = pieceType(code);
         sum.add(s, w.piece[t]);
-        sum.add(s, w.place[t][s == 0 ? q : 89 - q]);
+        // Black reads the table with the rows turned round; left and right
+        // are alike for both.
+        sum.add(s, w.place[t][s == 0 ? q : (9 - squareRow[q]) * 9 + squareCol[q]]);
         phase += kPhaseWeight[t];
         if (t == 4 || t == 5) {
             const int run = emptyRun(e.rowBits[squareRow[q]], squareCol[q], 9) +

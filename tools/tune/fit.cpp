@@ -109,6 +109,19 @@ double error(const Data& d, const Params& p, double k, Params* grad) {
     return total / static_cast<double>(n);
 }
 
+// The board's left and right are alike: a placement and its mirror across
+// the middle file keep one value.
+void symmetrize(Params& p) {
+    for (int t = 0; t < 7; ++t)
+        for (int row = 0; row < 10; ++row)
+            for (int col = 0; col < 4; ++col)
+                for (int part = 0; part < 2; ++part) {
+                    const std::size_t a = 2 * static_cast<std::size_t>(7 + t * 90 + row * 9 + col) + part;
+                    const std::size_t b = 2 * static_cast<std::size_t>(7 + t * 90 + row * 9 + 8 - col) + part;
+                    p[a] = p[b] = (p[a] + p[b]) / 2;
+                }
+}
+
 double fitScale(const Data& d, const Params& p) {
     double lo = 0.05, hi = 3.0;
     for (int i = 0; i < 30; ++i) {
@@ -203,6 +216,7 @@ int fitWeights(const std::vector<std::string>& args) {
             const double mh = m[i] / (1 - std::pow(b1, r)), vh = v[i] / (1 - std::pow(b2, r));
             p[i] -= rate * mh / (std::sqrt(vh) + 1e-12);
         }
+        symmetrize(p);
         if (r % 25 == 0 || r == rounds) std::fprintf(stderr, "round %d: error %.6f\n", r, err);
     }
 
