@@ -9,12 +9,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "frontend/learn_command.h"
 #include "frontend/session.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zorvak-engine %s\n", ZORVAK_VERSION);
+        return 0;
+    }
     if (argc > 1) return runCommandLine(argc, argv);
     EngineSession session;
     std::string pending;
