@@ -702,7 +702,7 @@ void FullSearch::setThreads(int threads) {
 void FullSearch::setLevel(int level) { level_ = std::clamp(level, kFullLowestLevel, kFullTopLevel); }
 
 void FullSearch::clear() {
-    table_.clear();
+    if (table_.megabytes()) table_.clear();
     for (auto& w : workers_) {
         w->clearHistory();
         std::memset(w->killers, 0, sizeof w->killers);
@@ -725,6 +725,8 @@ FullResult FullSearch::search(const XQ& game, const FullLimits& limits, Iteratio
     stop_.store(false, std::memory_order_relaxed);
     finish_.store(false, std::memory_order_relaxed);
     currentDepth_.store(0, std::memory_order_relaxed);
+    if (table_.megabytes() == 0 && !table_.resize(FullTable::kDefaultMegabytes))
+        table_.resize(1);
     table_.newSearch();
     // The lower levels search alone, so that their node budget is exact.
     const int threads = level_ < kFullTopLevel ? 1 : threadCount_;

@@ -87,7 +87,9 @@ public:
 
     // Not while a search runs.
     bool setHashMegabytes(int megabytes) { return table_.resize(megabytes); }
-    int hashMegabytes() const { return table_.megabytes(); }
+    int hashMegabytes() const {
+        return table_.megabytes() ? table_.megabytes() : FullTable::kDefaultMegabytes;
+    }
     void setThreads(int threads);  // 1..kMaxThreads, clamped
     int threads() const { return threadCount_; }
     void setLevel(int level);      // kFullLowestLevel..kFullTopLevel, clamped

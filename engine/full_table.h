@@ -25,11 +25,13 @@ public:
     static constexpr int kDefaultMegabytes = 64;
     static constexpr int kMaxMegabytes = 4096;
 
-    FullTable() { resize(kDefaultMegabytes); }
+    // The memory is had at the first resize (a search without one sizes the
+    // table kDefaultMegabytes first), so that an unused table costs nothing.
+    FullTable() = default;
     // Sizes the table (1..kMaxMegabytes, clamped) and empties it.  Returns
     // false and keeps the old table when the memory cannot be had.
     bool resize(int megabytes);
-    int megabytes() const { return megabytes_; }
+    int megabytes() const { return megabytes_; }  // 0 before the first resize
     void clear();
     // A new search: entries of older searches give way first.
     void newSearch() { generation_ = static_cast<std::uint8_t>((generation_ + 1) & 63); }
