@@ -69,19 +69,27 @@ void kingSafety(const XQAI& e, int side, const FullWeights& w, Sum& sum) {
     const int enemy = side ^ 1;
     const int kr = squareRow[king], kc = squareCol[king];
     int attackers = 0;
+    int atKing = 0;  // pieces by the palace or aimed at the king
     for (int code = 12 + enemy; code <= 23; code += 2) {
         const int q = e.location[code];
         if (q == kNoSquare) continue;
         ++attackers;
         const int t = pieceType(code);
-        if (t == 3 && nearPalace(q, kr)) sum.add(enemy, w.attackerNearKing);
-        if (t == 4 && squareCol[q] == kc) sum.add(enemy, w.rookOnKingFile);
+        if (t == 3 && nearPalace(q, kr)) {
+            sum.add(enemy, w.attackerNearKing);
+            ++atKing;
+        }
+        if (t == 4 && (squareCol[q] == kc || nearPalace(q, kr))) {
+            if (squareCol[q] == kc) sum.add(enemy, w.rookOnKingFile);
+            ++atKing;
+        }
         if (t != 5) continue;
         int between = -1;
         if (squareCol[q] == kc) between = piecesBetween(e.colBits[kc], squareRow[q], kr);
         else if (squareRow[q] == kr) between = piecesBetween(e.rowBits[kr], squareCol[q], kc);
         if (between == 0) sum.add(enemy, w.hollowCannon);
         else if (between == 2) sum.add(enemy, w.cannonScreen);
+        atKing += between >= 0 && between <= 2;
     }
     for (int code = 24 + enemy; code <= 33; code += 2) {
         const int q = e.location[code];
@@ -89,8 +97,13 @@ void kingSafety(const XQAI& e, int side, const FullWeights& w, Sum& sum) {
         const bool crossed = side == 0 ? squareRow[q] <= 4 : squareRow[q] >= 5;
         if (!crossed) continue;
         ++attackers;
-        if (nearPalace(q, kr)) sum.add(enemy, w.attackerNearKing);
+        if (nearPalace(q, kr)) {
+            sum.add(enemy, w.attackerNearKing);
+            ++atKing;
+        }
     }
+    // Attackers together are worth more than each alone.
+    sum.add(enemy, w.attackPairs, atKing * (atKing - 1) / 2);
     int defenders = 0;
     for (int code = 4 + side; code <= 11; code += 2)
         if (e.location[code] != kNoSquare) ++defenders;

@@ -28,6 +28,7 @@ struct FullWeights {
     PhasedValue hollowCannon;    // an enemy cannon on the king's line, nothing between
     PhasedValue attackerNearKing;  // an enemy knight or crossed pawn by the palace
     PhasedValue tempo;           // for the side to move
+    PhasedValue attackPairs;     // per pair of pieces at the enemy king (by the palace or aimed at it)
 };
 
 constexpr int kFullWeightCount = static_cast<int>(sizeof(FullWeights) / sizeof(PhasedValue));

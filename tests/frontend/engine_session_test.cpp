@@ -397,7 +397,7 @@ TEST_F(EngineProcess, FullBenchSearchesTheKnownTree) {
     for (std::size_t i : {0u, 3u}) {
         const std::vector<std::string>& r = s.replies[i];
         ASSERT_GE(r.size(), 3u);
-        EXPECT_EQ(r[r.size() - 3], "Total nodes: 865008");
+        EXPECT_EQ(r[r.size() - 3], "Total nodes: 930144");
         EXPECT_EQ(std::count_if(r.begin(), r.end(),
                                 [](const std::string& l) { return startsWith(l, "bestmove "); }),
                   16);

@@ -136,7 +136,7 @@ const char* const kKinds[7] = {"king", "advisor", "elephant", "knight", "rook", 
 const char* const kScalarNames[kFullScalarWeights] = {
     "rook mobility", "knight mobility", "cannon mobility", "advisor pair",
     "elephant pair", "missing defender", "rook on the king's file", "cannon screen",
-    "hollow cannon", "attacker near the king", "tempo"};
+    "hollow cannon", "attacker near the king", "tempo", "attack pairs"};
 
 bool write(const std::string& path, const FullWeights& w) {
     FILE* f = std::fopen(path.c_str(), "w");
