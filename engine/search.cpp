@@ -154,6 +154,10 @@ inline bool kingAttacked(const XQAI& e, int K, int attacker) {
 
 }  // namespace
 
+bool squareAttackedBy(const XQAI& e, int square, int attacker) {
+    return kingAttacked(e, square, attacker);
+}
+
 bool canCaptureKing(const XQAI& e) {
     const int side = e.ply & 1;
     const int king = e.location[2 + (side ^ 1)];

@@ -22,5 +22,8 @@ int quiesce(XQAI& e, int qdepth, int alpha, int beta);
 int isInCheck(XQAI& e, int n);
 // True when the side to move can capture the enemy king now.
 bool canCaptureKing(const XQAI& e);
+// True when a knight, rook, cannon or pawn of attacker could take a piece on
+// square (kings, advisors and elephants are not asked).
+bool squareAttackedBy(const XQAI& e, int square, int attacker);
 // Moves entry i of the root list forward past the entries it now beats.
 void promoteRootMove(int i);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/full_search.h"
 #include "engine/state.h"
+#include "position/coordinates.h"
 #include "frontend/session.h"
 
 // Openings, middle games, endgames, positions in check and kings on one file.
@@ -35,6 +37,23 @@ const char* const kBenchPositions[] = {
 };
 const int kBenchPositionCount = sizeof kBenchPositions / sizeof kBenchPositions[0];
 
+namespace {
+
+void benchSummary(std::uint64_t nodes, long long ms) {
+    reply("Total nodes: %llu", static_cast<unsigned long long>(nodes));
+    reply("Time (ms): %lld", ms);
+    reply("Nodes/second: %llu",
+          static_cast<unsigned long long>(nodes * 1000ULL / (ms > 0 ? ms : 1)));
+}
+
+long long msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 t0)
+        .count();
+}
+
+}  // namespace
+
 std::uint64_t runBench(int depth) {
     const int savedPuzzle = engineState.puzzleMode;
 
@@ -49,14 +68,38 @@ std::uint64_t runBench(int depth) {
         if (!fresh.setPosition(splitWords(kBenchPositions[k]))) continue;
         const auto t0 = std::chrono::steady_clock::now();
         nodes += fresh.go(depth);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms += std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
+        ms += msSince(t0);
     }
 
     engineState.puzzleMode = savedPuzzle;
-    reply("Total nodes: %llu", static_cast<unsigned long long>(nodes));
-    reply("Time (ms): %lld", ms);
-    reply("Nodes/second: %llu",
-          static_cast<unsigned long long>(nodes * 1000ULL / (ms > 0 ? ms : 1)));
+    benchSummary(nodes, ms);
+    return nodes;
+}
+
+std::uint64_t runFullBench(int depth) {
+    // A table of its own, small enough to empty quickly; the count depends
+    // on nothing the session did before.
+    FullSearch search;
+    search.setHashMegabytes(16);
+    FullLimits limits;
+    limits.depth = depth;
+    std::uint64_t nodes = 0;
+    long long ms = 0;
+    for (int k = 0; k < kBenchPositionCount; ++k) {
+        EngineSession fresh(false);
+        reply("info string bench position %d: %s", k + 1, kBenchPositions[k]);
+        if (!fresh.setPosition(splitWords(kBenchPositions[k]))) continue;
+        search.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        const FullResult r = search.search(fresh.game(), limits);
+        ms += msSince(t0);
+        nodes += r.report.nodes;
+        reply("%s", infoLine(true, r.report.depth, r.report.score, r.report.nodes,
+                             r.report.milliseconds, r.report.pv)
+                        .c_str());
+        if (r.move) reply("bestmove %s", iccsText(r.move).c_str());
+        else reply("nobestmove");
+    }
+    benchSummary(nodes, ms);
     return nodes;
 }

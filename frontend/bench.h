@@ -14,3 +14,8 @@ extern const int kBenchPositionCount;
 // Runs the bench at the given depth and prints its lines; answers the total
 // node count.
 std::uint64_t runBench(int depth);
+
+// The same positions searched by the full-strength search (one thread, its
+// table emptied before each position).
+constexpr int kDefaultFullBenchDepth = 10;
+std::uint64_t runFullBench(int depth);

@@ -2,6 +2,7 @@
 // session cannot use gets an "info string" line and changes nothing.
 #include "frontend/session.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdarg>
@@ -181,6 +182,13 @@ bool EngineSession::handle(const std::string& line) {
     if (words.empty()) return true;
     const std::string& cmd = words[0];
     const std::vector<std::string> rest(words.begin() + 1, words.end());
+    if (dialect_ == Dialect::Plain && rest.empty() &&
+        (cmd == "ucci" || cmd == "uci" || cmd == "xboard") && !styleChosen_) {
+        // The other programs get the full-strength search unless a command
+        // before the handshake chose a style.
+        setStyle("full");
+        styleChosen_ = false;
+    }
     if (dialect_ == Dialect::Plain && rest.empty()) {
         if (cmd == "ucci") {
             dialect_ = Dialect::Ucci;
@@ -288,17 +296,31 @@ void EngineSession::ponderhitCommand() {
     if (plan.hardMs >= 0) announcePlan(plan);
 }
 
+namespace {
+
+// UCCI names its options in lower case.
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
 void EngineSession::announceSearchOptions() {
     const std::vector<std::string> styles = searchStyleNames();
     std::string vars;
+    // xboard marks the default among the choices with a star.
     for (const std::string& s : styles)
-        vars += (dialect_ == Dialect::Xboard ? (vars.empty() ? " *" : " /// ") : " var ") + s;
+        vars += (dialect_ == Dialect::Xboard ? std::string(vars.empty() ? " " : " /// ") +
+                                                   (s == style_ ? "*" : "")
+                                             : std::string(" var ")) +
+                s;
     if (dialect_ == Dialect::Xboard)
         reply("feature option=\"Style -combo%s\"", vars.c_str());
     else if (dialect_ == Dialect::Uci)
-        reply("option name Style type combo default %s%s", styles[0].c_str(), vars.c_str());
+        reply("option name Style type combo default %s%s", style_.c_str(), vars.c_str());
     else
-        reply("option style type combo default %s%s", styles[0].c_str(), vars.c_str());
+        reply("option style type combo default %s%s", style_.c_str(), vars.c_str());
     for (const SearcherOption& o : service_.searcher().options()) {
         if (dialect_ == Dialect::Xboard)
             reply("feature option=\"%s -spin %d %d %d\"", o.name.c_str(), o.defaultValue, o.min, o.max);
@@ -306,8 +328,8 @@ void EngineSession::announceSearchOptions() {
             reply("option name %s type spin default %d min %d max %d", o.name.c_str(), o.defaultValue, o.min,
                   o.max);
         else
-            reply("option %s type spin min %d max %d default %d", o.name.c_str(), o.min, o.max,
-                  o.defaultValue);
+            reply("option %s type spin min %d max %d default %d", lowerCase(o.name).c_str(), o.min,
+                  o.max, o.defaultValue);
     }
 }
 
@@ -315,7 +337,31 @@ bool EngineSession::setStyle(const std::string& style) {
     std::unique_ptr<Searcher> searcher = makeSearcher(style);
     if (!searcher) return false;
     finishSearch(true);
+    for (const auto& setting : searcherSettings_) searcher->setOption(setting.first, setting.second);
     service_.setSearcher(std::move(searcher));
+    style_ = style;
+    styleChosen_ = true;
+    return true;
+}
+
+bool EngineSession::setSearcherOption(const std::string& name, const std::string& value) {
+    // A searcher's settings are not changed while it searches.
+    finishSearch(true);
+    bool known = service_.searcher().setOption(name, value);
+    for (const std::string& other : searchStyleNames()) {
+        if (known) break;
+        if (other == style_) continue;
+        const std::unique_ptr<Searcher> probe = makeSearcher(other);
+        known = probe && probe->setOption(name, value);
+    }
+    if (!known) return false;
+    for (auto& setting : searcherSettings_) {
+        if (strcasecmp(setting.first.c_str(), name.c_str()) == 0) {
+            setting.second = value;
+            return true;
+        }
+    }
+    searcherSettings_.emplace_back(name, value);
     return true;
 }
 
@@ -626,10 +672,16 @@ void EngineSession::display() {
 }
 
 void EngineSession::bench(const std::vector<std::string>& words) {
-    int depth = kDefaultBenchDepth;
-    if (words.size() > 1 || (words.size() == 1 && !parseNumber(words[0], 1, kMaxGoDepth, depth))) {
-        reply("info string usage: bench [DEPTH] (DEPTH from 1 to %d)", kMaxGoDepth);
+    // "bench full [DEPTH]" measures the full-strength search.
+    const bool full = !words.empty() && words[0] == "full";
+    const std::size_t first = full ? 1 : 0;
+    int depth = full ? kDefaultFullBenchDepth : kDefaultBenchDepth;
+    if (words.size() > first + 1 ||
+        (words.size() == first + 1 && !parseNumber(words[first], 1, kMaxGoDepth, depth))) {
+        reply("info string usage: bench [DEPTH] or bench full [DEPTH] (DEPTH from 1 to %d)",
+              kMaxGoDepth);
         return;
     }
-    runBench(depth);
+    if (full) runFullBench(depth);
+    else runBench(depth);
 }

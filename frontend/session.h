@@ -121,8 +121,12 @@ private:
     // form of an option line.
     void announceSearchOptions();
     // "Style": the searcher of that name from the next search on; false for
-    // a name that is none.
+    // a name that is none.  The searcher's options set so far carry over.
     bool setStyle(const std::string& style);
+    // An option of a searcher: the current one takes it at once; one that
+    // only another style has is kept for when that style is chosen.  False
+    // when no style has it or the value does not fit.
+    bool setSearcherOption(const std::string& name, const std::string& value);
     // "isready": once a stopped search has been answered.
     void readyCommand();
 
@@ -173,6 +177,12 @@ private:
     std::unique_ptr<Book> book_;
     std::string bookFolder_;  // "" the working directory
     SearchService service_;
+    // The style searching now; whether a command chose it (else a
+    // handshake makes it the full-strength one); the searchers' options
+    // set so far, by name, for every style that has them.
+    std::string style_ = "classic";
+    bool styleChosen_ = false;
+    std::vector<std::pair<std::string, std::string>> searcherSettings_;
     Purpose purpose_ = Purpose::Move;
     bool stopAsked_ = false;   // the running search was told to stop
     bool searching_ = false;   // a search was started and not yet answered

@@ -100,7 +100,7 @@ void EngineSession::ucciOption(const std::vector<std::string>& words) {
         return;
     }
     if (words.size() == 2 && words[0] == "style" && setStyle(words[1])) return;
-    if (words.size() == 2 && service_.searcher().setOption(words[0], words[1])) return;
+    if (words.size() == 2 && setSearcherOption(words[0], words[1])) return;
     reply("info string usage: setoption puzzle|usebook|ponder|usemillisec true|false, "
           "setoption moveoverhead MS, setoption bookfolder PATH, setoption style STYLE, or setoption "
           "newgame");

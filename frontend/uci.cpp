@@ -98,7 +98,7 @@ void EngineSession::uciOption(const std::vector<std::string>& words) {
         // The searcher of that style from now on.
     } else if (key == "uci_variant" && v == "xiangqi") {
         // The only variant there is.
-    } else if (service_.searcher().setOption(name, value)) {
+    } else if (setSearcherOption(name, value)) {
         // The searcher's own.
     } else {
         reply("info string usage: setoption name Ponder|OwnBook|Puzzle value true|false, "

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/full_search.h"
 #include "frontend/session.h"
 #include "position/fen.h"
 #include "position/legal.h"
@@ -49,6 +50,15 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
         "accepted", "rejected", "random", "computer", "name",  "rating", "ics",   "draw",
         "memory",   "cores",    "egtpath", "bk",      "otim",  "white",  "black",
         "nps",      "pause",  "resume",  "xboard"};
+    // The interface's own words for the table size and the threads.
+    int amount = 0;
+    if ((cmd == "memory" || cmd == "cores") && rest.size() == 1 &&
+        parseNumber(rest[0], 1, 1 << 30, amount)) {
+        const bool memory = cmd == "memory";
+        amount = std::min(amount, memory ? FullTable::kMaxMegabytes : FullSearch::kMaxThreads);
+        setSearcherOption(memory ? "Hash" : "Threads", std::to_string(amount));
+        return true;
+    }
     for (const char* word : kIgnored)
         if (cmd == word) return true;
     auto badArguments = [&] { reply("Error (bad arguments): %s", printable(line).c_str()); };
@@ -60,6 +70,7 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
         reply("feature option=\"Move Overhead -spin %d 0 5000\"", static_cast<int>(kDefaultMoveOverheadMs));
         announceSearchOptions();
         reply("feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
+              "memory=1 smp=1 "
               "myname=\"Zorvak\" variants=\"xiangqi\" done=1");
     } else if (cmd == "new") {
         finishSearch(false);
@@ -157,7 +168,7 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
             moveOverheadMs_ = number;
         else if (name == "Style")
             setStyle(value) || (badArguments(), true);
-        else if (!service_.searcher().setOption(name, value))
+        else if (!setSearcherOption(name, value))
             badArguments();
     } else if (cmd == "result") {
         finishSearch(false);

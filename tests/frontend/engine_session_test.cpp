@@ -112,7 +112,10 @@ TEST_F(EngineProcess, HandshakeAndQuit) {
                                         "option usebook type check default true",
                                         "option bookfolder type string default .",
                                         "option moveoverhead type spin min 0 max 5000 default 50",
-                                        "option style type combo default classic var classic",
+                                        "option style type combo default full var classic var full",
+                                        "option level type spin min 1 max 20 default 20",
+                                        "option hash type spin min 1 max 4096 default 64",
+                                        "option threads type spin min 1 max 64 default 1",
                                         "option newgame type button", "ucciok"}));
     EXPECT_EQ(s.tail, (std::vector<std::string>{"bye"})) << "nothing is read after quit";
 }
@@ -147,7 +150,7 @@ TEST_F(EngineProcess, BadLinesAreAnsweredAndChangeNothing) {
         {"bench x", "bench [DEPTH]"},
         {"bench 1 2", "bench [DEPTH]"},
         {"setoption puzzle maybe", "setoption puzzle"},
-        {"setoption hash 16", "setoption puzzle"},
+        {"setoption hash 0", "setoption puzzle"},
         {"position", "position startpos|fen"},
         {"position startpos junk", "position startpos|fen"},
         {"position fen", "bad fen"},
@@ -388,6 +391,22 @@ TEST_F(EngineProcess, BenchSevenAndEightSearchTheKnownTree) {
         const std::vector<std::string>& r = s.replies[i];
         ASSERT_GE(r.size(), 3u);
         EXPECT_EQ(r[r.size() - 3], pins[i].second) << pins[i].first;
+    }
+}
+
+// "bench full" is the full-strength search's signature in the same way: the
+// same count in every run and whatever came before, one answer a position.
+TEST_F(EngineProcess, FullBenchSearchesTheKnownTree) {
+    const Session s = run({"bench full", "position startpos moves h2e2", "go depth 3",
+                           "bench full 10"});
+    ASSERT_EQ(s.replies.size(), 4u);
+    for (std::size_t i : {0u, 3u}) {
+        const std::vector<std::string>& r = s.replies[i];
+        ASSERT_GE(r.size(), 3u);
+        EXPECT_EQ(r[r.size() - 3], "Total nodes: 930144");
+        EXPECT_EQ(std::count_if(r.begin(), r.end(),
+                                [](const std::string& l) { return startsWith(l, "bestmove "); }),
+                  16);
     }
 }
 

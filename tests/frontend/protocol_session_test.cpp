@@ -113,7 +113,10 @@ TEST_F(Dialect, Ucci) {
           "option puzzle type check default false", "option usebook type check default true",
           "option bookfolder type string default .",
           "option moveoverhead type spin min 0 max 5000 default 50",
-          "option style type combo default classic var classic", "option newgame type button",
+          "option style type combo default full var classic var full",
+          "option level type spin min 1 max 20 default 20",
+          "option hash type spin min 1 max 4096 default 64",
+          "option threads type spin min 1 max 64 default 1", "option newgame type button",
           "ucciok"}},
         {{"setoption usebook false", "setoption newgame", "position startpos moves h2e2"}, {}},
         {{"go depth 5"}, {info + legalPv(), best}},
@@ -170,7 +173,10 @@ TEST_F(Dialect, Uci) {
           "option name Book Folder type string default .",
           "option name Move Overhead type spin default 50 min 0 max 5000",
           "option name Puzzle type check default false",
-          "option name Style type combo default classic var classic", "uciok"}},
+          "option name Style type combo default full var classic var full",
+          "option name Level type spin default 20 min 1 max 20",
+          "option name Hash type spin default 64 min 1 max 4096",
+          "option name Threads type spin default 1 min 1 max 64", "uciok"}},
         {{"setoption name OwnBook value false", "setoption name UCI_Variant value xiangqi",
           "ucinewgame", "position startpos moves h2e2"},
          {}},
@@ -193,7 +199,7 @@ TEST_F(Dialect, Uci) {
         {{"go searchmoves a6a5 c6c5 movetime 300"}, {info + " pv (a6a5|c6c5).*", "bestmove (a6a5|c6c5).*"}},
         {{"go mate 2"}, {info + legalPv(), best}},
         {{"go wtime 2000 btime 2000 movestogo 0"}, {info + legalPv(), best}},
-        {{"setoption name Hash value 16"}, {"info string usage: setoption name .*"}},
+        {{"setoption name Hash value 0"}, {"info string usage: setoption name .*"}},
         {{"setoption Ponder true"}, {"info string usage: setoption name .*"}},
         {{"position fen 9/9/9"}, {"info string bad fen: .*"}},
         {{"position startpos moves a0a9"}, {"info string illegal move a0a9"}},
@@ -220,9 +226,11 @@ TEST_F(Dialect, Xboard) {
     const std::vector<Row> rows = {
         {{"xboard", "protover 2"},
          {"feature option=\"Book -check 1\"", "feature option=\"Book Folder -path .\"",
-          "feature option=\"Move Overhead -spin 50 0 5000\"", "feature option=\"Style -combo \\*classic\"",
+          "feature option=\"Move Overhead -spin 50 0 5000\"",
+          "feature option=\"Style -combo classic /// \\*full\"", "feature option=\"Level -spin 20 1 20\"",
+          "feature option=\"Hash -spin 64 1 4096\"", "feature option=\"Threads -spin 1 1 64\"",
           "feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
-          "myname=\"Zorvak\" variants=\"xiangqi\" done=1"}},
+          "memory=1 smp=1 myname=\"Zorvak\" variants=\"xiangqi\" done=1"}},
         {{"accepted ping", "option Book=0", "new", "variant xiangqi", "random", "level 40 5 0", "post", "easy",
           "force", "usermove h2e2"},
          {}},
@@ -238,7 +246,7 @@ TEST_F(Dialect, Xboard) {
         {{"sd 0"}, {"Error \\(bad arguments\\): sd 0"}},
         {{"time soon"}, {"Error \\(bad arguments\\): time soon"}},
         {{"usermove"}, {"Error \\(bad arguments\\): usermove"}},
-        {{"option Hash=16"}, {"Error \\(bad arguments\\): option Hash=16"}},
+        {{"option Hash=0"}, {"Error \\(bad arguments\\): option Hash=0"}},
         {{"d"}, {"FEN: " + std::string(kAfterCannon)}, ".*"},
         // The engine plays black at once; then red's reply and its answer.
         {{"time 1000", "otim 1000", "go"}, {move}},
@@ -294,14 +302,14 @@ TEST_F(Dialect, BookOptionSwitchesTheBookOff) {
         {{"setoption usebook false", "go depth 6"}, {searched, "bestmove .*"}},
         {{"setoption usebook true", "go depth 6"}, {bookInfo, "bestmove (h2e2|b2e2)"}},
     };
-    play(ucci, "info depth [3-6] .*", false);
+    play(ucci, "info depth [1-6] .*", false);
     const std::vector<Row> uci = {
         {{"uci"}, {"uciok"}, ".*"},
         {{"position startpos", "go depth 6"}, {bookInfo, "bestmove (h2e2|b2e2)"}},
         {{"setoption name OwnBook value false", "go depth 6"},
          {"info depth 6 score cp .*", "bestmove .*"}},
     };
-    play(uci, "info depth [3-6] .*", false);
+    play(uci, "info depth [1-6] .*", false);
     const std::vector<Row> xboard = {
         {{"xboard", "protover 2"}, {"feature ping=.*"}, "feature .*"},
         {{"new", "force", "st 10", "go"}, {"move (h2e2|b2e2)"}},
@@ -354,13 +362,14 @@ TEST_F(Dialect, XboardPonderHit) {
 }
 
 // The same search makes the same tree whichever way it is asked for and
-// whether its iterations are shown or not.
+// whether its iterations are shown or not: the full-strength one, which the
+// plain commands choose by its option and the dialects have by default.
 TEST_F(Dialect, ShownIterationsChangeNoSearch) {
     const std::string position = "position startpos moves b2e2 h9g7";
     std::vector<std::string> finals;
     for (const std::string& handshake : {std::string(), std::string("ucci"), std::string("uci")}) {
         EnginePipe engine(dir);
-        if (!handshake.empty()) engine.send(handshake);
+        engine.send(handshake.empty() ? "setoption style full" : handshake);
         engine.send(position);
         engine.send("go depth 7");
         std::string line;
