@@ -68,15 +68,6 @@ void reportMiss(int from, int to, SendResult why) {
 
 int outsideFlip() { return clientSettings().turned ? 0 : 1; }
 
-// The four corners of the board: if they are ours on the screen, so is
-// every point between them.
-std::vector<PixelPoint> boardCorners(const ClientSettings& s) {
-    return {{s.corner1X, s.corner1Y},
-            {s.corner2X, s.corner2Y},
-            {s.corner1X, s.corner2Y},
-            {s.corner2X, s.corner1Y}};
-}
-
 void stopFollowing(const char* why) {
     clientSettings().follow = 0;
     watcher.reset();
@@ -194,7 +185,7 @@ void watchStep() {
         return;
     }
     noWindowSaid = false;
-    if (!isUncovered(w, boardCorners(s))) {
+    if (!isUncovered(w, boardArea(s))) {
         const long now = nowMs();
         if (!coveredSaid) say("outside board: covered or minimised; bringing it to the front\n");
         coveredSaid = true;
@@ -254,7 +245,7 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
                         game.history[game.historyLength - 1].to == m.to;
     if (s.follow && isLast) {
         const WindowId w = findOutsideWindow();
-        std::vector<PixelPoint> points = boardCorners(s);
+        std::vector<PixelPoint> points = boardArea(s);
         const SendResult ready = w ? makeReady(w, points, 2000) : SendResult::NoWindow;
         if (ready != SendResult::Sent) {
             reportMiss(m.from, m.to, ready);

@@ -2,6 +2,7 @@
 #include "client/outside_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace client {
 
@@ -65,12 +66,27 @@ WindowId findOutsideWindow() {
     return inUse;
 }
 
+std::vector<PixelPoint> boardArea(const ClientSettings& s) {
+    const int left = std::min(s.corner1X, s.corner2X), top = std::min(s.corner1Y, s.corner2Y);
+    const int width = std::abs(s.corner2X - s.corner1X), height = std::abs(s.corner2Y - s.corner1Y);
+    std::vector<PixelPoint> points;
+    // Half steps -1..17 across the 8 steps between columns, -1..19 down.
+    for (int j = -1; j <= 19; ++j)
+        for (int i = -1; i <= 17; ++i)
+            points.push_back({left + width * i / 16, top + height * j / 18});
+    return points;
+}
+
 bool isUncovered(WindowId w, const std::vector<PixelPoint>& framePoints) {
     WindowSystem& ws = windowSystem();
     if (!ws.isVisible(w)) return false;
-    const WindowRect frame = ws.frameRect(w);
+    const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
+    if (!hasSize(client)) return false;
+    // A point beyond the client area shows nothing of the board.
     return std::all_of(framePoints.begin(), framePoints.end(), [&](const PixelPoint& p) {
-        return ws.windowAt(frame.left + p.x, frame.top + p.y) == w;
+        const int x = std::clamp(frame.left + p.x, client.left, client.right - 1);
+        const int y = std::clamp(frame.top + p.y, client.top, client.bottom - 1);
+        return ws.windowAt(x, y) == w;
     });
 }
 

@@ -48,6 +48,11 @@ bool holdsCorners(WindowSystem& ws, WindowId w, const ClientSettings& s);
 // it is ready; otherwise why it is not (nothing may be clicked then).
 SendResult makeReady(WindowId w, const std::vector<PixelPoint>& framePoints, int timeoutMs);
 
+// Frame points over the whole board, every half step between the points
+// and half a step beyond the outer ones (where the pieces at the edge
+// reach): a window over any part of the board lies on one of them.
+std::vector<PixelPoint> boardArea(const ClientSettings& s);
+
 // True when w is viewable and the topmost window at each frame point,
 // without raising it: whether its board can be read from the screen now.
 bool isUncovered(WindowId w, const std::vector<PixelPoint>& framePoints);

@@ -178,8 +178,12 @@ std::vector<WindowId> X11WindowSystem::topLevelWindows() {
     // The tree lists bottom to top; the topmost window comes first here.
     for (unsigned i = count; i-- > 0;) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(dpy, children[i], &a) || a.override_redirect) continue;
+        if (!XGetWindowAttributes(dpy, children[i], &a)) continue;
         const Window client = findClient(dpy, children[i], impl_->wmState, 3);
+        // Some window managers make their frames override-redirect (icewm
+        // does): such a child counts when it holds a managed window.  The
+        // others (menus, tooltips, balloons) are no program's window.
+        if (a.override_redirect && !client) continue;
         windows.push_back(client ? client : children[i]);
     }
     if (children) XFree(children);

@@ -216,6 +216,36 @@ TEST(SendMove, ACoverThatMovesAwayIsWaitedFor) {
     EXPECT_EQ(ws.events.size(), 4u);
 }
 
+// A window over the middle of the board, clear of its corners and of
+// every point, still hides part of it: the board is not free until it goes.
+TEST(OutsideWindow, ACoverOverAnyPartOfTheBoardIsSeen) {
+    FakeWindows ws;
+    ws.set({{"Kestrany", {0, 0, 520, 550}}, {"Small", {0, 0, 1, 1}}});
+    ws.stack = {2};
+    Installed use(&ws);
+    client::ClientSettings& s = client::clientSettings();
+    s.corner1X = 60, s.corner1Y = 40, s.corner2X = 460, s.corner2Y = 490;
+    const auto area = client::boardArea(s);
+    // Columns lie 50 px apart from x 60, rows 50 px apart from y 40.
+    const struct {
+        WindowRect cover;
+        bool uncovered;
+    } cases[] = {
+        {{270, 250, 300, 280}, false},  // between four points in the middle
+        {{0, 0, 30, 500}, true},        // beside the board's left edge
+        {{0, 0, 40, 500}, false},       // over the pieces of column 0
+        {{300, 500, 400, 550}, false},  // under the last row, over its pieces
+        {{300, 520, 400, 550}, true},   // below them
+    };
+    for (const auto& c : cases) {
+        ws.wins[1].frame = ws.wins[1].client = c.cover;
+        EXPECT_EQ(client::isUncovered(1, area), c.uncovered)
+            << c.cover.left << "," << c.cover.top << " " << c.cover.right << "," << c.cover.bottom;
+    }
+    ws.wins[1].gone = true;
+    EXPECT_TRUE(client::isUncovered(1, area));
+}
+
 TEST(OutsideWindow, CornersMustLieInTheClientArea) {
     FakeWindows ws;
     ws.set({{"Kestrany", {100, 100, 600, 650}}});
