@@ -1,0 +1,88 @@
+// Reading what stands on each of the 90 points of the outside client's
+// board, from a picture of it.
+//
+// Nothing is assumed about how that board is drawn.  PieceLooks learns it
+// from a labelled picture: a picture of a position we know (the opening,
+// or whatever our game shows), which gives an example of every kind of
+// piece of each side there and of empty points.  From then on a picture is
+// read point by point against those examples, with a confidence for each;
+// a point that fits no example well enough (covered by another window, a
+// piece mid-animation) is reported unreadable instead of being guessed.
+//
+// Use:
+//   PieceLooks looks;
+//   looks.learn(picture, grid, game.board, marksOfLastMove);
+//   PositionRead r = readSettled(looks, capture1, capture2, grid);
+//   if (r.complete()) ... r.look[sq] ...           (see move_inference.h)
+//
+// Owned by the screen link; plain picture logic, no toolkit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/board_reading.h"
+#include "client/capture.h"
+#include "position/xq.h"
+
+namespace client {
+
+// What a point shows: 0 empty, else 1 + kind * 2 + side (kind as
+// pieceKind, side 0 red, 1 black); pieces of one kind and side look alike.
+constexpr int kLooks = 15;
+constexpr int kUnreadable = -1;
+int lookOf(PieceCode code);
+// "empty", "red rook", ... for messages.
+const char* lookName(int look);
+
+struct PositionRead {
+    int look[90];          // a look, or kUnreadable
+    float confidence[90];  // 0 (a guess) .. 1 (certain); 0 where unreadable
+    SquareSet unreadable;
+    bool complete() const { return unreadable.none(); }
+    // Piece codes for the looks (each kind and side numbered as a game
+    // numbers them); false when a point is unreadable or there are more
+    // pieces of a kind than a game has.
+    bool toBoard(PieceCode board[90]) const;
+};
+
+class PieceLooks {
+public:
+    // Learns how the pieces and empty points look from `picture`, which
+    // shows `board` on `grid`.  Points in `skip` (the marks of the last
+    // move, a highlight) give no example unless their look has no other.
+    // Looks not on the board keep what an earlier picture taught.  False,
+    // with the reason in *why, when the picture cannot be the board there
+    // (off the picture, or points of different looks that look alike).
+    bool learn(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+               const SquareSet& skip = {}, std::string* why = nullptr);
+    bool learned() const { return learned_; }
+    // Which looks have examples.
+    bool knows(int look) const;
+    void clear();
+
+    // Reads every point of `picture` on `grid` (of the size learned on).
+    PositionRead read(const ClientCapture& picture, const BoardGrid& grid) const;
+
+    // Internals, public for the reading functions.
+    struct Example {
+        int look;
+        int square;
+        std::vector<unsigned char> pixels;  // the patch, red green blue
+    };
+    int patchRadius() const { return radius_; }
+
+private:
+    bool learned_ = false;
+    int radius_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<Example> examples_;
+};
+
+// Reads a settled board from two captures the caller took a moment apart:
+// a point whose patch differs between the two is unreadable (something on
+// it moves), the others are read from the second.
+PositionRead readSettled(const PieceLooks& looks, const ClientCapture& first,
+                         const ClientCapture& second, const BoardGrid& grid);
+
+}  // namespace client
