@@ -9,6 +9,8 @@ namespace client {
 namespace {
 
 WindowId inUse = 0;
+bool lost = false;
+std::function<bool(WindowId)> replacementCheck;
 
 bool hasSize(const WindowRect& r) { return r.right > r.left && r.bottom > r.top; }
 
@@ -28,12 +30,21 @@ const char* describe(SendResult r) {
             return "its board did not take the move";
         case SendResult::Disagrees:
             return "its board does not show our game";
+        case SendResult::WindowGone:
+            return "its window is gone, and no other window with its title shows our game";
     }
     return "?";
 }
 
 WindowId windowInUse() { return inUse; }
-void useWindow(WindowId w) { inUse = w; }
+void useWindow(WindowId w) {
+    inUse = w;
+    lost = false;
+}
+void setReplacementCheck(std::function<bool(WindowId)> check) {
+    replacementCheck = std::move(check);
+}
+bool windowLost() { return lost; }
 
 bool holdsCorners(WindowSystem& ws, WindowId w, const ClientSettings& s) {
     const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
@@ -55,12 +66,17 @@ WindowId findOutsideWindow() {
         hasSize(ws.clientRect(inUse))) {
         return inUse;
     }
+    // Another program's window may carry the same title (a second board,
+    // a new game window): it is no board of ours until it shows our game.
+    if (inUse) lost = true;
     inUse = 0;
     const ClientSettings& s = clientSettings();
     for (WindowId w : ws.topLevelWindows()) {
         if (!ws.isVisible(w) || cleanTitle(ws.title(w)) != s.targetTitle) continue;
         if (!holdsCorners(ws, w, s)) continue;
+        if (lost && !(replacementCheck && replacementCheck(w))) continue;
         inUse = w;
+        lost = false;
         break;
     }
     return inUse;

@@ -8,6 +8,7 @@
 // the topmost window at every point that will be clicked.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "client/send_move.h"
@@ -23,6 +24,7 @@ enum class SendResult {
     Covered,      // another window lies over a point to be clicked
     NotTaken,     // clicked, but the outside board did not show the move
     Disagrees,    // the outside board does not show our game: not clicked
+    WindowGone,   // the window in use is gone and no other was taken for it
 };
 
 // A short English reason for the message pane, e.g. "covered by another window".
@@ -33,10 +35,17 @@ WindowId windowInUse();
 // The user's pick in the setup dialog (0 forgets the window in use).
 void useWindow(WindowId w);
 
+// Whether a window titled as the one in use, met after that one is gone,
+// shows our game, so that it may be taken instead.  Unset, none is.
+void setReplacementCheck(std::function<bool(WindowId)> check);
+// True once the window in use is gone and no other has been taken for it.
+bool windowLost();
+
 // The window in use while it exists and is a mapped window of nonzero size
 // (minimised counts as mapped: it can be brought back).  Otherwise the first
 // viewable top-level window titled targetTitle whose client area holds both
-// corners, which then becomes the window in use.  0 when there is none.
+// corners, which then becomes the window in use; once a window in use has
+// gone, only one that the replacement check accepts.  0 when there is none.
 WindowId findOutsideWindow();
 
 // True when the client area of w (frame-relative corners, as the settings

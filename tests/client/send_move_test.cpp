@@ -163,11 +163,29 @@ TEST(SendMove, TheWindowFoundIsKeptUntilItIsGone) {
     ASSERT_EQ(ws.events.size(), 4u);
     EXPECT_EQ(ws.events[0].x, (100 + 70) * 65536 / 1024) << "the window's new place";
 
-    // Gone: the next one with the title that fits.
+    // Gone: another window with the title is another board until it is
+    // seen to show our game; nothing is clicked on it before.
     ws.wins[3].gone = true;
+    ws.events.clear();
+    send(1, 20, 1, &r);
+    EXPECT_EQ(r, SendResult::WindowGone);
+    EXPECT_TRUE(ws.events.empty());
+    EXPECT_EQ(client::windowInUse(), 0u);
+    std::vector<WindowId> checked;
+    client::setReplacementCheck([&](WindowId w) {
+        checked.push_back(w);
+        return false;
+    });
+    send(1, 20, 1, &r);
+    EXPECT_EQ(r, SendResult::WindowGone);
+    EXPECT_EQ(checked, std::vector<WindowId>{5});
+    EXPECT_TRUE(ws.events.empty());
+    client::setReplacementCheck([](WindowId w) { return w == 5; });
     send(1, 20, 1, &r);
     EXPECT_EQ(r, SendResult::Sent);
     EXPECT_EQ(client::windowInUse(), 5u);
+    EXPECT_EQ(ws.events.size(), 4u);
+    client::setReplacementCheck({});
 }
 
 TEST(SendMove, NothingIsClickedOnACoveredOrHiddenBoard) {
