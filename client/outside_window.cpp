@@ -98,11 +98,15 @@ bool isUncovered(WindowId w, const std::vector<PixelPoint>& framePoints) {
     if (!ws.isVisible(w)) return false;
     const WindowRect frame = ws.frameRect(w), client = ws.clientRect(w);
     if (!hasSize(client)) return false;
-    // A point beyond the client area shows nothing of the board.
+    // One question for the whole board: the windows above it, each a
+    // rectangle; a point beyond the client area shows nothing of the board.
+    const std::vector<WindowRect> above = ws.windowsAbove(w);
     return std::all_of(framePoints.begin(), framePoints.end(), [&](const PixelPoint& p) {
         const int x = std::clamp(frame.left + p.x, client.left, client.right - 1);
         const int y = std::clamp(frame.top + p.y, client.top, client.bottom - 1);
-        return ws.windowAt(x, y) == w;
+        return std::none_of(above.begin(), above.end(), [&](const WindowRect& r) {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        });
     });
 }
 

@@ -295,6 +295,31 @@ WindowId X11WindowSystem::windowAt(int x, int y) {
     return trap.failed() ? 0 : (client ? client : child);
 }
 
+std::vector<WindowRect> X11WindowSystem::windowsAbove(WindowId w) {
+    Display* dpy = impl_->dpy;
+    ErrorTrap trap(dpy);
+    std::vector<WindowRect> above;
+    const Window frame = frameOf(dpy, w, impl_->root);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, impl_->root, &root, &parent, &children, &count)) return above;
+    // The tree lists bottom to top: what follows the frame lies over it.
+    bool over = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == frame) {
+            over = true;
+            continue;
+        }
+        XWindowAttributes a;
+        if (!over || !XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        above.push_back({a.x - a.border_width, a.y - a.border_width,
+                         a.x + a.width + a.border_width, a.y + a.height + a.border_width});
+    }
+    if (children) XFree(children);
+    return above;
+}
+
 void X11WindowSystem::pause(int milliseconds) {
     XFlush(impl_->dpy);
     if (milliseconds > 0) usleep(static_cast<useconds_t>(milliseconds) * 1000);

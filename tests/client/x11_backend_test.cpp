@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/capture.h"
+#include "client/outside_window.h"
 #include "client/send_move.h"
 #include "client/x11_window_system.h"
 #include "gui/gui_texts.h"
@@ -202,6 +203,7 @@ TEST(X11Backend, ListsCapturesAndClicksAMove) {
     client::setScreenCapture(nullptr);
     client::clientSettings() = {};
     client::clientCapture() = {};
+    client::useWindow(0);  // its window is gone with the test
 }
 
 TEST(X11Backend, AFramedWindowIsFoundInsideItsFrameAndClickedThere) {
@@ -248,6 +250,7 @@ TEST(X11Backend, AFramedWindowIsFoundInsideItsFrameAndClickedThere) {
     client::setScreenCapture(nullptr);
     client::clientSettings() = {};
     client::clientCapture() = {};
+    client::useWindow(0);  // its window is gone with the test
 }
 
 // A window manager that makes its frames override-redirect (icewm) still
