@@ -38,14 +38,19 @@ struct Inference {
         Equal,       // the board shows the game as it stands
         OnePly,      // moves[0] explains it
         TwoPlies,    // moves[0] then moves[1]
-        Ambiguous,   // several sequences explain it (`sequences`)
+        // Several sequences explain it (`sequences`), which can only be
+        // where points could not be read.
+        Ambiguous,
         Illegal,     // pieces moved, but as no allowed legal sequence does
         Disagrees,   // the board shows another position
-        Unreadable,  // points could not be read (`unreadable`)
+        // Points could not be read (`unreadable`).  When one sequence
+        // alone fits the points read, `plies` and `moves` tell it, but it
+        // is not to be taken before the whole board is read.
+        Unreadable,
     } kind = Disagrees;
     MoveCode moves[2] = {0, 0};
     int plies = 0;
-    int sequences = 0;       // how many sequences explained it
+    int sequences = 0;       // how many sequences explained it (the game as it stands one)
     SquareSet differing;     // points whose look differs from the game's
     SquareSet unreadable;
     // One line for the user: what was seen and why it is not taken.

@@ -2,38 +2,272 @@
 // position_reading.h.
 #include "client/position_reading.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "position/pieces.h"
 
 namespace client {
+
+namespace {
+
+constexpr int kSide = PieceLooks::kCellsPerSide;
+constexpr int kCells = PieceLooks::kCells;
+// The patch reaches 42% of the pitch to each side: most of a piece drawn in
+// a square or on a crossing, but not the frame a board draws round a square.
+constexpr double kReach = 0.42;
+// A cell's colour differs from another's by this much (sum of the three
+// channels) before the two count as wholly different.
+constexpr int kColourScale = 240;
+// The worst cells of a comparison are left out: a move arrow, a dot or the
+// pointer over a point covers a few of them.
+constexpr int kIgnoredCells = kCells * 15 / 100;
+// A point is read only when its best look fits this well and no other look
+// comes this close to it.
+constexpr float kFit = 0.30f;
+constexpr float kMargin = 0.06f;
+
+int colourBin(const unsigned char* rgb) { return (rgb[0] >> 4) * 256 + (rgb[1] >> 4) * 16 + (rgb[2] >> 4); }
+
+// The pitch of the grid in x and y (its points' distance).
+void pitch(const BoardGrid& g, double& px, double& py) {
+    px = std::abs(g.point[8].x - g.point[0].x) / 8.0;
+    py = std::abs(g.point[81].y - g.point[0].y) / 9.0;
+}
+
+float cellCost(const PieceLooks::Patch& a, const PieceLooks::Patch& b, int i) {
+    if (!a.drawn[i] && !b.drawn[i]) return 0;  // both board: its grain may differ
+    if (a.drawn[i] != b.drawn[i]) return 1;
+    const int d = std::abs(a.colour[i][0] - b.colour[i][0]) + std::abs(a.colour[i][1] - b.colour[i][1]) +
+                  std::abs(a.colour[i][2] - b.colour[i][2]);
+    return std::min(1.0f, static_cast<float>(d) / kColourScale);
+}
+
+// The mean cost of the cells but the worst, as a fraction.
+float distance(const PieceLooks::Patch& a, const PieceLooks::Patch& b) {
+    // Costs counted in 33 steps: the worst cells are dropped from the top.
+    int count[33] = {};
+    for (int i = 0; i < kCells; ++i) ++count[static_cast<int>(cellCost(a, b, i) * 32 + 0.5f)];
+    int drop = kIgnoredCells;
+    float sum = 0;
+    for (int step = 32; step >= 0; --step) {
+        const int kept = count[step] - std::min(drop, count[step]);
+        drop -= count[step] - kept;
+        sum += kept * (step / 32.0f);
+    }
+    return sum / (kCells - kIgnoredCells);
+}
+
+}  // namespace
 
 int lookOf(PieceCode code) { return code ? 1 + pieceKind(code) * 2 + (code & 1) : 0; }
 
 const char* lookName(int look) {
     static const char* const names[kLooks] = {
-        "empty",        "red king",  "black king",   "red advisor", "black advisor",
-        "red elephant", "black elephant", "red knight", "black knight", "red rook",
-        "black rook",   "red cannon", "black cannon", "red pawn",   "black pawn"};
+        "empty",          "red king",   "black king",   "red advisor", "black advisor",
+        "red elephant",   "black elephant", "red knight", "black knight", "red rook",
+        "black rook",     "red cannon", "black cannon", "red pawn",    "black pawn"};
     return look >= 0 && look < kLooks ? names[look] : "unreadable";
 }
 
-// Not yet read: every point is unreadable.
-bool PositionRead::toBoard(PieceCode*) const { return false; }
-bool PieceLooks::learn(const ClientCapture&, const BoardGrid&, const PieceCode*, const SquareSet&,
-                       std::string* why) {
-    if (why) *why = "not learned";
-    return false;
+bool PositionRead::toBoard(PieceCode board[90]) const {
+    bool used[34] = {};
+    for (int sq = 0; sq < 90; ++sq) {
+        board[sq] = 0;
+        if (look[sq] == kUnreadable) return false;
+        if (look[sq] == 0) continue;
+        const int kind = (look[sq] - 1) / 2, side = (look[sq] - 1) % 2;
+        int code = 2;
+        while (code < 34 && (used[code] || pieceKind(code) != kind || (code & 1) != side)) ++code;
+        if (code == 34) return false;  // more of a kind than a game has
+        used[code] = true;
+        board[sq] = static_cast<PieceCode>(code);
+    }
+    return true;
 }
-bool PieceLooks::knows(int) const { return false; }
-void PieceLooks::clear() { examples_.clear(), learned_ = false; }
-PositionRead PieceLooks::read(const ClientCapture&, const BoardGrid&) const {
+
+bool PieceLooks::isBoardColour(const unsigned char* rgb) const { return boardColours_[colourBin(rgb)]; }
+
+PieceLooks::Patch PieceLooks::patchAt(const ClientCapture& picture, const BoardGrid& grid,
+                                      int square) const {
+    Patch p;
+    double px, py;
+    pitch(grid, px, py);
+    const double hx = px * kReach, hy = py * kReach;
+    const PixelPoint c = grid.point[square];
+    for (int cy = 0; cy < kSide; ++cy) {
+        const int y0 = static_cast<int>(std::lround(c.y - hy + 2 * hy * cy / kSide));
+        const int y1 = std::max(y0 + 1, static_cast<int>(std::lround(c.y - hy + 2 * hy * (cy + 1) / kSide)));
+        for (int cx = 0; cx < kSide; ++cx) {
+            const int x0 = static_cast<int>(std::lround(c.x - hx + 2 * hx * cx / kSide));
+            const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(c.x - hx + 2 * hx * (cx + 1) / kSide)));
+            int sum[3] = {}, n = 0;
+            for (int y = std::max(y0, 0); y < std::min(y1, picture.height); ++y) {
+                const unsigned char* row = &picture.pixels[static_cast<std::size_t>(y) * picture.width * 3];
+                for (int x = std::max(x0, 0); x < std::min(x1, picture.width); ++x) {
+                    for (int k = 0; k < 3; ++k) sum[k] += row[x * 3 + k];
+                    ++n;
+                }
+            }
+            const int i = cy * kSide + cx;
+            for (int k = 0; k < 3; ++k) p.colour[i][k] = static_cast<unsigned char>(n ? sum[k] / n : 0);
+            p.drawn[i] = !isBoardColour(p.colour[i]);
+        }
+    }
+    return p;
+}
+
+void PieceLooks::clear() {
+    examples_.clear();
+    learned_ = false;
+    std::fill(boardColours_.begin(), boardColours_.end(), false);
+}
+
+bool PieceLooks::knows(int look) const {
+    return std::any_of(examples_.begin(), examples_.end(), [&](const Example& e) { return e.look == look; });
+}
+
+bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                       const SquareSet& skip, std::string* why) {
+    const auto refuse = [&](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    for (int sq = 0; sq < 90; ++sq) {
+        const PixelPoint c = grid.point[sq];
+        if (c.x < 0 || c.y < 0 || c.x >= picture.width || c.y >= picture.height)
+            return refuse("the board's points lie outside the picture");
+    }
+    double px, py;
+    pitch(grid, px, py);
+    if (px < 4 || py < 4) return refuse("the board's points lie too close together");
+    // Another size of picture is another board: nothing learned on the
+    // old one still holds.
+    if (picture.width != width_ || picture.height != height_) clear();
+    PieceLooks next = *this;
+    next.width_ = picture.width, next.height_ = picture.height;
+
+    // The board's colours are those of its empty points, but for colours
+    // that the pieces show far more often (a piece's face may be close to
+    // the lightest grain of the wood).
+    std::vector<int> onEmpty(boardColours_.size()), onPiece(boardColours_.size());
+    int emptyCells = 0, pieceCells = 0;
+    for (int sq = 0; sq < 90; ++sq) {
+        if (skip[sq]) continue;
+        const Patch raw = patchAt(picture, grid, sq);
+        for (const auto& rgb : raw.colour) ++(board[sq] ? onPiece : onEmpty)[colourBin(rgb)];
+        (board[sq] ? pieceCells : emptyCells) += kCells;
+    }
+    if (!emptyCells) return refuse("no empty point to learn the board's colours from");
+    for (std::size_t bin = 0; bin < onEmpty.size(); ++bin) {
+        next.boardColours_[bin] =
+            onEmpty[bin] > 0 && static_cast<double>(onEmpty[bin]) / emptyCells * 4 >=
+                                    static_cast<double>(onPiece[bin]) / std::max(pieceCells, 1);
+    }
+
+    // The looks on this board replace what was learned of them; the others
+    // are kept (their patches seen against the new colours).
+    bool onBoard[kLooks] = {};
+    for (int sq = 0; sq < 90; ++sq) onBoard[lookOf(board[sq])] = true;
+    std::vector<Example> examples;
+    for (const Example& e : examples_) {
+        if (onBoard[e.look]) continue;
+        Example kept = e;
+        for (int i = 0; i < kCells; ++i) kept.patch.drawn[i] = !next.isBoardColour(kept.patch.colour[i]);
+        examples.push_back(kept);
+    }
+    bool taken[kLooks] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+        // The second pass takes marked points only for a look without others.
+        for (int sq = 0; sq < 90; ++sq) {
+            const int look = lookOf(board[sq]);
+            if ((pass == 0) == static_cast<bool>(skip[sq])) continue;
+            if (pass == 1 && taken[look]) continue;
+            examples.push_back({look, sq, next.patchAt(picture, grid, sq)});
+        }
+        for (const Example& e : examples) taken[e.look] = true;
+    }
+    next.examples_ = std::move(examples);
+
+    // Each example must be told by the others for what it is: a grid off
+    // the board, or a picture of another position, makes looks alike.
+    int confused = 0, pieces = 0;
+    for (std::size_t i = 0; i < next.examples_.size(); ++i) {
+        const Example& e = next.examples_[i];
+        if (e.look) ++pieces;
+        float own = 2, other = 2;
+        for (std::size_t j = 0; j < next.examples_.size(); ++j) {
+            if (j == i) continue;
+            const float d = distance(e.patch, next.examples_[j].patch);
+            float& slot = next.examples_[j].look == e.look ? own : other;
+            slot = std::min(slot, d);
+        }
+        if (own < 2 && other <= own) ++confused;
+        // A piece is drawn: where it looks as an empty point, the grid is off.
+        if (e.look && other < 2 && distance(e.patch, Patch{}) < kFit) ++confused;
+    }
+    if (pieces == 0) return refuse("no piece to learn from");
+    if (confused * 10 > static_cast<int>(next.examples_.size()))
+        return refuse("pieces and empty points look alike there: is the board where its corners say?");
+    next.learned_ = true;
+    *this = std::move(next);
+    return true;
+}
+
+void PieceLooks::fits(const Patch& p, float best[kLooks]) const {
+    std::fill(best, best + kLooks, 1.0f);
+    for (const Example& e : examples_) best[e.look] = std::min(best[e.look], distance(p, e.patch));
+}
+
+PositionRead PieceLooks::read(const ClientCapture& picture, const BoardGrid& grid) const {
     PositionRead r;
-    for (int sq = 0; sq < 90; ++sq) r.look[sq] = kUnreadable, r.confidence[sq] = 0;
-    r.unreadable.set();
+    const bool usable = learned_ && picture.width == width_ && picture.height == height_ &&
+                        picture.pixels.size() == static_cast<std::size_t>(width_) * height_ * 3;
+    for (int sq = 0; sq < 90; ++sq) {
+        r.look[sq] = kUnreadable;
+        r.confidence[sq] = 0;
+        r.unreadable[sq] = true;
+        if (!usable) continue;
+        float best[kLooks];
+        fits(patchAt(picture, grid, sq), best);
+        const int look = static_cast<int>(std::min_element(best, best + kLooks) - best);
+        float second = 1;
+        for (int k = 0; k < kLooks; ++k)
+            if (k != look) second = std::min(second, best[k]);
+        if (best[look] > kFit || second - best[look] < kMargin) continue;
+        r.look[sq] = look;
+        r.confidence[sq] = std::min(1.0f, (second - best[look]) / (2 * kFit));
+        r.unreadable[sq] = false;
+    }
     return r;
 }
-PositionRead readSettled(const PieceLooks& looks, const ClientCapture&, const ClientCapture& second,
+
+PositionRead readSettled(const PieceLooks& looks, const ClientCapture& first, const ClientCapture& second,
                          const BoardGrid& grid) {
-    return looks.read(second, grid);
+    PositionRead r = looks.read(second, grid);
+    if (first.width != second.width || first.height != second.height ||
+        first.pixels.size() != second.pixels.size()) {
+        r = looks.read(ClientCapture{}, grid);  // all unreadable
+        return r;
+    }
+    for (int sq = 0; sq < 90; ++sq) {
+        if (r.unreadable[sq]) continue;
+        // Something moves on the point: a piece on its way, a mark drawn.
+        const PieceLooks::Patch a = looks.patchAt(first, grid, sq), b = looks.patchAt(second, grid, sq);
+        int moved = 0;
+        for (int i = 0; i < kCells; ++i) {
+            const int d = std::abs(a.colour[i][0] - b.colour[i][0]) + std::abs(a.colour[i][1] - b.colour[i][1]) +
+                          std::abs(a.colour[i][2] - b.colour[i][2]);
+            if (d > kColourScale / 4) ++moved;
+        }
+        if (moved * 20 > kCells) {
+            r.look[sq] = kUnreadable;
+            r.confidence[sq] = 0;
+            r.unreadable[sq] = true;
+        }
+    }
+    return r;
 }
 
 }  // namespace client

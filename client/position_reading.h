@@ -64,19 +64,33 @@ public:
     // Reads every point of `picture` on `grid` (of the size learned on).
     PositionRead read(const ClientCapture& picture, const BoardGrid& grid) const;
 
-    // Internals, public for the reading functions.
+    // What a patch round a point looks like: its colours on a coarse
+    // grid of cells (averages, so the size of the board does not matter),
+    // and which cells differ from the board's empty colours (the piece's
+    // own drawing, or a mark over the point).
+    static constexpr int kCellsPerSide = 12;
+    static constexpr int kCells = kCellsPerSide * kCellsPerSide;
+    struct Patch {
+        unsigned char colour[kCells][3];
+        bool drawn[kCells];
+    };
     struct Example {
         int look;
         int square;
-        std::vector<unsigned char> pixels;  // the patch, red green blue
+        Patch patch;
     };
-    int patchRadius() const { return radius_; }
+    // How well `p` fits each look: 0 a perfect fit, 1 none at all.
+    void fits(const Patch& p, float best[kLooks]) const;
+    Patch patchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
 
 private:
+    bool isBoardColour(const unsigned char* rgb) const;
     bool learned_ = false;
-    int radius_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<Example> examples_;
+    // The colours of empty points, 16 levels a channel (with their
+    // neighbours, so that noise and small tints stay board colour).
+    std::vector<bool> boardColours_ = std::vector<bool>(16 * 16 * 16);
 };
 
 // Reads a settled board from two captures the caller took a moment apart:

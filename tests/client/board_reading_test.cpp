@@ -10,13 +10,12 @@
 // move, the only one without a help balloon over the board.)
 #include <gtest/gtest.h>
 
-#include <FL/Fl_PNG_Image.H>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "client/board_reading.h"
+#include "tests/client/board_pictures.h"
 #include "position/pieces.h"
 #include "position/xq.h"
 
@@ -24,23 +23,7 @@ namespace {
 
 using client::SquareSet;
 
-client::ClientCapture load(const char* name) {
-    const std::string path = std::string(ZORVAK_SOURCE_DIR) + "/tests/client/boards/" + name;
-    Fl_PNG_Image png(path.c_str());
-    client::ClientCapture c;
-    if (png.w() <= 0 || png.d() < 3) {
-        ADD_FAILURE() << "cannot read " << path;
-        return c;
-    }
-    c.width = png.w();
-    c.height = png.h();
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(png.data()[0]);
-    const int rowBytes = png.ld() ? png.ld() : png.w() * png.d();
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
-            for (int k = 0; k < 3; ++k) c.pixels.push_back(data[y * rowBytes + x * png.d() + k]);
-    return c;
-}
+using boards::load;
 
 // The grid of the pictures: a9 (row 9, column 0) at (15, 15), i0 at (255, 285).
 client::BoardGrid grid() {
