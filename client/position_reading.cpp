@@ -3,6 +3,7 @@
 #include "client/position_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,19 +45,30 @@ float cellCost(const PieceLooks::Patch& a, const PieceLooks::Patch& b, int i) {
     return std::min(1.0f, static_cast<float>(d) / kColourScale);
 }
 
-// The mean cost of the cells but the worst, as a fraction.
-float distance(const PieceLooks::Patch& a, const PieceLooks::Patch& b) {
+// How far two patches are apart: the mean cost of all cells (`all`), and
+// of all but the worst (`fit`), each as a fraction.  The first tells looks
+// apart, the second whether a patch shows a look at all under a mark.
+struct Distance {
+    float all, fit;
+};
+
+Distance distance(const PieceLooks::Patch& a, const PieceLooks::Patch& b) {
     // Costs counted in 33 steps: the worst cells are dropped from the top.
     int count[33] = {};
-    for (int i = 0; i < kCells; ++i) ++count[static_cast<int>(cellCost(a, b, i) * 32 + 0.5f)];
-    int drop = kIgnoredCells;
     float sum = 0;
-    for (int step = 32; step >= 0; --step) {
-        const int kept = count[step] - std::min(drop, count[step]);
-        drop -= count[step] - kept;
-        sum += kept * (step / 32.0f);
+    for (int i = 0; i < kCells; ++i) {
+        const float c = cellCost(a, b, i);
+        sum += c;
+        ++count[static_cast<int>(c * 32 + 0.5f)];
     }
-    return sum / (kCells - kIgnoredCells);
+    int drop = kIgnoredCells;
+    float kept = 0;
+    for (int step = 32; step >= 0; --step) {
+        const int n = count[step] - std::min(drop, count[step]);
+        drop -= count[step] - n;
+        kept += n * (step / 32.0f);
+    }
+    return {sum / kCells, kept / (kCells - kIgnoredCells)};
 }
 
 }  // namespace
@@ -122,6 +134,45 @@ void PieceLooks::clear() {
     examples_.clear();
     learned_ = false;
     std::fill(boardColours_.begin(), boardColours_.end(), false);
+    std::fill(pieceColours_.begin(), pieceColours_.end(), false);
+    boardTones_.clear();
+}
+
+bool PieceLooks::untinted(const Patch& p, Patch& out) const {
+    // The ring of cells along the patch's edge shows the board round the
+    // point, where a piece leaves it free: tinted, most of it has one
+    // colour that neither the board nor any piece shows.
+    int count[16 * 16 * 16] = {};
+    int sum[3] = {}, mode = -1, most = 0;
+    for (int i = 0; i < kCells; ++i) {
+        const int cx = i % kSide, cy = i / kSide;
+        if (cx != 0 && cy != 0 && cx != kSide - 1 && cy != kSide - 1) continue;
+        const int bin = colourBin(p.colour[i]);
+        if (++count[bin] > most) most = count[bin], mode = bin;
+    }
+    if (most * 2 < 4 * (kSide - 1) || boardColours_[mode] || pieceColours_[mode] || boardTones_.empty())
+        return false;
+    int n = 0;
+    for (int i = 0; i < kCells; ++i) {
+        if (colourBin(p.colour[i]) != mode) continue;
+        for (int k = 0; k < 3; ++k) sum[k] += p.colour[i][k];
+        ++n;
+    }
+    int tint[3];
+    for (int k = 0; k < 3; ++k) tint[k] = sum[k] / n;
+    const auto far = [&](const std::array<unsigned char, 3>& tone) {
+        return std::abs(tone[0] - tint[0]) + std::abs(tone[1] - tint[1]) + std::abs(tone[2] - tint[2]);
+    };
+    const auto tone = *std::min_element(boardTones_.begin(), boardTones_.end(),
+                                        [&](const auto& a, const auto& b) { return far(a) < far(b); });
+    if (far(tone) > kColourScale * 2 / 3) return false;  // another colour, not a tint
+    out = p;
+    for (int i = 0; i < kCells; ++i) {
+        for (int k = 0; k < 3; ++k)
+            out.colour[i][k] = static_cast<unsigned char>(std::clamp(p.colour[i][k] + tone[k] - tint[k], 0, 255));
+        out.drawn[i] = !isBoardColour(out.colour[i]);
+    }
+    return true;
 }
 
 bool PieceLooks::knows(int look) const {
@@ -164,6 +215,17 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
         next.boardColours_[bin] =
             onEmpty[bin] > 0 && static_cast<double>(onEmpty[bin]) / emptyCells * 4 >=
                                     static_cast<double>(onPiece[bin]) / std::max(pieceCells, 1);
+        next.pieceColours_[bin] = !next.boardColours_[bin] && onPiece[bin] > 0;
+    }
+    // The board's commonest colours, which a tinted point is brought back to.
+    std::vector<int> bins(onEmpty.size());
+    for (std::size_t bin = 0; bin < bins.size(); ++bin) bins[bin] = static_cast<int>(bin);
+    std::sort(bins.begin(), bins.end(), [&](int a, int b) { return onEmpty[a] > onEmpty[b]; });
+    next.boardTones_.clear();
+    for (int i = 0; i < 8 && onEmpty[bins[i]] * 50 >= emptyCells; ++i) {
+        next.boardTones_.push_back({static_cast<unsigned char>((bins[i] >> 8) * 16 + 8),
+                                    static_cast<unsigned char>((bins[i] >> 4 & 15) * 16 + 8),
+                                    static_cast<unsigned char>((bins[i] & 15) * 16 + 8)});
     }
 
     // The looks on this board replace what was learned of them; the others
@@ -199,13 +261,13 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
         float own = 2, other = 2;
         for (std::size_t j = 0; j < next.examples_.size(); ++j) {
             if (j == i) continue;
-            const float d = distance(e.patch, next.examples_[j].patch);
+            const float d = distance(e.patch, next.examples_[j].patch).all;
             float& slot = next.examples_[j].look == e.look ? own : other;
             slot = std::min(slot, d);
         }
         if (own < 2 && other <= own) ++confused;
         // A piece is drawn: where it looks as an empty point, the grid is off.
-        if (e.look && other < 2 && distance(e.patch, Patch{}) < kFit) ++confused;
+        if (e.look && other < 2 && distance(e.patch, Patch{}).all < kFit) ++confused;
     }
     if (pieces == 0) return refuse("no piece to learn from");
     if (confused * 10 > static_cast<int>(next.examples_.size()))
@@ -215,9 +277,14 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
     return true;
 }
 
-void PieceLooks::fits(const Patch& p, float best[kLooks]) const {
-    std::fill(best, best + kLooks, 1.0f);
-    for (const Example& e : examples_) best[e.look] = std::min(best[e.look], distance(p, e.patch));
+void PieceLooks::fits(const Patch& p, float all[kLooks], float fit[kLooks]) const {
+    std::fill(all, all + kLooks, 1.0f);
+    std::fill(fit, fit + kLooks, 1.0f);
+    for (const Example& e : examples_) {
+        const Distance d = distance(p, e.patch);
+        all[e.look] = std::min(all[e.look], d.all);
+        fit[e.look] = std::min(fit[e.look], d.fit);
+    }
 }
 
 PositionRead PieceLooks::read(const ClientCapture& picture, const BoardGrid& grid) const {
@@ -229,15 +296,27 @@ PositionRead PieceLooks::read(const ClientCapture& picture, const BoardGrid& gri
         r.confidence[sq] = 0;
         r.unreadable[sq] = true;
         if (!usable) continue;
-        float best[kLooks];
-        fits(patchAt(picture, grid, sq), best);
-        const int look = static_cast<int>(std::min_element(best, best + kLooks) - best);
+        float all[kLooks], fit[kLooks];
+        const Patch seen = patchAt(picture, grid, sq);
+        fits(seen, all, fit);
+        // A tinted point is read as the board would show it untinted, when
+        // that fits better.
+        Patch plain;
+        if (untinted(seen, plain)) {
+            float allPlain[kLooks], fitPlain[kLooks];
+            fits(plain, allPlain, fitPlain);
+            if (*std::min_element(allPlain, allPlain + kLooks) < *std::min_element(all, all + kLooks)) {
+                std::copy(allPlain, allPlain + kLooks, all);
+                std::copy(fitPlain, fitPlain + kLooks, fit);
+            }
+        }
+        const int look = static_cast<int>(std::min_element(all, all + kLooks) - all);
         float second = 1;
         for (int k = 0; k < kLooks; ++k)
-            if (k != look) second = std::min(second, best[k]);
-        if (best[look] > kFit || second - best[look] < kMargin) continue;
+            if (k != look) second = std::min(second, all[k]);
+        if (fit[look] > kFit || second - all[look] < kMargin) continue;
         r.look[sq] = look;
-        r.confidence[sq] = std::min(1.0f, (second - best[look]) / (2 * kFit));
+        r.confidence[sq] = std::min(1.0f, (second - all[look]) / (2 * kFit));
         r.unreadable[sq] = false;
     }
     return r;

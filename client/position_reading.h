@@ -18,6 +18,7 @@
 // Owned by the screen link; plain picture logic, no toolkit.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -79,18 +80,26 @@ public:
         int square;
         Patch patch;
     };
-    // How well `p` fits each look: 0 a perfect fit, 1 none at all.
-    void fits(const Patch& p, float best[kLooks]) const;
+    // How well `p` fits each look, 0 a perfect fit, 1 none at all: over
+    // all its cells (`all`), and but for its worst cells (`fit`: a mark
+    // over a piece or a point hides a few).
+    void fits(const Patch& p, float all[kLooks], float fit[kLooks]) const;
     Patch patchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
 
 private:
     bool isBoardColour(const unsigned char* rgb) const;
+    // `p` as it would look without a tint over its point (a highlighted
+    // last move); false when it shows none.
+    bool untinted(const Patch& p, Patch& out) const;
     bool learned_ = false;
     int width_ = 0, height_ = 0;
     std::vector<Example> examples_;
     // The colours of empty points, 16 levels a channel (with their
     // neighbours, so that noise and small tints stay board colour).
     std::vector<bool> boardColours_ = std::vector<bool>(16 * 16 * 16);
+    // Colours that only pieces show, and the board's commonest colours.
+    std::vector<bool> pieceColours_ = std::vector<bool>(16 * 16 * 16);
+    std::vector<std::array<unsigned char, 3>> boardTones_;
 };
 
 // Reads a settled board from two captures the caller took a moment apart:

@@ -119,6 +119,32 @@ TEST(XboardPictures, AGridOffTheBoardIsRefused) {
     EXPECT_EQ(why, "the board's points lie outside the picture");
 }
 
+TEST(DrawnBoard, AnotherStyleIsLearnedAndReadThroughTintsAndDots) {
+    client::PieceLooks looks;
+    std::string why;
+    ASSERT_TRUE(looks.learn(boards::drawBoard(XQ().board), boards::drawnGrid(), XQ().board, {}, &why)) << why;
+    const XQ p4 = boards::gameAfter(4), p6 = boards::gameAfter(6);
+    const struct {
+        const char* what;
+        client::ClientCapture picture;
+        const XQ& game;
+    } cases[] = {
+        {"plain", boards::drawBoard(p4.board), p4},
+        // The last move's points tinted, under the piece and where it left.
+        {"tinted", boards::drawBoard(p6.board, {64, 1}), p6},
+        // Dots on empty points and on a piece it could take.
+        {"dotted", boards::drawBoard(p6.board, {}, {10, 19 + 9, 0, 2, 46}), p6},
+    };
+    for (const auto& c : cases) {
+        const PositionRead r = looks.read(c.picture, boards::drawnGrid());
+        EXPECT_EQ(misread(r, c.game), "") << c.what;
+    }
+    // Seen turned (black at the bottom), the same picture is another board.
+    const PositionRead turned = looks.read(boards::drawBoard(p4.board), boards::gridAt(
+        boards::kDrawnMargin, boards::kDrawnMargin, boards::kDrawnPitch, 0));
+    EXPECT_NE(misread(turned, p4), "");
+}
+
 TEST(PositionRead, LooksBecomePieceCodesAsAGameNumbersThem) {
     client::PieceLooks looks;
     ASSERT_TRUE(looks.learn(load("start.png"), boards::cropGrid(), XQ().board));
