@@ -144,7 +144,7 @@ void client_board_dialog::show_settings() {
     side_choice.value(s.readSide ? 1 : 0);
 }
 
-void client_board_dialog::rescan(bool) {
+void client_board_dialog::rescan(bool locate) {
     window_list.clear();
     titles.clear();
     ids.clear();
@@ -156,6 +156,16 @@ void client_board_dialog::rescan(bool) {
         resize(x(), y(), picture.w() + client::kLeft, std::max(picture.h(), client::kMinHeight));
         picture.position(client::kLeft, 0);
         set_box.activate();
+    }
+    if (captured && locate) {
+        picture.proposed = client::proposeCorners(client::clientCapture(), picture.proposal);
+        std::printf(picture.proposed ? "board found: %d,%d  %d,%d\n" : "board not found\n",
+                    picture.proposal[0], picture.proposal[1], picture.proposal[2],
+                    picture.proposal[3]);
+        if (picture.proposed)
+            use_found.activate();
+        else
+            use_found.deactivate();
     }
     redraw();
     picture.redraw();
