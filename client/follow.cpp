@@ -20,6 +20,7 @@
 #include "client/send_move.h"
 #include "gui/play_hooks.h"
 #include "gui/xq_control.h"
+#include "position/fen.h"
 #include "position/legal.h"
 #include "position/setup_check.h"
 
@@ -68,6 +69,10 @@ bool relocated = false;
 bool noWindowSaid = false;
 bool coveredSaid = false;
 long lastRaise = -kRaiseEveryMs;
+// Since when the pieces could not be learned, and for how long that is
+// tried before following stops.
+long learnFailedSince = -1;
+constexpr long kLearnMs = 2000;
 // The watch's reading before this one.
 Inference lastReading;
 // A question box is open: the watch waits for it.
@@ -143,17 +148,62 @@ struct Seen {
     PositionRead read;
 };
 
+// The points a board a few moves away from `board` most likely shows as
+// `board` has them.  Learning from all of `board` fails there (the moved
+// pieces give wrong examples that confuse the right ones), so looks are
+// learned from small samples, one point of each look and a few empty ones,
+// and the sample whose looks read the most points as `board` says wins.
+// Empty when no sample reads most of the board so.
+SquareSet agreeingPoints(const ClientCapture& picture, const BoardGrid& grid,
+                         const PieceCode* board, const SquareSet& marks) {
+    constexpr int kSamples = 24, kEmpties = 16, kLeast = 70;
+    std::vector<int> byLook[kLooks];
+    for (int sq = 0; sq < 90; ++sq)
+        if (!marks[sq]) byLook[lookOf(board[sq])].push_back(sq);
+    unsigned seed = 12345;  // the same samples each time: a repeatable reading
+    auto pick = [&](const std::vector<int>& v) {
+        seed = seed * 1103515245u + 12345u;
+        return v[(seed >> 8) % v.size()];
+    };
+    SquareSet best;
+    int bestCount = kLeast - 1;
+    for (int sample = 0; sample < kSamples && !byLook[0].empty(); ++sample) {
+        SquareSet keep;
+        for (int look = 1; look < kLooks; ++look)
+            if (!byLook[look].empty()) keep[pick(byLook[look])] = true;
+        for (int i = 0; i < kEmpties; ++i) keep[pick(byLook[0])] = true;
+        PieceLooks trial;
+        if (!trial.learn(picture, grid, board, ~keep)) continue;
+        const PositionRead r = trial.read(picture, grid);
+        SquareSet agree;
+        for (int sq = 0; sq < 90; ++sq) agree[sq] = r.look[sq] == lookOf(board[sq]);
+        if (static_cast<int>(agree.count()) > bestCount) {
+            bestCount = static_cast<int>(agree.count());
+            best = agree;
+        }
+    }
+    return best;
+}
+
 // Learns the looks from `picture` taken to show `board`, then once more
 // without the points the first looks cannot read: a piece that moved since
-// `board` gave a wrong example there.  How many points stay unreadable.
+// `board` gave a wrong example there.  How many points stay unreadable
+// (91: nothing learned).
 int learnFrom(PieceLooks& l, const ClientCapture& picture, const BoardGrid& grid,
               const PieceCode* board, const SquareSet& marks, std::string& why) {
     l.clear();
-    if (!l.learn(picture, grid, board, marks, &why)) return 91;
+    SquareSet skip = marks;
+    if (!l.learn(picture, grid, board, skip, &why)) {
+        const SquareSet agree = agreeingPoints(picture, grid, board, marks);
+        if (agree.none()) return 91;
+        skip |= ~agree;
+        l.clear();
+        if (!l.learn(picture, grid, board, skip, &why)) return 91;
+    }
     const SquareSet doubtful = l.read(picture, grid).unreadable;
     if (doubtful.none()) return 0;
     PieceLooks again;
-    if (!again.learn(picture, grid, board, marks | doubtful, &why)) return 91;
+    if (!again.learn(picture, grid, board, skip | doubtful, &why)) return 91;
     const int left = static_cast<int>(again.read(picture, grid).unreadable.count());
     if (left < static_cast<int>(doubtful.count())) l = std::move(again);
     return std::min(left, static_cast<int>(doubtful.count()));
@@ -177,15 +227,18 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
         std::equal(shown.board, shown.board + 90, opening.board)
             ? 91
             : learnFrom(fromOpening, picture, grid, opening.board, {}, whyOpening);
-    if (gameLeft <= 90 && gameLeft <= openingLeft) {
-        looks = std::move(fromGame);
-        return true;
-    }
-    if (openingLeft <= 90) {
-        looks = std::move(fromOpening);
+    if (gameLeft <= 90 || openingLeft <= 90) {
+        learnFailedSince = -1;
+        looks = std::move(gameLeft <= openingLeft ? fromGame : fromOpening);
         return true;
     }
     looks.clear();
+    // A picture spoilt for a moment (a window passing over it) is not the
+    // board's fault: only when learning keeps failing is following stopped.
+    const long now = nowMs();
+    if (learnFailedSince < 0) learnFailedSince = now;
+    if (now - learnFailedSince < kLearnMs) return false;
+    learnFailedSince = -1;
     stopFollowing("outside board: its pieces cannot be learned from our game (" + why +
                   ") nor from the opening (" + (whyOpening.empty() ? why : whyOpening) + ")");
     return false;
@@ -255,11 +308,11 @@ int inferSideToMove(const PieceCode* board) {
     return -1;
 }
 
-// The side told first is the one inferred (Return takes it); Escape
-// keeps our game.
-int askWithBox(const char* question, int inferred) {
+// The likely side is offered first (Return takes it); Escape keeps our
+// game.
+int askWithBox(const char* question, int likely) {
     static const char* const take[2] = {"Take, red to move", "Take, black to move"};
-    const int first = inferred == 1 ? 1 : 0;
+    const int first = likely == 1 ? 1 : 0;
     fl_message_title("outside board");
     const int r = fl_choice("%s", "Keep our game", take[first], take[1 - first], question);
     return r == 0 ? -1 : r == 1 ? first : 1 - first;
@@ -278,13 +331,15 @@ void offerOutsidePosition(const Inference& why, const PositionRead& read) {
         return;
     }
     if (!hooks.takePosition) return;
-    int inferred = inferSideToMove(board);
-    if (inferred >= 0 && !setupProblem(board, inferred).empty()) inferred = -1;
+    // The side in check is to move; otherwise most likely the side not
+    // read, whose opponent's move the board shows last.
+    int likely = inferSideToMove(board);
+    if (likely < 0 || !setupProblem(board, likely).empty()) likely = 1 - clientSettings().readSide;
     asking = true;
     const int side = (hooks.askTakePosition ? hooks.askTakePosition : askWithBox)(
         "The outside board shows another position than our game.\n"
         "Take its position into our game?",
-        inferred);
+        likely);
     asking = false;
     if (side < 0) {
         say("outside board: our game kept; following waits until the board shows it\n");
@@ -295,7 +350,7 @@ void offerOutsidePosition(const Inference& why, const PositionRead& read) {
         return;
     }
     sent = unsent = 0;
-    say("outside board: its position is now our game\n");
+    say("outside board: its position is now our game: " + toFen(*hooks.game) + "\n");
 }
 
 // What an unexplained reading makes us do: after a while look for the
@@ -428,7 +483,8 @@ void watchStep() {
         return;
     }
     noWindowSaid = false;
-    if (!isUncovered(w, boardArea(s))) {
+    const std::vector<PixelPoint> area = boardArea(s);
+    if (!isUncovered(w, area)) {
         const long now = nowMs();
         if (!coveredSaid) say("outside board: covered or minimised; bringing it to the front\n");
         coveredSaid = true;
@@ -443,7 +499,11 @@ void watchStep() {
     const XQ shown = expectedShown();
     // Each picture is read with the one before it, a watch step earlier.
     ClientCapture picture;
-    if (!takePicture(w, picture)) return;
+    // Covered while it was taken, the picture is no board's.
+    if (!takePicture(w, picture) || !isUncovered(w, area)) {
+        lastPictureOf = 0;
+        return;
+    }
     const bool pairs = lastPictureOf == w && lastPicture.width == picture.width &&
                        lastPicture.height == picture.height &&
                        lastPicture.offsetX == picture.offsetX &&

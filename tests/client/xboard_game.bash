@@ -27,15 +27,15 @@ start_xboard() {
     -depth 3 -size 33 -sgf "$WORK/xboard.pgn" -tc 30 -inc 5 -startupMessage "" "$@" \
     >"$WORK/xboard.out" 2>&1
   XBPID=${PIDS[-1]}
-  XB=$(window_matching "xboard: .*")
+  XB=$(window_matching "^xboard: |MaxQi")
   # xboard names its window after the engine once the engine has said its
   # name; before that the title is the engine's file name.
   for _ in $(seq 100); do
     TITLE=$(xdotool getwindowname "$XB")
-    [[ $TITLE == "xboard: MaxQi "* ]] && break
+    [[ $TITLE == *"MaxQi "* ]] && break
     sleep 0.1
   done
-  [[ $TITLE == "xboard: MaxQi "* ]] || { snap xboard-no-engine; fail "xboard's window is \"$TITLE\""; }
+  [[ $TITLE == *"MaxQi "* ]] || { snap xboard-no-engine; fail "xboard's window is \"$TITLE\""; }
 }
 
 # snap NAME: the screen as it is now, for a person to look at (a game in
@@ -57,6 +57,7 @@ frame_of() {
 
 write_client_sav() {
   local cx cy fx fy
+  TITLE=$(xdotool getwindowname "$XB")  # as it is now: xboard retitles it
   read -r cx cy < <(absolute "$XB")
   read -r fx fy < <(absolute "$(frame_of "$XB")")
   # With 33-pixel pieces the centres of the corner points lie at (17, 91)
