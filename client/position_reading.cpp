@@ -133,6 +133,7 @@ PieceLooks::Patch PieceLooks::patchAt(const ClientCapture& picture, const BoardG
 void PieceLooks::clear() {
     examples_.clear();
     learned_ = false;
+    clarity_ = 0;
     std::fill(boardColours_.begin(), boardColours_.end(), false);
     std::fill(pieceColours_.begin(), pieceColours_.end(), false);
     boardTones_.clear();
@@ -254,7 +255,8 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
 
     // Each example must be told by the others for what it is: a grid off
     // the board, or a picture of another position, makes looks alike.
-    int confused = 0, pieces = 0;
+    int confused = 0, pieces = 0, compared = 0;
+    double margins = 0;
     for (std::size_t i = 0; i < next.examples_.size(); ++i) {
         const Example& e = next.examples_[i];
         if (e.look) ++pieces;
@@ -266,6 +268,7 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
             slot = std::min(slot, d);
         }
         if (own < 2 && other <= own) ++confused;
+        if (own < 2 && other < 2) margins += other - own, ++compared;
         // A piece is drawn: where it looks as an empty point, the grid is off.
         if (e.look && other < 2 && distance(e.patch, Patch{}).all < kFit) ++confused;
     }
@@ -273,6 +276,7 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
     if (confused * 10 > static_cast<int>(next.examples_.size()))
         return refuse("pieces and empty points look alike there: is the board where its corners say?");
     next.learned_ = true;
+    next.clarity_ = compared ? margins / compared : 0;
     *this = std::move(next);
     return true;
 }

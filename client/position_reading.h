@@ -60,6 +60,10 @@ public:
     bool learned() const { return learned_; }
     // Which looks have examples.
     bool knows(int look) const;
+    // How clearly the examples of the last learning told their looks
+    // apart: the mean distance from each to the nearest of another look,
+    // less that to the nearest of its own.  Higher is clearer.
+    double clarity() const { return clarity_; }
     void clear();
 
     // Reads every point of `picture` on `grid` (of the size learned on).
@@ -92,6 +96,7 @@ private:
     // last move); false when it shows none.
     bool untinted(const Patch& p, Patch& out) const;
     bool learned_ = false;
+    double clarity_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<Example> examples_;
     // The colours of empty points, 16 levels a channel (with their
