@@ -16,7 +16,7 @@ declare -A below=(
   [client]="position records gui"
   [editor]="position records gui"
   [play]="position records engine gui client"
-  [bench]="position records engine"
+  [bench]="position records engine gui client"
 )
 
 status=0
