@@ -57,6 +57,12 @@ public:
     // (off the picture, or points of different looks that look alike).
     bool learn(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
                const SquareSet& skip = {}, std::string* why = nullptr);
+    // Learns from a picture that may show another position than `board`,
+    // a few moves away (the outside board when following starts): the
+    // points whose look the others contradict teach nothing and are put in
+    // *doubtful.  False when too many do.
+    bool learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                   SquareSet* doubtful = nullptr, std::string* why = nullptr);
     bool learned() const { return learned_; }
     // Which looks have examples.
     bool knows(int look) const;
@@ -91,6 +97,16 @@ public:
     Patch patchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
 
 private:
+    // What learn and learnNear share: `next` learns from all points but
+    // those in `exclude`; `contradicted` gets the points whose examples the
+    // others speak against.  False, with *why, when nothing can be learned.
+    bool learnInto(PieceLooks& next, const ClientCapture& picture, const BoardGrid& grid,
+                   const PieceCode* board, const SquareSet& skip, const SquareSet& exclude,
+                   SquareSet& contradicted, std::string* why) const;
+    // The doubtful points of learnNear whose looks can still be told from
+    // what they were said to be: examples are added for them.
+    void lookAgain(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                   const SquareSet& doubtful);
     bool isBoardColour(const unsigned char* rgb) const;
     // `p` as it would look without a tint over its point (a highlighted
     // last move); false when it shows none.
