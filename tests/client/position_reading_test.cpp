@@ -143,6 +143,25 @@ TEST(XboardPictures, AMoveArrowOverPiecesAndPointsOfALargerBoard) {
     EXPECT_TRUE(unreadable(looks.read(load("p6.png"), boards::cropGrid())).all());
 }
 
+TEST(XboardPictures, MarksAndThePointerOverPointsAreNoChange) {
+    client::PieceLooks looks;
+    ASSERT_TRUE(looks.learn(load("start.png"), boards::cropGrid(), XQ().board));
+    const XQ p6 = boards::gameAfter(6);
+    // xboard's arrow at this size is some 4 pixels wide: over b7 to b0,
+    // across red's cannon on b2 and onto black's cannon on b0.
+    client::ClientCapture arrow = load("p6.png");
+    boards::paintArrow(arrow, boards::cropGrid(), 64, 1, 2);
+    EXPECT_EQ(misread(looks.read(arrow, boards::cropGrid()), p6), "");
+    // The pointer where the last click left it: on a piece, on an empty
+    // point.
+    for (int sq : {1, 64, 40}) {
+        client::ClientCapture pointed = load("p6.png");
+        const client::PixelPoint c = boards::cropGrid().point[sq];
+        boards::paintPointer(pointed, c.x, c.y);
+        EXPECT_EQ(misread(looks.read(pointed, boards::cropGrid()), p6), "") << sq;
+    }
+}
+
 TEST(XboardPictures, AGridOffTheBoardIsRefused) {
     client::PieceLooks looks;
     std::string why;
