@@ -60,4 +60,11 @@ struct Inference {
 // `game` is at its end and is left as it was.
 Inference inferMoves(const XQ& game, const PositionRead& read, const InferenceRequest& q);
 
+// The position read as a game of its own, to take the outside board's
+// position into ours: `sideToMove` 0 or 1, or -1 to tell it from the board
+// (the side whose king is attacked is to move).  False, with the reason in
+// *why, when a point is unread, whose move it is cannot be told, or no game
+// reaches that board.
+bool gameFromRead(const PositionRead& read, int sideToMove, XQ& game, std::string* why = nullptr);
+
 }  // namespace client

@@ -71,6 +71,18 @@ Distance distance(const PieceLooks::Patch& a, const PieceLooks::Patch& b) {
     return {sum / kCells, kept / (kCells - kIgnoredCells)};
 }
 
+// The look that fits best, when it fits and no other comes close; else
+// kUnreadable.
+int clearLook(const float all[kLooks], const float fit[kLooks], float* confidence) {
+    const int look = static_cast<int>(std::min_element(all, all + kLooks) - all);
+    float second = 1;
+    for (int k = 0; k < kLooks; ++k)
+        if (k != look) second = std::min(second, all[k]);
+    if (fit[look] > kFit || second - all[look] < kMargin) return kUnreadable;
+    if (confidence) *confidence = std::min(1.0f, (second - all[look]) / (2 * kFit));
+    return look;
+}
+
 }  // namespace
 
 int lookOf(PieceCode code) { return code ? 1 + pieceKind(code) * 2 + (code & 1) : 0; }
@@ -133,6 +145,7 @@ PieceLooks::Patch PieceLooks::patchAt(const ClientCapture& picture, const BoardG
 void PieceLooks::clear() {
     examples_.clear();
     learned_ = false;
+    clarity_ = 0;
     std::fill(boardColours_.begin(), boardColours_.end(), false);
     std::fill(pieceColours_.begin(), pieceColours_.end(), false);
     boardTones_.clear();
@@ -181,6 +194,137 @@ bool PieceLooks::knows(int look) const {
 
 bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
                        const SquareSet& skip, std::string* why) {
+    PieceLooks next;
+    SquareSet contradicted;
+    if (!learnInto(next, picture, grid, board, skip, {}, contradicted, why)) return false;
+    if (contradicted.count() * 10 > next.examples_.size()) {
+        if (why) *why = "pieces and empty points look alike there: is the board where its corners say?";
+        return false;
+    }
+    *this = std::move(next);
+    return true;
+}
+
+bool PieceLooks::learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                           SquareSet* doubtful, std::string* why) {
+    // Each round leaves out the points whose examples the others
+    // contradict, until none does.
+    SquareSet left;
+    PieceLooks next;
+    for (int round = 0; round < 4; ++round) {
+        SquareSet contradicted;
+        if (!learnInto(next, picture, grid, board, {}, left, contradicted, why)) return false;
+        if (contradicted.none()) break;
+        left |= contradicted;
+        if (left.count() > 30) {
+            if (why) *why = "the picture is too far from the position to learn its pieces";
+            return false;
+        }
+    }
+    next.lookAgain(picture, grid, board, left);
+    if (doubtful) *doubtful = left;
+    *this = std::move(next);
+    return true;
+}
+
+void PieceLooks::lookAgain(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                           const SquareSet& doubtful) {
+    // The doubtful points that look like none of the looks learned fall
+    // into groups that look alike, one group a look.
+    struct Group {
+        std::vector<int> squares;
+        std::vector<Patch> patches;
+        bool drawn;
+        int look = -1;
+        int side = -1;  // whose pieces' colours it shows, when clear
+    };
+    std::vector<Group> groups;
+    for (int sq = 0; sq < 90; ++sq) {
+        if (!doubtful[sq]) continue;
+        const Patch p = patchAt(picture, grid, sq);
+        float all[kLooks], fit[kLooks];
+        fits(p, all, fit);
+        if (clearLook(all, fit, nullptr) != kUnreadable) continue;  // a look already learned
+        auto g = std::find_if(groups.begin(), groups.end(),
+                              [&](const Group& g) { return distance(g.patches[0], p).all < 2 * kMargin; });
+        if (g == groups.end()) {
+            groups.push_back({{}, {}, distance(p, Patch{}).all >= kFit});
+            g = groups.end() - 1;
+        }
+        g->squares.push_back(sq);
+        g->patches.push_back(p);
+    }
+    // A group may be any look one of its points was said to have (a piece
+    // of the side its colours show where it shows one, empty where it
+    // shows none) that has no examples yet.  A look that only one group may be, and a group that may be
+    // only one look, are settled; the rest stays unknown.
+    // The colours a side's pieces are drawn in tell whose a group's are.
+    double sideColour[2][3] = {}, sideCells[2] = {};
+    for (const Example& e : examples_) {
+        if (!e.look) continue;
+        const int side = (e.look - 1) % 2;
+        for (int i = 0; i < kCells; ++i) {
+            if (!e.patch.drawn[i]) continue;
+            for (int k = 0; k < 3; ++k) sideColour[side][k] += e.patch.colour[i][k];
+            ++sideCells[side];
+        }
+    }
+    const auto sideOf = [&](const Group& g) {
+        if (!sideCells[0] || !sideCells[1] || !g.drawn) return -1;
+        double colour[3] = {}, cells = 0, far[2] = {};
+        for (const Patch& p : g.patches)
+            for (int i = 0; i < kCells; ++i)
+                if (p.drawn[i]) {
+                    for (int k = 0; k < 3; ++k) colour[k] += p.colour[i][k];
+                    ++cells;
+                }
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < 3; ++k)
+                far[side] += std::abs(colour[k] / std::max(cells, 1.0) - sideColour[side][k] / sideCells[side]);
+        return far[0] * 2 < far[1] ? 0 : far[1] * 2 < far[0] ? 1 : -1;
+    };
+    for (Group& g : groups) g.side = sideOf(g);
+    const auto candidates = [&](const Group& g, std::vector<bool>& taken) {
+        std::vector<int> out;
+        for (int sq : g.squares) {
+            const int look = lookOf(board[sq]);
+            if ((look != 0) != g.drawn || taken[look] || std::find(out.begin(), out.end(), look) != out.end())
+                continue;
+            if (look && g.side >= 0 && (look - 1) % 2 != g.side) continue;
+            out.push_back(look);
+        }
+        return out;
+    };
+    std::vector<bool> taken(kLooks);
+    for (int look = 0; look < kLooks; ++look) taken[look] = knows(look);
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (Group& g : groups) {
+            if (g.look >= 0) continue;
+            const std::vector<int> c = candidates(g, taken);
+            std::vector<int> settled;
+            for (int look : c) {
+                const auto groupsFor = std::count_if(groups.begin(), groups.end(), [&](const Group& o) {
+                    if (o.look >= 0) return false;
+                    const std::vector<int> oc = candidates(o, taken);
+                    return std::find(oc.begin(), oc.end(), look) != oc.end();
+                });
+                if (groupsFor == 1) settled.push_back(look);
+            }
+            if (c.size() == 1) settled = c;
+            if (settled.size() != 1) continue;  // nothing, or a choice
+            const int only = settled[0];
+            g.look = only;
+            taken[only] = true;
+            progress = true;
+            for (std::size_t i = 0; i < g.squares.size(); ++i) examples_.push_back({only, g.squares[i], g.patches[i]});
+        }
+    }
+}
+
+bool PieceLooks::learnInto(PieceLooks& next, const ClientCapture& picture, const BoardGrid& grid,
+                           const PieceCode* board, const SquareSet& skip, const SquareSet& exclude,
+                           SquareSet& contradicted, std::string* why) const {
     const auto refuse = [&](const char* text) {
         if (why) *why = text;
         return false;
@@ -195,8 +339,8 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
     if (px < 4 || py < 4) return refuse("the board's points lie too close together");
     // Another size of picture is another board: nothing learned on the
     // old one still holds.
-    if (picture.width != width_ || picture.height != height_) clear();
-    PieceLooks next = *this;
+    next = *this;
+    if (picture.width != width_ || picture.height != height_) next.clear();
     next.width_ = picture.width, next.height_ = picture.height;
 
     // The board's colours are those of its empty points, but for colours
@@ -205,7 +349,7 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
     std::vector<int> onEmpty(boardColours_.size()), onPiece(boardColours_.size());
     int emptyCells = 0, pieceCells = 0;
     for (int sq = 0; sq < 90; ++sq) {
-        if (skip[sq]) continue;
+        if (skip[sq] || exclude[sq]) continue;
         const Patch raw = patchAt(picture, grid, sq);
         for (const auto& rgb : raw.colour) ++(board[sq] ? onPiece : onEmpty)[colourBin(rgb)];
         (board[sq] ? pieceCells : emptyCells) += kCells;
@@ -233,7 +377,7 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
     bool onBoard[kLooks] = {};
     for (int sq = 0; sq < 90; ++sq) onBoard[lookOf(board[sq])] = true;
     std::vector<Example> examples;
-    for (const Example& e : examples_) {
+    for (const Example& e : next.examples_) {
         if (onBoard[e.look]) continue;
         Example kept = e;
         for (int i = 0; i < kCells; ++i) kept.patch.drawn[i] = !next.isBoardColour(kept.patch.colour[i]);
@@ -244,7 +388,7 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
         // The second pass takes marked points only for a look without others.
         for (int sq = 0; sq < 90; ++sq) {
             const int look = lookOf(board[sq]);
-            if ((pass == 0) == static_cast<bool>(skip[sq])) continue;
+            if ((pass == 0) == static_cast<bool>(skip[sq]) || exclude[sq]) continue;
             if (pass == 1 && taken[look]) continue;
             examples.push_back({look, sq, next.patchAt(picture, grid, sq)});
         }
@@ -254,7 +398,8 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
 
     // Each example must be told by the others for what it is: a grid off
     // the board, or a picture of another position, makes looks alike.
-    int confused = 0, pieces = 0;
+    int pieces = 0, compared = 0;
+    double margins = 0;
     for (std::size_t i = 0; i < next.examples_.size(); ++i) {
         const Example& e = next.examples_[i];
         if (e.look) ++pieces;
@@ -265,15 +410,15 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
             float& slot = next.examples_[j].look == e.look ? own : other;
             slot = std::min(slot, d);
         }
-        if (own < 2 && other <= own) ++confused;
-        // A piece is drawn: where it looks as an empty point, the grid is off.
-        if (e.look && other < 2 && distance(e.patch, Patch{}).all < kFit) ++confused;
+        if (own < 2 && other < 2) margins += other - own, ++compared;
+        // A piece is drawn and an empty point is not: where they look the
+        // other way, the grid is off or the point holds something else.
+        const bool drawn = distance(e.patch, Patch{}).all >= kFit;
+        if ((own < 2 && other < own) || (e.look != 0) != drawn) contradicted[e.square] = true;
     }
     if (pieces == 0) return refuse("no piece to learn from");
-    if (confused * 10 > static_cast<int>(next.examples_.size()))
-        return refuse("pieces and empty points look alike there: is the board where its corners say?");
     next.learned_ = true;
-    *this = std::move(next);
+    next.clarity_ = compared ? margins / compared : 0;
     return true;
 }
 
@@ -310,13 +455,9 @@ PositionRead PieceLooks::read(const ClientCapture& picture, const BoardGrid& gri
                 std::copy(fitPlain, fitPlain + kLooks, fit);
             }
         }
-        const int look = static_cast<int>(std::min_element(all, all + kLooks) - all);
-        float second = 1;
-        for (int k = 0; k < kLooks; ++k)
-            if (k != look) second = std::min(second, all[k]);
-        if (fit[look] > kFit || second - all[look] < kMargin) continue;
+        const int look = clearLook(all, fit, &r.confidence[sq]);
+        if (look == kUnreadable) continue;
         r.look[sq] = look;
-        r.confidence[sq] = std::min(1.0f, (second - all[look]) / (2 * kFit));
         r.unreadable[sq] = false;
     }
     return r;

@@ -57,9 +57,19 @@ public:
     // (off the picture, or points of different looks that look alike).
     bool learn(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
                const SquareSet& skip = {}, std::string* why = nullptr);
+    // Learns from a picture that may show another position than `board`,
+    // a few moves away (the outside board when following starts): the
+    // points whose look the others contradict teach nothing and are put in
+    // *doubtful.  False when too many do.
+    bool learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                   SquareSet* doubtful = nullptr, std::string* why = nullptr);
     bool learned() const { return learned_; }
     // Which looks have examples.
     bool knows(int look) const;
+    // How clearly the examples of the last learning told their looks
+    // apart: the mean distance from each to the nearest of another look,
+    // less that to the nearest of its own.  Higher is clearer.
+    double clarity() const { return clarity_; }
     void clear();
 
     // Reads every point of `picture` on `grid` (of the size learned on).
@@ -87,11 +97,22 @@ public:
     Patch patchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
 
 private:
+    // What learn and learnNear share: `next` learns from all points but
+    // those in `exclude`; `contradicted` gets the points whose examples the
+    // others speak against.  False, with *why, when nothing can be learned.
+    bool learnInto(PieceLooks& next, const ClientCapture& picture, const BoardGrid& grid,
+                   const PieceCode* board, const SquareSet& skip, const SquareSet& exclude,
+                   SquareSet& contradicted, std::string* why) const;
+    // The doubtful points of learnNear whose looks can still be told from
+    // what they were said to be: examples are added for them.
+    void lookAgain(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                   const SquareSet& doubtful);
     bool isBoardColour(const unsigned char* rgb) const;
     // `p` as it would look without a tint over its point (a highlighted
     // last move); false when it shows none.
     bool untinted(const Patch& p, Patch& out) const;
     bool learned_ = false;
+    double clarity_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<Example> examples_;
     // The colours of empty points, 16 levels a channel (with their

@@ -64,6 +64,33 @@ inline XQ gameAfter(int plies) {
     return g;
 }
 
+// Paints a yellow bar, as a move arrow, between two points' centres,
+// 2 * half + 1 pixels wide.
+inline void paintArrow(client::ClientCapture& c, const client::BoardGrid& g, int from, int to, int half) {
+    const client::PixelPoint a = g.point[from], b = g.point[to];
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    for (int i = 0; i <= steps; ++i) {
+        const int x = a.x + (b.x - a.x) * i / steps, y = a.y + (b.y - a.y) * i / steps;
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx) {
+                unsigned char* p = &c.pixels[(static_cast<std::size_t>(y + dy) * c.width + x + dx) * 3];
+                p[0] = 255, p[1] = 255, p[2] = 0;
+            }
+    }
+}
+
+// Paints the X pointer's arrow (black, white rim, 11 x 17 pixels) with
+// its tip at (x, y).
+inline void paintPointer(client::ClientCapture& c, int x, int y) {
+    for (int dy = 0; dy < 17; ++dy)
+        for (int dx = 0; dx <= std::min(dy, 10); ++dx) {
+            if (dy > 12 && dx > 16 - dy) continue;
+            const bool rim = dx == 0 || dx == std::min(dy, 10) || dy == 16;
+            unsigned char* p = &c.pixels[(static_cast<std::size_t>(y + dy) * c.width + x + dx) * 3];
+            p[0] = p[1] = p[2] = rim ? 255 : 0;
+        }
+}
+
 // A board of another style than xboard's: points on the crossings of dark
 // lines on a green board, round ivory pieces with a letter in their side's
 // colour (red, or dark blue for black).  `tinted` points have their

@@ -38,20 +38,8 @@ SquareSet squares(std::initializer_list<int> list) {
     return s;
 }
 
-// Paints a yellow bar, as a move arrow, between two points' centres.
-void arrow(client::ClientCapture& c, int from, int to) {
-    const client::BoardGrid g = grid();
-    const client::PixelPoint a = g.point[from], b = g.point[to];
-    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    for (int i = 0; i <= steps; ++i) {
-        const int x = a.x + (b.x - a.x) * i / steps, y = a.y + (b.y - a.y) * i / steps;
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) {
-                unsigned char* p = &c.pixels[((y + dy) * c.width + x + dx) * 3];
-                p[0] = 255, p[1] = 255, p[2] = 0;
-            }
-    }
-}
+// A yellow bar 9 pixels wide, as a move arrow.
+void arrow(client::ClientCapture& c, int from, int to) { boards::paintArrow(c, grid(), from, to, 4); }
 
 struct Boards : ::testing::Test {
     client::ClientCapture start = load("start.png"), cannon = load("cannon.png"),

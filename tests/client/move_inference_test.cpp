@@ -124,3 +124,33 @@ TEST(MoveInference, FromXboardsPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameFromRead, TheOutsidePositionBecomesAGame) {
+    const XQ p6 = boards::gameAfter(6);
+    XQ taken;
+    std::string why;
+    ASSERT_TRUE(client::gameFromRead(readOf(p6), 0, taken, &why)) << why;
+    for (int sq = 0; sq < 90; ++sq) EXPECT_EQ(client::lookOf(taken.board[sq]), client::lookOf(p6.board[sq]));
+    EXPECT_EQ(taken.sideToMove(), 0);
+    ASSERT_TRUE(client::gameFromRead(readOf(p6), 1, taken));
+    EXPECT_EQ(taken.sideToMove(), 1);
+    // Unless one king stands attacked, the side to move must be said.
+    EXPECT_FALSE(client::gameFromRead(readOf(p6), -1, taken, &why));
+    EXPECT_EQ(why, "whose move it is cannot be told from the board");
+    XQ check;  // red's cannon on e2 checks over black's pawn e6 once e3 is free
+    ASSERT_TRUE(check.makeMove(25, 22, XQ::kValidate));
+    check.removePieceOn(31);
+    ASSERT_TRUE(client::gameFromRead(readOf(check), -1, taken, &why)) << why;
+    EXPECT_EQ(taken.sideToMove(), 1);
+    // Nothing is taken from a board read in part, or no game reaches.
+    EXPECT_FALSE(client::gameFromRead(without(readOf(p6), {4}), 0, taken, &why));
+    EXPECT_EQ(why, "the board cannot be read at e0");
+    PositionRead kingless = readOf(p6);
+    kingless.look[4] = 0;
+    EXPECT_FALSE(client::gameFromRead(kingless, 0, taken, &why));
+    EXPECT_NE(why, "");
+}
+
+}  // namespace

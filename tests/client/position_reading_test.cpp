@@ -2,6 +2,7 @@
 // and a board of another style drawn here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "client/position_reading.h"
@@ -55,6 +56,41 @@ TEST(XboardPictures, LooksLearnedMidGameReadTheGameOn) {
     EXPECT_EQ(misread(looks.read(load("start.png"), boards::cropGrid()), XQ()), "");
 }
 
+TEST(XboardPictures, ABoardSomeMovesOnIsLearnedAndReadAsItIs) {
+    // Following starts with our game at the opening and xboard six plies
+    // on: the points that moved contradict the rest and teach nothing at
+    // first.  Of the looks they leave in doubt, those that can be told
+    // from what the points were said to be are learned; the others stay
+    // unknown, their points unread.
+    const XQ p6 = boards::gameAfter(6);
+    const SquareSet moved = client::differingSquares(XQ().board, p6.board);
+    const struct {
+        const char* picture;
+        client::BoardGrid grid;
+    } cases[] = {{"p6.png", boards::cropGrid()}, {"big-p6.png", boards::bigGrid()}};
+    for (const auto& c : cases) {
+        client::PieceLooks looks;
+        SquareSet doubtful;
+        std::string why;
+        ASSERT_TRUE(looks.learnNear(load(c.picture), c.grid, XQ().board, &doubtful, &why)) << c.picture << why;
+        EXPECT_TRUE((moved & ~doubtful).none()) << c.picture << " " << doubtful;
+        EXPECT_LE(doubtful.count(), 2 * moved.count()) << c.picture;
+        PositionRead r = looks.read(load(c.picture), c.grid);
+        EXPECT_LE(r.unreadable.count(), 3u) << c.picture;
+        // Black's cannon took red's knight: the two looks are in doubt
+        // (each pair has a point said to be the other), but a read point is
+        // read right.
+        for (int sq = 0; sq < 90; ++sq)
+            if (r.unreadable[sq]) r.look[sq] = client::lookOf(p6.board[sq]);
+        EXPECT_EQ(misread(r, p6), "") << c.picture;
+    }
+    // A picture of something else is no board a few moves on.
+    client::PieceLooks looks;
+    client::ClientCapture blank = load("p6.png");
+    std::fill(blank.pixels.begin(), blank.pixels.end(), 90);
+    EXPECT_FALSE(looks.learnNear(blank, boards::cropGrid(), XQ().board));
+}
+
 TEST(XboardPictures, APieceMidAnimationIsUnreadableNotGuessed) {
     client::PieceLooks looks;
     ASSERT_TRUE(looks.learn(load("start.png"), boards::cropGrid(), XQ().board));
@@ -105,6 +141,25 @@ TEST(XboardPictures, AMoveArrowOverPiecesAndPointsOfALargerBoard) {
     EXPECT_EQ(misread(r, boards::gameAfter(6)), "");
     // A picture of another size is another board: nothing is read on it.
     EXPECT_TRUE(unreadable(looks.read(load("p6.png"), boards::cropGrid())).all());
+}
+
+TEST(XboardPictures, MarksAndThePointerOverPointsAreNoChange) {
+    client::PieceLooks looks;
+    ASSERT_TRUE(looks.learn(load("start.png"), boards::cropGrid(), XQ().board));
+    const XQ p6 = boards::gameAfter(6);
+    // xboard's arrow at this size is some 4 pixels wide: over b7 to b0,
+    // across red's cannon on b2 and onto black's cannon on b0.
+    client::ClientCapture arrow = load("p6.png");
+    boards::paintArrow(arrow, boards::cropGrid(), 64, 1, 2);
+    EXPECT_EQ(misread(looks.read(arrow, boards::cropGrid()), p6), "");
+    // The pointer where the last click left it: on a piece, on an empty
+    // point.
+    for (int sq : {1, 64, 40}) {
+        client::ClientCapture pointed = load("p6.png");
+        const client::PixelPoint c = boards::cropGrid().point[sq];
+        boards::paintPointer(pointed, c.x, c.y);
+        EXPECT_EQ(misread(looks.read(pointed, boards::cropGrid()), p6), "") << sq;
+    }
 }
 
 TEST(XboardPictures, AGridOffTheBoardIsRefused) {
