@@ -148,85 +148,29 @@ struct Seen {
     PositionRead read;
 };
 
-// The points a board a few moves away from `board` most likely shows as
-// `board` has them.  Learning from all of `board` fails there (the moved
-// pieces give wrong examples that confuse the right ones), so looks are
-// learned from small samples, one point of each look and a few empty ones,
-// and the sample whose looks read the most points as `board` says wins.
-// Empty when no sample reads most of the board so.
-SquareSet agreeingPoints(const ClientCapture& picture, const BoardGrid& grid,
-                         const PieceCode* board, const SquareSet& marks) {
-    constexpr int kSamples = 24, kEmpties = 16, kLeast = 70;
-    std::vector<int> byLook[kLooks];
-    for (int sq = 0; sq < 90; ++sq)
-        if (!marks[sq]) byLook[lookOf(board[sq])].push_back(sq);
-    unsigned seed = 12345;  // the same samples each time: a repeatable reading
-    auto pick = [&](const std::vector<int>& v) {
-        seed = seed * 1103515245u + 12345u;
-        return v[(seed >> 8) % v.size()];
-    };
-    SquareSet best;
-    int bestCount = kLeast - 1;
-    for (int sample = 0; sample < kSamples && !byLook[0].empty(); ++sample) {
-        SquareSet keep;
-        for (int look = 1; look < kLooks; ++look)
-            if (!byLook[look].empty()) keep[pick(byLook[look])] = true;
-        for (int i = 0; i < kEmpties; ++i) keep[pick(byLook[0])] = true;
-        PieceLooks trial;
-        if (!trial.learn(picture, grid, board, ~keep)) continue;
-        const PositionRead r = trial.read(picture, grid);
-        SquareSet agree;
-        for (int sq = 0; sq < 90; ++sq) agree[sq] = r.look[sq] == lookOf(board[sq]);
-        if (static_cast<int>(agree.count()) > bestCount) {
-            bestCount = static_cast<int>(agree.count());
-            best = agree;
-        }
-    }
-    return best;
-}
-
-// Learns the looks from `picture` taken to show `board`, then once more
-// without the points the first looks cannot read: a piece that moved since
-// `board` gave a wrong example there.  How many points stay unreadable
-// (91: nothing learned).
+// Learns the looks from `picture` taken to show `board` or a position a
+// few moves from it.  How many points the looks cannot read (91: nothing
+// learned).
 int learnFrom(PieceLooks& l, const ClientCapture& picture, const BoardGrid& grid,
-              const PieceCode* board, const SquareSet& marks, std::string& why) {
+              const PieceCode* board, std::string& why) {
     l.clear();
-    SquareSet skip = marks;
-    if (!l.learn(picture, grid, board, skip, &why)) {
-        const SquareSet agree = agreeingPoints(picture, grid, board, marks);
-        if (agree.none()) return 91;
-        skip |= ~agree;
-        l.clear();
-        if (!l.learn(picture, grid, board, skip, &why)) return 91;
-    }
-    const SquareSet doubtful = l.read(picture, grid).unreadable;
-    if (doubtful.none()) return 0;
-    PieceLooks again;
-    if (!again.learn(picture, grid, board, skip | doubtful, &why)) return 91;
-    const int left = static_cast<int>(again.read(picture, grid).unreadable.count());
-    if (left < static_cast<int>(doubtful.count())) l = std::move(again);
-    return std::min(left, static_cast<int>(doubtful.count()));
+    if (!l.learnNear(picture, grid, board, nullptr, &why)) return 91;
+    return static_cast<int>(l.read(picture, grid).unreadable.count());
 }
 
 // The board is taken to show our game as `shown` has it, or the opening:
 // whichever teaches looks that read more of it.  False (following stops,
 // with the reason) when neither can be learned.
 bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
-    SquareSet marks;
-    if (shown.historyLength > 0) {
-        const MoveEntry& m = shown.history[shown.historyLength - 1];
-        if (m.from < 90 && m.to < 90) marks = moveMarks(m.from, m.to);
-    }
     std::string why, whyOpening;
     PieceLooks fromGame, fromOpening;
-    const int gameLeft = learnFrom(fromGame, picture, grid, shown.board, marks, why);
+    const int gameLeft = learnFrom(fromGame, picture, grid, shown.board, why);
     XQ opening;
     opening.setInitialPosition();
     const int openingLeft =
         std::equal(shown.board, shown.board + 90, opening.board)
             ? 91
-            : learnFrom(fromOpening, picture, grid, opening.board, {}, whyOpening);
+            : learnFrom(fromOpening, picture, grid, opening.board, whyOpening);
     if (gameLeft <= 90 || openingLeft <= 90) {
         learnFailedSince = -1;
         looks = std::move(gameLeft <= openingLeft ? fromGame : fromOpening);

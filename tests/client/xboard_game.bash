@@ -8,6 +8,7 @@
 #   start_xboard ARGS...   XB (its window) and TITLE once maxqi has said its name
 #   write_client_sav FOLLOW READ TURNED   the corners of xboard's board (33-pixel squares)
 #   start_zorvak red|black zorvak at its shallowest search, playing that side
+#                          (launch_zorvak, then play_side red|black)
 #   wait_plies N           until zorvak's game has N plies or the game is over
 #   close_xboard           xboard saves its game on leaving
 #   compare_games LEAST    every move of xboard's saved game is zorvak's
@@ -27,7 +28,7 @@ start_xboard() {
     -depth 3 -size 33 -sgf "$WORK/xboard.pgn" -tc 30 -inc 5 -startupMessage "" "$@" \
     >"$WORK/xboard.out" 2>&1
   XBPID=${PIDS[-1]}
-  XB=$(window_matching "^xboard: |MaxQi")
+  XB=$(window_matching "[Mm]ax[Qq]i")
   # xboard names its window after the engine once the engine has said its
   # name; before that the title is the engine's file name.
   for _ in $(seq 100); do
@@ -67,12 +68,21 @@ write_client_sav() {
 }
 
 start_zorvak() {
+  launch_zorvak
+  play_side "$1"
+}
+
+launch_zorvak() {
   xdotool mousemove 1200 880
   run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
   ZPID=${PIDS[-1]}
   MAIN=$(find_window Tavrin)
   xdotool windowmove "$MAIN" 0 400
   settle
+}
+
+# play_side red|black: zorvak's shallowest search, playing that side.
+play_side() {
   # The shallowest search (depth 5, the counter's least) and no time limit.
   # shellcheck disable=SC2046
   for _ in 1 2 3 4; do click "$MAIN" $(left_end $(rect_of main.depth)); settle; done
@@ -83,7 +93,7 @@ start_zorvak() {
 }
 
 # The moves of zorvak's game, as its standard output writes them.
-plies() { grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" | wc -l; }
+plies() { { grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" || true; } | wc -l; }
 game_over() { grep -qE '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$WORK/xboard.pgn" 2>/dev/null; }
 
 # wait_plies N [SECONDS]: until zorvak's game has N plies or xboard has

@@ -3,7 +3,8 @@
 # in its default look, maxqi playing black at its own speed; zorvak plays
 # red, clicking its moves on xboard's board and reading maxqi's replies from
 # the screen ("Follow" on in client.sav), with no input once it plays.
-# While it plays xboard is moved, covered and minimised; after 36 plies xboard is closed, and its saved game must be
+# While it plays xboard is moved, covered, minimised and resized (its board
+# rescales, and zorvak finds it again); after 36 plies xboard is closed, and its saved game must be
 # zorvak's move for move; the moves zorvak can no longer play are reported.
 # Arguments: build directory, source directory.
 set -euo pipefail
@@ -36,6 +37,8 @@ wait_plies 13 && ! game_over && hidden=$(said_hidden) &&
   noticed "$hidden" && snap xboard-covered
 wait_plies 19 && ! game_over && hidden=$(said_hidden) &&
   xdotool windowminimize "$XB" && noticed "$hidden" && snap xboard-minimised
+# Larger, xboard draws its board with larger squares: found again.
+wait_plies 25 && ! game_over && xdotool windowsize "$XB" 420 560 && snap xboard-resized
 wait_plies 36
 snap xboard-after-game
 

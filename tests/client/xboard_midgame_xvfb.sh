@@ -17,7 +17,7 @@ start_display 1280x900
 start_wm icewm
 start_xboard -initialMode MachineWhite
 # Clear of where zorvak's window goes.
-xdotool windowmove "$XB" 650 80
+xdotool windowmove "$XB" 820 80
 # xboard turns its board for the side the user plays: black at the bottom.
 TURNED=1
 # xboard_click COL ROW: a click on a point of xboard's board (row 0 red's
@@ -38,17 +38,18 @@ xboard_click 2 5
 sleep 1.5
 snap midgame-before
 write_client_sav 1 0 "$TURNED"
-start_zorvak black
+launch_zorvak
 for _ in $(seq 100); do grep -q 'shows another position' err.txt && break; sleep 0.1; done
 grep -q 'shows another position' err.txt || { snap midgame-unsaid; fail "zorvak did not say the board shows another position"; }
 BOX=$(find_window "outside board")
 snap midgame-offer
 xdotool windowactivate --sync "$BOX" 2>/dev/null || true
-xdotool key --window "$BOX" Return
+xdotool key Return
 for _ in $(seq 100); do grep -q 'is now our game' err.txt && break; sleep 0.1; done
 FEN=$(grep -o 'is now our game: .*' err.txt | head -1 | cut -d' ' -f5-)
 [ -n "$FEN" ] || fail "the outside position was not taken"
 [[ $FEN == *" b "* ]] || fail "taken with red to move: $FEN"
+play_side black
 wait_plies 24
 snap midgame-after
 close_xboard
