@@ -322,6 +322,12 @@ void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
             unexplainedSince = now;
             return;
         }
+        // Where it was, yet some points stay unreadable: the looks may have
+        // been learned from a board still being drawn; learned again.
+        if (place.kind == BoardPlace::Same && inf.kind == Inference::Unreadable) {
+            looks.clear();
+            return;
+        }
         // Lost, with most points unreadable: the board is not where it was.
         if (place.kind == BoardPlace::Lost && inf.unreadable.count() >= 45) {
             stopFollowing(
