@@ -66,6 +66,9 @@ bool hasAgreed = false;
 long unexplainedSince = -1;
 bool unexplainedSaid = false;
 bool relocated = false;
+// How often the looks were learned again for the board now unexplained.
+int relearns = 0;
+constexpr int kRelearns = 2;
 bool noWindowSaid = false;
 bool coveredSaid = false;
 long lastRaise = -kRaiseEveryMs;
@@ -106,6 +109,7 @@ void forgetUnexplained() {
     unexplainedSince = -1;
     unexplainedSaid = false;
     relocated = false;
+    relearns = 0;
 }
 
 void stopFollowing(const std::string& why) {
@@ -220,6 +224,30 @@ bool boardShows(WindowId w, const XQ& shown) {
     return inferMoves(shown, seen.read, q).kind == Inference::Equal;
 }
 
+// The points the marks of the moves may cover (a move arrow across them).
+SquareSet marksOf(std::initializer_list<MoveCode> moves) {
+    SquareSet marks;
+    for (MoveCode m : moves)
+        if (m && moveFrom(m) < 90 && moveTo(m) < 90) marks |= moveMarks(moveFrom(m), moveTo(m));
+    return marks;
+}
+
+// An inference the few unreadable points of which lie under the marks of
+// the moves it explains (or of the last move before them) counts as if
+// they had been read: one sequence explains all the rest.
+Inference tolerateMarks(Inference inf, const XQ& shown) {
+    if (inf.kind != Inference::Unreadable || inf.sequences != 1)
+        return inf;
+    const MoveCode last =
+        shown.historyLength > 0 ? moveCode(shown.history[shown.historyLength - 1]) : 0;
+    const SquareSet marks = marksOf({last, inf.moves[0], inf.moves[1]});
+    if (inf.unreadable.count() > 6 || (inf.unreadable & ~marks).any()) return inf;
+    inf.kind = inf.plies == 0   ? Inference::Equal
+               : inf.plies == 1 ? Inference::OnePly
+                                : Inference::TwoPlies;
+    return inf;
+}
+
 void noteAgreement() {
     agreed.copyFrom(*hooks.game);
     agreed.gotoEnd();
@@ -320,12 +348,18 @@ void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
                 std::to_string(s.corner1X) + "," + std::to_string(s.corner1Y) + " " +
                 std::to_string(s.corner2X) + "," + std::to_string(s.corner2Y) + "\n");
             unexplainedSince = now;
+            relocated = false;
             return;
         }
-        // Where it was, yet some points stay unreadable: the looks may have
-        // been learned from a board still being drawn; learned again.
-        if (place.kind == BoardPlace::Same && inf.kind == Inference::Unreadable) {
+        // Where it was, yet read as no position of ours: the looks may have
+        // been learned from a board still being drawn (after a rescale, say)
+        // and are learned again, twice at most.
+        if (place.kind == BoardPlace::Same && relearns < kRelearns &&
+            inf.kind != Inference::Ambiguous) {
+            ++relearns;
             looks.clear();
+            unexplainedSince = now;
+            relocated = false;
             return;
         }
         // Lost, with most points unreadable: the board is not where it was.
@@ -406,6 +440,9 @@ void setFollowing(bool on) {
 }
 
 void watchStep() {
+    // The coordinate line of a move is written after its click; whoever
+    // follows the game on standard output sees it within a watch step.
+    std::fflush(stdout);
     const ClientSettings& s = clientSettings();
     if (!s.follow || !hooks.game || asking) return;
     XQ& g = *hooks.game;
@@ -469,7 +506,7 @@ void watchStep() {
     q.sideRead = s.readSide;
     q.ourMove = sent ? sent : 0;
     q.maxPlies = sent ? 2 : (readTurn ? 1 : 0);
-    const Inference inf = inferMoves(shown, seen.read, q);
+    const Inference inf = tolerateMarks(inferMoves(shown, seen.read, q), shown);
     // A move is taken only when two readings in a row show it: a program
     // that animates its moves may hold a piece on its way long enough for
     // two pictures, never for three.
@@ -547,8 +584,11 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
         }
         InferenceRequest q;
         q.maxPlies = 0;
-        inf = inferMoves(before, seen.read, q);
+        inf = tolerateMarks(inferMoves(before, seen.read, q), before);
         if (inf.kind != Inference::Unreadable) break;
+        // Halfway, points still unreadable on a board that rests: the
+        // looks are learned again from it.
+        if (i == kCheckTries / 2) looks.clear();
     }
     if (inf.kind != Inference::Equal) {
         reportMiss(move, SendResult::Disagrees);

@@ -7,6 +7,7 @@
 #   start_wm NAME          openbox or icewm
 #   start_xboard ARGS...   XB (its window) and TITLE once maxqi has said its name
 #   write_client_sav FOLLOW READ TURNED   the corners of xboard's board (33-pixel squares)
+#   setup_by_dialog        the corners found and Follow set in the CLI dialog
 #   start_zorvak red|black zorvak at its shallowest search, playing that side
 #                          (launch_zorvak, then play_side red|black)
 #   wait_plies N           until zorvak's game has N plies or the game is over
@@ -72,6 +73,41 @@ start_zorvak() {
   play_side "$1"
 }
 
+# setup_by_dialog: the link set up as a user does it, zorvak running:
+# "CLI", xboard's line in the window list (its board is looked for), "Use
+# found", "Follow".  The corners found must be xboard's (17, 91) and (257,
+# 361) within 2 pixels.
+setup_by_dialog() {
+  local cx cy fx fy lx ly line corners
+  click_button 14  # "CLI"
+  wait_output "exit test"
+  DIALOG=$(find_window "client board setup")
+  read -r lx ly _ < <(rect_of client.window_list)
+  for line in 1 2 3 4 5 6; do  # the lines are 18 pixels apart
+    click "$DIALOG" $((lx + 60)) $((ly + 8 + 18 * (line - 1)))
+    for _ in $(seq 50); do grep -q '^board \(not \)\?found' out.txt && break; sleep 0.1; done
+    [ "$(head -1 client.sav 2>/dev/null)" = "$(xdotool getwindowname "$XB")" ] && break
+  done
+  grep -q '^board found' out.txt || { shot dialog-not-found; fail "xboard's board was not found"; }
+  click_widget "$DIALOG" client.use_found
+  click_widget "$DIALOG" client.follow
+  settle
+  shot dialog-found
+  read -r cx cy < <(absolute "$XB")
+  read -r fx fy < <(absolute "$(frame_of "$XB")")
+  corners=$(sed -n 2p client.sav)
+  python3 - "$corners" $((cx - fx + 17)) $((cy - fy + 91)) $((cx - fx + 257)) $((cy - fy + 361)) <<'PY' ||
+import sys
+got = [int(v) for v in sys.argv[1].split()[:4]]
+want = [int(v) for v in sys.argv[2:6]]
+# Either pair of opposite corners will do.
+alt = [want[2], want[3], want[0], want[1]]
+sys.exit(0 if any(all(abs(g - w) <= 2 for g, w in zip(got, c)) for c in (want, alt)) else 1)
+PY
+    fail "the corners found ($corners) are not xboard's"
+  [ "$(sed -n 3p client.sav)" = "1 1 0" ] || fail "Follow did not go into client.sav: $(cat client.sav)"
+}
+
 launch_zorvak() {
   xdotool mousemove 1200 880
   run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
@@ -111,7 +147,10 @@ wait_plies() {
     if [ "$(plies)" != "$last" ]; then last=$(plies) since=$SECONDS; fi
     if [ $((SECONDS - since)) -ge "${2:-20}" ]; then
       snap xboard-stalled
-      fail "the game stopped at $(plies) plies"
+      # A game xboard ended may wait for its saving until xboard leaves.
+      close_xboard
+      game_over && return 0
+      fail "the game stopped at $(plies) plies: $(tail -c 300 "$WORK/xboard.pgn")"
     fi
     sleep 0.1
   done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A game through the screen link as a user sets it up: xboard under openbox
-# in its default look, maxqi playing black at its own speed; zorvak plays
-# red, clicking its moves on xboard's board and reading maxqi's replies from
-# the screen ("Follow" on in client.sav), with no input once it plays.
+# in its default look, maxqi playing black at its own speed; in the CLI
+# dialog xboard's window is chosen, its board found by itself and Follow
+# ticked; zorvak plays red, clicking its moves on xboard's board and reading
+# maxqi's replies from the screen, with no input once it plays.
 # While it plays xboard is moved, covered, minimised and resized (its board
 # rescales, and zorvak finds it again); after 36 plies xboard is closed, and its saved game must be
 # zorvak's move for move; the moves zorvak can no longer play are reported.
@@ -15,9 +16,12 @@ start_display 1280x900
 
 start_wm openbox
 start_xboard
-write_client_sav 1 1 0
 shot xboard-start
-start_zorvak red
+# Set up in the dialog, its board found by itself.
+printf 'Nobody\n0 0 100 100 0\n0 1 0\n' >client.sav
+launch_zorvak
+setup_by_dialog
+play_side red
 
 # said_hidden: how often zorvak has said it finds xboard's board hidden.
 said_hidden() { grep -c 'covered or minimised' err.txt || true; }
