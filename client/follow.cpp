@@ -28,9 +28,11 @@ namespace client {
 
 namespace {
 
-// The watch looks this often; a reading takes two captures kSettleMs apart,
-// so a reply that has come to rest is read within about a tenth of a second
-// and a half.
+// The watch looks this often.  Each picture is read with the one before
+// it, and a move is taken when two readings in a row show it (three
+// pictures agree), so a reply that has come to rest is taken within about
+// three watch steps.  A check before a click takes two pictures kSettleMs
+// apart.
 constexpr double kWatchSeconds = 0.1;
 constexpr int kSettleMs = 40;
 // A clicked move the board still does not show after this long is checked
@@ -76,8 +78,9 @@ long lastRaise = -kRaiseEveryMs;
 // tried before following stops.
 long learnFailedSince = -1;
 constexpr long kLearnMs = 2000;
-// The watch's reading before this one.
+// The watch's reading before this one, and the position it read.
 Inference lastReading;
+PositionRead lastRead;
 // A question box is open: the watch waits for it.
 bool asking = false;
 
@@ -162,22 +165,30 @@ int learnFrom(PieceLooks& l, const ClientCapture& picture, const BoardGrid& grid
     return static_cast<int>(l.read(picture, grid).unreadable.count());
 }
 
-// The board is taken to show our game as `shown` has it, or the opening:
-// whichever teaches looks that read more of it.  False (following stops,
-// with the reason) when neither can be learned.
+// The board is taken to show `shown` (our game, or our game before the
+// move clicked last), our game as it stands, or the opening: whichever
+// teaches looks that read more of it.  False (following stops, with the
+// reason, once this has failed for a while) when none can be learned.
 bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
-    std::string why, whyOpening;
-    PieceLooks fromGame, fromOpening;
-    const int gameLeft = learnFrom(fromGame, picture, grid, shown.board, why);
-    XQ opening;
+    XQ opening, current(*hooks.game);
     opening.setInitialPosition();
-    const int openingLeft =
-        std::equal(shown.board, shown.board + 90, opening.board)
-            ? 91
-            : learnFrom(fromOpening, picture, grid, opening.board, whyOpening);
-    if (gameLeft <= 90 || openingLeft <= 90) {
+    current.gotoEnd();
+    const PieceCode* candidates[3] = {shown.board, current.board, opening.board};
+    std::string why[3];
+    int bestLeft = 91, best = -1;
+    PieceLooks learned;
+    for (int i = 0; i < 3; ++i) {
+        bool seen = false;
+        for (int j = 0; j < i; ++j)
+            seen = seen || std::equal(candidates[i], candidates[i] + 90, candidates[j]);
+        if (seen) continue;
+        PieceLooks l;
+        const int left = learnFrom(l, picture, grid, candidates[i], why[i]);
+        if (left < bestLeft) bestLeft = left, best = i, learned = std::move(l);
+    }
+    if (best >= 0) {
         learnFailedSince = -1;
-        looks = std::move(gameLeft <= openingLeft ? fromGame : fromOpening);
+        looks = std::move(learned);
         return true;
     }
     looks.clear();
@@ -187,8 +198,8 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     if (learnFailedSince < 0) learnFailedSince = now;
     if (now - learnFailedSince < kLearnMs) return false;
     learnFailedSince = -1;
-    stopFollowing("outside board: its pieces cannot be learned from our game (" + why +
-                  ") nor from the opening (" + (whyOpening.empty() ? why : whyOpening) + ")");
+    stopFollowing("outside board: its pieces cannot be learned from our game (" + why[0] +
+                  ") nor from the opening (" + (why[2].empty() ? why[0] : why[2]) + ")");
     return false;
 }
 
@@ -542,7 +553,11 @@ void watchStep() {
         case Inference::Disagrees:
         case Inference::Illegal:
             if (fresh && !offered && !unsent && inf.kind == Inference::Disagrees) {
-                offerOutsidePosition(inf, seen.read);
+                // Only a position read twice in a row, whole, is offered.
+                const bool again =
+                    std::equal(seen.read.look, seen.read.look + 90, lastRead.look);
+                lastRead = seen.read;
+                if (again && seen.read.complete()) offerOutsidePosition(inf, seen.read);
                 return;
             }
             break;
@@ -566,6 +581,8 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
     sent = unsent = 0;
     clickedAgain = notTakenSaid = false;
     const WindowId w = findOutsideWindow();
+    if (w && !isUncovered(w, boardArea(s)))
+        say("outside board: covered or minimised; bringing it to the front\n");
     const SendResult ready = w ? makeReady(w, boardArea(s), 2000)
                                : windowLost() ? SendResult::WindowGone : SendResult::NoWindow;
     if (ready != SendResult::Sent) {

@@ -157,7 +157,9 @@ wait_plies() {
 }
 
 close_xboard() {
-  game_over && return 0
+  # Zorvak writes the line of its last move after the click that ended the
+  # game; xboard may have saved the game before.
+  game_over && sleep 1 && return 0
   xdotool windowactivate --sync "$XB" 2>/dev/null || true
   # xboard is gone before the keys are all sent, which xdotool reports.
   xdotool key --window "$XB" ctrl+q 2>/dev/null || true
