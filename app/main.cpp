@@ -2,7 +2,9 @@
 // play, client and editor folders, builds the main window and runs the
 // toolkit's event loop, with the play folder's start-up steps in between.
 #include <FL/Fl.H>
+#include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Shared_Image.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/options.h"
 #include "client/client_board_dialog.h"
 #include "client/client_settings.h"
 #include "client/follow.h"
@@ -38,6 +41,21 @@ void choose_fonts() {
     Fl::set_font(FL_HELVETICA, " AR PL UMing TW");
     Fl::set_font(FL_HELVETICA_BOLD, "BAR PL UMing TW");
     fl_message_font(FL_HELVETICA, 14);
+}
+
+// Every window of the program carries the class and the icon of its menu
+// entry, so that the desktop shows them as Zorvak's: the icon installed
+// beside the pictures' folder, or the source tree's.
+void dress_windows() {
+    Fl_Window::default_xclass("zorvak");
+    for (const char* name : {"share/icons/hicolor/48x48/apps/zorvak.png", "package/icons/zorvak-48.png"}) {
+        const std::string path = XQBoard::find_picture(name);
+        if (path.empty()) continue;
+        Fl_PNG_Image icon(path.c_str());
+        if (icon.w() <= 0) continue;
+        Fl_Window::default_icon(&icon);  // copied
+        return;
+    }
 }
 
 void connect_hooks() {
@@ -84,8 +102,11 @@ void start_screen_link(XQControl* window) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     keep_standard_streams();
+    StartOptions options;
+    const int status = apply_start_options(argc, argv, options);
+    if (status >= 0) return status;
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
         std::fprintf(stderr,
                      "zorvak: no display (DISPLAY is not set).  Run it on a desktop, or "
@@ -95,6 +116,7 @@ int main(int, char** argv) {
     XQBoard::executable_dir = executable_dir();
     fl_register_images();
     choose_fonts();
+    dress_windows();
     connect_hooks();
 
     XQControl* window = new XQControl();
@@ -106,5 +128,6 @@ int main(int, char** argv) {
     Fl::lock();  // the main thread holds it except while the loop waits
     start_coordination_timer(window);
     start_screen_link(window);
+    if (!options.game_file.empty()) window->open_game(options.game_file.c_str());
     return Fl::run();
 }

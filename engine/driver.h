@@ -1,9 +1,12 @@
-// The search driver: think, the engine's one entry point for a move decision.
-// It builds the root move list, consults the book its caller set on
-// engineState, and otherwise deepens iteratively with an aspiration window
-// until the time is up, a deadline set by another thread has passed, a score
-// is decisive or a stop is requested; then it plays the best root move on the
-// engine and reads off the line it expects.  Also: perft with the engine's own
+// The search driver: think, a move decision with whole-second time control
+// (the benchmarks and the move-times tool use it; both programs search
+// through the search service, whose classic searcher runs the same
+// deepening under a protocol's limits, classic_searcher.h).  It builds the
+// root move list, consults the book its caller set on engineState, and
+// otherwise deepens iteratively with an aspiration window until the time is
+// up, a deadline set by another thread has passed, a score is decisive or a
+// stop is requested; then it plays the best root move on the engine and
+// reads off the line it expects.  Also: perft with the engine's own
 // generators (used by the command-line front end to check them).
 #pragma once
 

@@ -4,6 +4,8 @@
 //       collection into the learning base of the working directory
 //   zorvak-engine import FILE.data             copies another learning
 //       base's well-tried records into it
+//   zorvak-engine check-base [DIR]             walks every chain of the
+//       learning base in DIR and reports any damage
 #pragma once
 
 // Runs the mode named by argv[1]; answers the exit status (0 done, 1 the

@@ -143,9 +143,16 @@ void XQControl::update_stats_line() {
     stats_line.clear();
     LearningStats stats;
     LearningBase base;
-    base.open(kLearningBase);
+    base.open(kLearningBase, LearningBase::Access::kRead);
     base.lookup(*game, stats);
     base.close();
+    // A damaged or unusable base is said once in the pane, not at every
+    // move (and not before the pane can be seen).
+    static std::string told;
+    if (visible() && !base.failure().empty() && base.failure() != told) {
+        told = base.failure();
+        show_message("Learning base: %s\n", told.c_str());
+    }
     std::string text = stats_line_text(stats, (game->ply & 1) == 0);
     if (!text.empty()) stats_line.add(text.c_str());
 }
@@ -155,8 +162,9 @@ void XQControl::give_verdict(Verdict verdict) {
     LearningBase base;
     base.open(kLearningBase);
     base.lookup(*game, stats);
-    base.store(*game, apply_verdict(stats, verdict));
+    const bool stored = base.store(*game, apply_verdict(stats, verdict)) == 1;
     base.close();
+    if (!stored) fl_alert("The verdict was not stored: %s.", base.failure().c_str());
 }
 
 void XQControl::open_game(const char* path) {

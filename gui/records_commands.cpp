@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include "gui/clipboard.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "position/fen.h"
@@ -43,24 +44,6 @@ bool ends_with(const std::string& s, const char* tail) {
     return true;
 }
 
-// Receives the clipboard's text for "Paste FEN": the toolkit hands a paste
-// to a widget as an event.
-class FenPasteTarget : public Fl_Widget {
-public:
-    explicit FenPasteTarget(XQControl* window) : Fl_Widget(0, 0, 0, 0), window_(window) {}
-    int handle(int event) override {
-        if (event != FL_PASTE) return 0;
-        std::string why;
-        if (!window_->paste_fen(Fl::event_text() ? Fl::event_text() : "", why))
-            fl_alert("Not pasted: %s", why.c_str());
-        return 1;
-    }
-    void draw() override {}
-
-private:
-    XQControl* window_;
-};
-
 struct LearningRun {
     std::unique_ptr<PgnLearner> learner;
     std::string name;
@@ -75,14 +58,12 @@ void learn_tick(void* data) {
 
 void copy_cb(Fl_Widget*, void* data) { static_cast<XQControl*>(data)->copy_fen(); }
 void paste_cb(Fl_Widget*, void* data) {
-    static FenPasteTarget* target = nullptr;
-    if (!target) {
-        Fl_Group* current = Fl_Group::current();
-        Fl_Group::current(nullptr);  // no window owns it
-        target = new FenPasteTarget(static_cast<XQControl*>(data));
-        Fl_Group::current(current);
-    }
-    Fl::paste(*target, 1);
+    std::string text, why;
+    if (read_clipboard_text(text, kMaxClipboardText, why) &&
+        static_cast<XQControl*>(data)->paste_fen(text.c_str(), why))
+        return;
+    std::fprintf(stderr, "Not pasted: %s\n", why.c_str());
+    fl_alert("Not pasted: %s", why.c_str());
 }
 void save_chinese_cb(Fl_Widget*, void* data) {
     const char* path = fl_file_chooser("Save PGN with Chinese moves", "*.pgn", nullptr, 0);
@@ -238,8 +219,8 @@ void XQControl::learn_from_games(const char* path) {
 int XQControl::learn_step() {
     if (!learning.learner) return 0;
     LearningBase base;
-    bool more = false;
-    if (base.open(kLearningBase)) more = learning.learner->step(base, kLearnStep);
+    base.open(kLearningBase);  // one that cannot be opened fails the step's games
+    const bool more = learning.learner->step(base, kLearnStep);
     base.close();
     const LearnProgress& p = learning.learner->progress();
     if (!more) {
@@ -254,6 +235,7 @@ int XQControl::learn_step() {
                                                        {p.noMoves, "without moves"}};
         for (const auto& r : reasons)
             if (r.first) show_message("  %d %s\n", r.first, r.second);
+        if (p.failed) show_message(" %d not stored: %s\n", p.failed, p.failure.c_str());
         std::printf("learn: %s\n", p.line().c_str());
         std::fflush(stdout);
         learning.learner.reset();
@@ -285,10 +267,11 @@ void XQControl::import_learning_base(const char* path) {
     }
     std::fclose(probe);
     LearningBase base;
-    const int ok = base.open(kLearningBase) && base.importImage(path);
+    const int ok = base.open(kLearningBase) && base.importImage(path) && base.failure().empty();
     base.close();
     std::fflush(stdout);
     show_message(ok ? "Imported %s\n" : "Import of %s failed\n", base_name(path).c_str());
+    if (!base.failure().empty()) show_message(" %s\n", base.failure().c_str());
     update_stats_line();
     stats_line.redraw();
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "gui/board_geometry.h"
@@ -90,17 +91,37 @@ ScaledPictures scaled_pictures;
 
 }  // namespace
 
+// An installed program finds the pictures in the data folder beside its
+// bin/ folder.  Only a program of the build tree (or one that does not know
+// where it is) looks into the source tree, so an installed copy never
+// shows the pictures of the checkout it was built from.
+bool XQBoard::runs_from_build_tree() {
+#ifdef ZORVAK_BINARY_DIR
+    if (executable_dir.empty()) return true;
+    char* build = realpath(ZORVAK_BINARY_DIR, nullptr);
+    char* here = realpath(executable_dir.c_str(), nullptr);
+    const bool same = build && here && std::strcmp(build, here) == 0;
+    std::free(build);
+    std::free(here);
+    return same;
+#else
+    return executable_dir.empty();
+#endif
+}
+
 std::string XQBoard::find_picture(const char* relative) {
     if (readable(relative)) return relative;
     if (!executable_dir.empty()) {
-        for (const char* up : {"/", "/../"}) {
+        for (const char* up : {"/", "/../", "/" ZORVAK_DATA_FROM_BIN "/"}) {
             std::string path = executable_dir + up + relative;
             if (readable(path)) return path;
         }
     }
 #ifdef ZORVAK_SOURCE_DIR
-    std::string path = std::string(ZORVAK_SOURCE_DIR) + "/" + relative;
-    if (readable(path)) return path;
+    if (runs_from_build_tree()) {
+        std::string path = std::string(ZORVAK_SOURCE_DIR) + "/" + relative;
+        if (readable(path)) return path;
+    }
 #endif
     return "";
 }

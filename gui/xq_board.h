@@ -75,12 +75,15 @@ public:
 
     // Loads the pictures once ("img/board.xpm", "img/Red0.xpm" ...
     // "img/Blue6.xpm"), looking in the working directory, then beside the
-    // executable, then in the source tree.  Says once on standard error
-    // which file could not be used.
+    // executable, in its parent and in the installed data folder
+    // (share/zorvak beside bin/), then, for a program of the build tree, in
+    // the source tree.  Says once on standard error which file could not
+    // be used.
     static void load_images();
 
     // Where a picture path relative to the program is found ("" if nowhere).
     static std::string find_picture(const char* relative);
+    static bool runs_from_build_tree();
 
     // Directory of the running executable, set by main before the window is
     // built ("" when unknown).

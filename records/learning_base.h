@@ -2,11 +2,22 @@
 // draw counts, seen from the side to move, kept in two files "<base>.hash"
 // (65,536 bucket offsets) and "<base>.data" (32-byte records chained per
 // bucket).  The program uses the base name "open".  A base is opened for one
-// use and closed right after; while a LearningBase is open, open() on any
-// other thread waits for its close(), so readers never meet half-written
-// records.  Do not take other locks (the GUI lock) while a base is open.
+// use and closed right after.
+//
+// Sharing: a use holds an advisory lock (flock) on the record file from
+// open() to close(), shared for a reading use and exclusive for a writing
+// one, so any number of processes (windows, learn, import) can use one
+// directory; within a process open() on another thread waits for the
+// close() of the base open there.  Do not take other locks (the GUI lock)
+// while a base is open.
+//
+// Bulk use: a LearningIndex attached to an open base keeps the keys and the
+// chain ends in memory across uses, and batches the writes until flush() or
+// close(); the bytes on the disk are the same as those of single stores.
+//
 // A damaged or unopenable base reports on standard error and then answers
-// "no record" and writes nothing for the rest of that use.  What can be
+// "no record" and writes nothing for the rest of that use; a failed write
+// does the same, and failure() tells the system's reason.  What can be
 // mended is mended: a bucket file cut short is completed with empty buckets,
 // a record file with a stray tail gets its new records on whole slots.
 #pragma once
@@ -15,6 +26,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/book.h"
 #include "position/xq.h"
@@ -37,11 +49,19 @@ inline std::int32_t saturatedCount(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+class LearningIndex;
+
 class LearningBase {
 public:
     static constexpr int kBucketCount = 65536;
     static constexpr int kRecordSize = 32;
     static constexpr int kPayloadSize = 12;
+    static constexpr long kBucketBytes = kBucketCount * 4L;
+
+    // A reading use shares the base with other readers; a writing one has
+    // it alone.  A reading use that writes all the same waits for the base
+    // to itself first.
+    enum class Access { kRead, kWrite };
 
     LearningBase() = default;
     ~LearningBase() { close(); }
@@ -51,9 +71,22 @@ public:
     // Opens (creating when missing) "<baseName>.hash" and "<baseName>.data".
     // 1 when the base can be used; 0 when it cannot (it is then neither read
     // nor written until the next open).  Always pair with close().
-    int open(const char* baseName);
+    int open(const char* baseName, Access access = Access::kWrite);
+    // Writes what is batched (see flush) and closes the files.
     void close();
-    bool usable() const { return dataFile != nullptr && !damaged; }
+    bool usable() const { return dataFd >= 0 && !damaged; }
+    // Why this use stopped ("open.data: No space left on device"), or ""
+    // while nothing failed.
+    const std::string& failure() const { return failure_; }
+
+    // Makes the rest of this use a bulk use through index (see the top of
+    // this file).  0 when the base is not usable or the walk over its
+    // chains finds damage, which is then reported once.
+    int attach(LearningIndex& index);
+    // Writes the records batched by a bulk use: new records first, then
+    // the changed ones and the links, so that a write cut short leaves no
+    // link to a missing record.  1 when every byte was written.
+    int flush();
 
     // Counters of the current position of xq; 1 when a record exists, else 0
     // with all four counters 0.
@@ -83,19 +116,47 @@ public:
     long linksWalked() const { return walked; }
 
 private:
-    bool readAt(std::FILE* f, long offset, void* data, std::size_t size);
-    bool writeAt(std::FILE* f, long offset, const void* data, std::size_t size);
+    friend class LearningIndex;
+
+    bool readAt(int fd, long offset, void* data, std::size_t size);
+    bool writeAt(int fd, long offset, const void* data, std::size_t size);
+    bool ensureExclusive();
     long dataSize();
     long appendOffset();
     bool completeBucketFile(const std::string& name);
     void fail() { damaged = true; }
+    void failWith(const std::string& why);
 
-    std::FILE* hashFile = nullptr;
-    std::FILE* dataFile = nullptr;
-    bool holdsLock = false;
+    // Bulk use.
+    std::int32_t findInIndex(const PositionKey& key);
+    unsigned char* recordAt(std::int32_t offset);
+    int writeBatched(std::int32_t offset, bool isNew, const unsigned char record[32]);
+    bool mapRecords();
+    void unmapRecords();
+    void endBulk();
+
+    int hashFd = -1;
+    int dataFd = -1;
+    int lockFd_ = -1;  // the record file's lock, while this use holds it
+    bool exclusive = false;
+    bool holdsMutex = false;
     bool damaged = false;
     bool strayTailReported = false;
-    std::string dataName;
+    std::string dataName, hashName;
+    std::string failure_;
+
+    LearningIndex* index_ = nullptr;
+    unsigned char* map_ = nullptr;
+    long mapSize_ = 0;
+    long appendBase_ = 0;
+    std::vector<unsigned char> appended_;
+    std::vector<unsigned char> buckets_;
+    std::vector<std::int32_t> dirtyRecords_;
+    std::vector<int> dirtyBuckets_;
+    // The last key a bulk use searched for and what it found (-1: none).
+    static constexpr std::int32_t kNoLastFound = -2;
+    PositionKey lastKey_{};
+    std::int32_t lastFound_ = kNoLastFound;
 
     // Lookup state left by the last findRecord.
     int bucket = 0;

@@ -15,7 +15,8 @@ public:
     explicit LearningBook(std::string baseName = kLearningBaseName)
         : baseName_(std::move(baseName)) {}
 
-    bool open() override { return base_.open(baseName_.c_str()) == 1; }
+    // A probe only reads: other readers may use the base at the same time.
+    bool open() override { return base_.open(baseName_.c_str(), LearningBase::Access::kRead) == 1; }
     void probe(const XQ& position, BookStats& stats) override { base_.lookup(position, stats); }
     void close() override { base_.close(); }
 

@@ -58,9 +58,21 @@ private:
     void playToken(PgnGame& game, const std::string& token);
     void stop(PgnGame& game, const std::string& why);
 
+    // The next place of a mark at or after the reading point: the reading
+    // point only moves on, so one search serves until it is passed, and a
+    // text of many comments is read in one sweep.
+    struct NextMark {
+        const char* mark;
+        bool searched = false;
+        std::size_t found = std::string::npos;
+        std::size_t from(const std::string& text, std::size_t at);
+    };
+
     std::string text_;
     std::size_t at_ = 0;
     int line_ = 1;
+    NextMark nextClose_{"}"};
+    NextMark nextTags_{"\n["};
 };
 
 // Why a set-up position cannot be played, or "" when it can: a king is

@@ -17,12 +17,24 @@ std::string LearnProgress::line() const {
     reason(badMove, "with a bad move");
     reason(setUp, "from a set-up position");
     reason(noMoves, "without moves");
-    return why.empty() ? text : text + " (" + why + ")";
+    if (!why.empty()) text += " (" + why + ")";
+    if (failed) text += "; " + std::to_string(failed) + " not stored: " + failure;
+    return text;
 }
 
 PgnLearner::PgnLearner(std::string text, int plies) : reader_(std::move(text)), plies_(plies) {}
 
+void PgnLearner::failed(int games, const std::string& why) {
+    progress_.failed += games;
+    if (progress_.failure.empty())
+        progress_.failure = why.empty() ? "the learning base cannot be written" : why;
+}
+
 bool PgnLearner::step(LearningBase& base, int maxGames) {
+    const bool storing = progress_.failure.empty() && base.attach(index_);
+    if (!storing) failed(0, base.failure());
+    int learned = 0;
+    long positions = 0;
     for (int n = 0; n < maxGames && !done_; ++n) {
         if (!reader_.next(game_)) {
             done_ = true;
@@ -44,10 +56,22 @@ bool PgnLearner::step(LearningBase& base, int maxGames) {
             ++progress_.setUp;
         } else if (g.historyLength == 0 || plies_ <= 0) {
             ++progress_.noMoves;
+        } else if (!storing || !progress_.failure.empty()) {
+            failed(1, "");
         } else if (base.learnGame(g, game_.outcome, plies_)) {
-            ++progress_.learned;
-            progress_.positions += g.historyLength < plies_ ? g.historyLength : plies_;
+            ++learned;
+            positions += g.historyLength < plies_ ? g.historyLength : plies_;
+        } else {
+            failed(1, base.failure());
         }
     }
+    // The step's games are stored once their batch is written.
+    if (storing && !base.flush()) {
+        failed(learned, base.failure());
+        learned = 0;
+        positions = 0;
+    }
+    progress_.learned += learned;
+    progress_.positions += positions;
     return !done_;
 }

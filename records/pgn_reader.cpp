@@ -7,6 +7,7 @@
 
 #include "position/fen.h"
 #include "position/legal.h"
+#include "records/message_text.h"
 #include "records/pgn.h"
 #include "records/pgn_moves.h"
 #include "records/safe_file.h"
@@ -80,6 +81,15 @@ PgnReader::PgnReader(std::string text) : text_(std::move(text)) {
     if (text_.compare(0, 3, kByteOrderMark) == 0) at_ = 3;
 }
 
+std::size_t PgnReader::NextMark::from(const std::string& text, std::size_t at) {
+    if (found != std::string::npos && found < at) searched = false;
+    if (!searched) {
+        found = text.find(mark, at);
+        searched = true;
+    }
+    return found;
+}
+
 void PgnReader::skipBlank() {
     while (at_ < text_.size()) {
         const char c = text_[at_];
@@ -116,7 +126,7 @@ bool PgnReader::readTag(PgnGame& game) {
         ++nameEnd;
     if (close == std::string::npos || open == std::string::npos || open == last || last > close ||
         nameEnd == 1) {
-        stop(game, "line " + std::to_string(line_) + ": the tag " + lineText +
+        stop(game, "line " + std::to_string(line_) + ": the tag " + cutForMessage(lineText) +
                        " is not of the form [Name \"value\"]");
         return false;
     }
@@ -133,8 +143,8 @@ void PgnReader::playToken(PgnGame& game, const std::string& token) {
     if (!game.error.empty()) return;
     XQ& g = game.game;
     const int number = g.ply / 2 + 1;
-    const std::string label =
-        "move " + std::to_string(number) + ((g.ply & 1) ? "... " : " ") + token + ": ";
+    const std::string label = "move " + std::to_string(number) + ((g.ply & 1) ? "... " : " ") +
+                              cutForMessage(token) + ": ";
     if (g.ply >= XQ::kMaxPly) {
         stop(game, label + "the game is longer than " + std::to_string(XQ::kMaxPly) + " plies");
         return;
@@ -169,10 +179,10 @@ void PgnReader::readMoves(PgnGame& game) {
         const bool lineStart = at_ == 0 || text_[at_ - 1] == '\n';
         if (c == '[' && lineStart) break;  // the next game's tags
         if (c == '{') {
-            const std::size_t close = text_.find('}', at_);
+            const std::size_t close = nextClose_.from(text_, at_);
             // A comment left open ends at the next game's tags, so the games
             // after a damaged one are still read.
-            const std::size_t nextTags = text_.find("\n[", at_);
+            const std::size_t nextTags = nextTags_.from(text_, at_);
             if (close == std::string::npos || nextTags < close) {
                 stop(game, "line " + std::to_string(line_) + ": a comment that is never closed");
                 at_ = nextTags == std::string::npos ? text_.size() : nextTags;
@@ -197,7 +207,7 @@ void PgnReader::readMoves(PgnGame& game) {
                 const char v = text_[at_];
                 if (v == '\n') ++line_;
                 if (v == '{') {
-                    const std::size_t close = text_.find('}', at_);
+                    const std::size_t close = nextClose_.from(text_, at_);
                     if (close == std::string::npos) break;
                     for (std::size_t k = at_; k < close; ++k) line_ += text_[k] == '\n';
                     at_ = close;

@@ -9,6 +9,7 @@
 
 #include "../support/encoding.h"
 #include "position/fen.h"
+#include "records/message_text.h"
 #include "records/pgn.h"
 #include "records/pgn_moves.h"
 #include "records_test_util.h"
@@ -318,6 +319,36 @@ TEST(PgnRecord, HeadersCommentsAndResultCrossTheBorder) {
     EXPECT_EQ(back.comment(1), utf8ToBig5("中炮"));
     EXPECT_EQ(std::string(back.comment(2)), "end");
     EXPECT_EQ(back.result & 15, GameRecordFile::kBlackWon);
+}
+
+// A huge bad move or tag line is quoted cut short, so the message that
+// names it stays one readable line.
+TEST(PgnRead, HugeBadInputIsQuotedCutShort) {
+    const std::string move(1 << 20, 'x'), tag = "[Event " + std::string(1 << 20, 'y') + "]";
+    const struct {
+        std::string text, says;
+    } cases[] = {
+        {"1. " + move + " 1-0\n", "move 1 " + std::string(kMaxQuoted, 'x') + "\xe2\x80\xa6: "},
+        {tag + "\n1. h2e2 1-0\n",
+         "line 1: the tag [Event " + std::string(kMaxQuoted - 7, 'y') + "\xe2\x80\xa6 is not"},
+    };
+    for (const auto& c : cases) {
+        PgnReader reader(c.text);
+        PgnGame game;
+        ASSERT_TRUE(reader.next(game));
+        EXPECT_EQ(game.error.rfind(c.says, 0), 0u) << game.error.substr(0, 200);
+        EXPECT_LT(game.error.size(), 160u);
+    }
+}
+
+TEST(MessageText, CutsAtACharacterWithAnEllipsis) {
+    EXPECT_EQ(cutForMessage("short"), "short");
+    EXPECT_EQ(cutForMessage(std::string(40, 'a')), std::string(40, 'a'));
+    EXPECT_EQ(cutForMessage(std::string(41, 'a')), std::string(40, 'a') + "\xe2\x80\xa6");
+    // Three-byte characters: the cut at byte 4 falls inside the second one.
+    const std::string river = "\xe6\xb2\xb3\xe6\xb2\xb3\xe6\xb2\xb3";
+    EXPECT_EQ(cutForMessage(river, 4), "\xe6\xb2\xb3\xe2\x80\xa6");
+    EXPECT_EQ(cutForMessage(river, 6), "\xe6\xb2\xb3\xe6\xb2\xb3\xe2\x80\xa6");
 }
 
 }  // namespace
