@@ -59,6 +59,7 @@ void BM_InferTwoPlies(benchmark::State& state) {
     after.makeMove(88, 69, XQ::kValidate);
     client::PositionRead r;
     for (int sq = 0; sq < 90; ++sq) r.look[sq] = client::lookOf(after.board[sq]), r.confidence[sq] = 1;
+    r.unreadable.reset();
     client::InferenceRequest q;
     q.sideRead = -1;  // every legal reply of both sides is tried
     for (auto _ : state) benchmark::DoNotOptimize(client::inferMoves(game, r, q).kind);

@@ -95,6 +95,12 @@ const char* lookName(int look) {
     return look >= 0 && look < kLooks ? names[look] : "unreadable";
 }
 
+PositionRead::PositionRead() {
+    std::fill(look, look + 90, kUnreadable);
+    std::fill(confidence, confidence + 90, 0.0f);
+    unreadable.set();
+}
+
 bool PositionRead::toBoard(PieceCode board[90]) const {
     bool used[34] = {};
     for (int sq = 0; sq < 90; ++sq) {
@@ -437,9 +443,6 @@ PositionRead PieceLooks::read(const ClientCapture& picture, const BoardGrid& gri
     const bool usable = learned_ && picture.width == width_ && picture.height == height_ &&
                         picture.pixels.size() == static_cast<std::size_t>(width_) * height_ * 3;
     for (int sq = 0; sq < 90; ++sq) {
-        r.look[sq] = kUnreadable;
-        r.confidence[sq] = 0;
-        r.unreadable[sq] = true;
         if (!usable) continue;
         float all[kLooks], fit[kLooks];
         const Patch seen = patchAt(picture, grid, sq);
@@ -468,8 +471,7 @@ PositionRead readSettled(const PieceLooks& looks, const ClientCapture& first, co
     PositionRead r = looks.read(second, grid);
     if (first.width != second.width || first.height != second.height ||
         first.pixels.size() != second.pixels.size()) {
-        r = looks.read(ClientCapture{}, grid);  // all unreadable
-        return r;
+        return PositionRead();
     }
     for (int sq = 0; sq < 90; ++sq) {
         if (r.unreadable[sq]) continue;

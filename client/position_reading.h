@@ -11,9 +11,11 @@
 //
 // Use:
 //   PieceLooks looks;
-//   looks.learn(picture, grid, game.board, marksOfLastMove);
+//   looks.learn(picture, grid, game.board, moveMarks(last.from, last.to));
+//     (or looks.learnNear(...) when the board may show another position)
 //   PositionRead r = readSettled(looks, capture1, capture2, grid);
-//   if (r.complete()) ... r.look[sq] ...           (see move_inference.h)
+//   if (r.complete()) ... r.look[sq] ...   (inferMoves, gameFromRead in
+//                                           move_inference.h)
 //
 // Owned by the screen link; plain picture logic, no toolkit.
 #pragma once
@@ -37,6 +39,8 @@ int lookOf(PieceCode code);
 const char* lookName(int look);
 
 struct PositionRead {
+    // Nothing read yet: every point unreadable.
+    PositionRead();
     int look[90];          // a look, or kUnreadable
     float confidence[90];  // 0 (a guess) .. 1 (certain); 0 where unreadable
     SquareSet unreadable;

@@ -17,6 +17,7 @@ constexpr MoveCode move(int from, int to) { return static_cast<MoveCode>(from * 
 PositionRead readOf(const XQ& game) {
     PositionRead r;
     for (int sq = 0; sq < 90; ++sq) r.look[sq] = client::lookOf(game.board[sq]), r.confidence[sq] = 1;
+    r.unreadable.reset();
     return r;
 }
 
