@@ -11,6 +11,22 @@ namespace {
 
 using boards::load;
 
+TEST(BoardLocate, ATurnedBoardIsFoundTurned) {
+    // Black at the bottom: the picture shows p6 by a half turn.
+    const XQ p6 = boards::gameAfter(6);
+    PieceCode turned[90];
+    for (int sq = 0; sq < 90; ++sq) turned[89 - sq] = p6.board[sq];
+    const client::BoardLocation at = client::locateBoard(boards::drawBoard(turned), p6.board, 0);
+    ASSERT_TRUE(at.found) << at.why;
+    EXPECT_NEAR(at.topLeft.x, 30, 2);
+    EXPECT_NEAR(at.topLeft.y, 30, 2);
+    EXPECT_NEAR(at.bottomRight.x, 318, 2);
+    // Taken the wrong way round, the pieces do not fit where they stand.
+    client::PieceLooks looks;
+    EXPECT_TRUE(looks.learn(boards::drawBoard(turned), client::gridAt(at, 0), p6.board));
+    EXPECT_FALSE(looks.learn(boards::drawBoard(turned), client::gridAt(at, 1), p6.board));
+}
+
 TEST(BoardLocate, TheBoardIsFoundByThePositionItShows) {
     const XQ start, p6 = boards::gameAfter(6);
     const struct {
