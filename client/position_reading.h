@@ -98,6 +98,9 @@ public:
     // all its cells (`all`), and but for its worst cells (`fit`: a mark
     // over a piece or a point hides a few).
     void fits(const Patch& p, float all[kLooks], float fit[kLooks]) const;
+    // The same for a patch as seen, or as it would be untinted (made in
+    // `plain`) when that fits better; returns the one that fits.
+    const Patch& fitsAsSeen(const Patch& seen, float all[kLooks], float fit[kLooks], Patch& plain) const;
     Patch patchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
 
 private:

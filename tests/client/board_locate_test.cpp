@@ -40,6 +40,8 @@ TEST(BoardLocate, TheBoardIsFoundByThePositionItShows) {
         {"a larger xboard mid-game, its arrow on", load("big-p6.png"), p6, {24, 110}, {384, 515}},
         {"pieces on crossings", boards::drawBoard(start.board), start, {30, 30}, {318, 354}},
         {"crossings mid-game", boards::drawBoard(p6.board, {64, 1}), p6, {30, 30}, {318, 354}},
+        {"a wooden board under a header", load("wood-start.png"), start, {40, 80}, {360, 440}},
+        {"the wooden board mid-game", load("wood-p6.png"), p6, {40, 80}, {360, 440}},
     };
     for (const auto& c : cases) {
         const client::BoardLocation at = client::locateBoard(c.picture, c.game.board, 1);
