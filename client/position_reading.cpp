@@ -117,6 +117,10 @@ bool PositionRead::toBoard(PieceCode board[90]) const {
     return true;
 }
 
+bool PieceLooks::samePitch(double px, double py) const {
+    return std::abs(px - pitchX_) <= pitchX_ * 0.05 && std::abs(py - pitchY_) <= pitchY_ * 0.05;
+}
+
 bool PieceLooks::isBoardColour(const unsigned char* rgb) const { return boardColours_[colourBin(rgb)]; }
 
 PieceLooks::Patch PieceLooks::patchAt(const ClientCapture& picture, const BoardGrid& grid,
@@ -344,11 +348,11 @@ bool PieceLooks::learnInto(PieceLooks& next, const ClientCapture& picture, const
     double px, py;
     pitch(grid, px, py);
     if (px < 4 || py < 4) return refuse("the board's points lie too close together");
-    // Another size of picture is another board: nothing learned on the
-    // old one still holds.
+    // Pieces drawn at another size are another board: nothing learned on
+    // the old one still holds.
     next = *this;
-    if (picture.width != width_ || picture.height != height_) next.clear();
-    next.width_ = picture.width, next.height_ = picture.height;
+    if (!next.samePitch(px, py)) next.clear();
+    next.pitchX_ = px, next.pitchY_ = py;
 
     // The board's colours are those of its empty points, but for colours
     // that the pieces show far more often (a piece's face may be close to
@@ -465,8 +469,12 @@ const PieceLooks::Patch& PieceLooks::fitsAsSeen(const Patch& seen, float all[kLo
 
 PositionRead PieceLooks::read(const ClientCapture& picture, const BoardGrid& grid) const {
     PositionRead r;
-    const bool usable = learned_ && picture.width == width_ && picture.height == height_ &&
-                        picture.pixels.size() == static_cast<std::size_t>(width_) * height_ * 3;
+    double px, py;
+    pitch(grid, px, py);
+    // A window may grow round its board; a board drawn larger or smaller
+    // must be learned again.
+    const bool usable = learned_ && samePitch(px, py) &&
+                        picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height * 3;
     for (int sq = 0; sq < 90; ++sq) {
         if (!usable) continue;
         float all[kLooks], fit[kLooks];

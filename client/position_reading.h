@@ -76,7 +76,9 @@ public:
     double clarity() const { return clarity_; }
     void clear();
 
-    // Reads every point of `picture` on `grid` (of the size learned on).
+    // Reads every point of `picture` on `grid`; nothing where the grid's
+    // pitch is not the one learned on (the board was drawn at another
+    // size).
     PositionRead read(const ClientCapture& picture, const BoardGrid& grid) const;
 
     // What a patch round a point looks like: its colours on a coarse
@@ -120,7 +122,9 @@ private:
     bool untinted(const Patch& p, Patch& out) const;
     bool learned_ = false;
     double clarity_ = 0;
-    int width_ = 0, height_ = 0;
+    // The pitch of the grid learned on.
+    double pitchX_ = 0, pitchY_ = 0;
+    bool samePitch(double px, double py) const;
     std::vector<Example> examples_;
     // The colours of empty points, 16 levels a channel (with their
     // neighbours, so that noise and small tints stay board colour).

@@ -80,6 +80,12 @@ TEST(BoardPlace, AMovedOrRescaledBoardIsFoundAgain) {
     p = client::checkBoardPlace(window, boards::windowGrid(), looks, boards::gameAfter(2).board, 1);
     EXPECT_EQ(p.kind, client::BoardPlace::Same);
 
+    // The window grown round its board.
+    const client::ClientCapture grown = placed(window, 0, 0);
+    p = client::checkBoardPlace(grown, boards::windowGrid(), looks, start.board, 1);
+    EXPECT_EQ(p.kind, client::BoardPlace::Same);
+    EXPECT_TRUE(looks.read(grown, boards::windowGrid()).complete());
+
     // Scrolled: the same board 40 pixels right and 25 down.
     p = client::checkBoardPlace(placed(window, 40, 25), boards::windowGrid(), looks, start.board, 1);
     ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
