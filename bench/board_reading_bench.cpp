@@ -5,6 +5,7 @@
 
 #include <FL/Fl_PNG_Image.H>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -59,16 +60,28 @@ void BM_InferTwoPlies(benchmark::State& state) {
     after.makeMove(88, 69, XQ::kValidate);
     client::PositionRead r;
     for (int sq = 0; sq < 90; ++sq) r.look[sq] = client::lookOf(after.board[sq]), r.confidence[sq] = 1;
+    r.unreadable.reset();
     client::InferenceRequest q;
     q.sideRead = -1;  // every legal reply of both sides is tried
     for (auto _ : state) benchmark::DoNotOptimize(client::inferMoves(game, r, q).kind);
 }
 BENCHMARK(BM_InferTwoPlies)->Unit(benchmark::kMillisecond);
 
+// xboard's window as it is (275 x 378), and within a grey window of
+// 1200 x 900.
 void BM_LocateBoard(benchmark::State& state) {
-    const client::ClientCapture window = picture("window.png");
+    client::ClientCapture window = picture("window.png");
+    if (state.range(0)) {
+        client::ClientCapture large;
+        large.width = 1200, large.height = 900;
+        large.pixels.assign(static_cast<std::size_t>(large.width) * large.height * 3, 190);
+        for (int y = 0; y < window.height; ++y)
+            std::copy_n(&window.pixels[static_cast<std::size_t>(y) * window.width * 3], window.width * 3,
+                        &large.pixels[(static_cast<std::size_t>(y + 300) * large.width + 500) * 3]);
+        window = large;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(client::locateBoard(window, XQ().board, 1).found);
 }
-BENCHMARK(BM_LocateBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

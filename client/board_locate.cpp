@@ -21,6 +21,8 @@ namespace {
 constexpr double kReach = 0.35;
 // A separation below this (a t statistic) finds no board.
 constexpr double kLeastScore = 6.0;
+// Points closer than this are too small to tell pieces apart.
+constexpr double kLeastPitch = 14;
 
 // Summed edge strength: sum(x, y) is the total over the pixels above and
 // left of (x, y).
@@ -161,7 +163,7 @@ BoardLocation locateBoard(const ClientCapture& picture, const PieceCode* board, 
     const int w = picture.width, h = picture.height;
 
     // Coarse: square pitches a few percent apart, the origin in steps of a
-    // quarter pitch; then each of the best few is refined.
+    // third of a pitch; then each of the best few is refined.
     std::vector<Lattice> best;
     const auto keep = [&](const Lattice& l) {
         best.push_back(l);
@@ -169,8 +171,8 @@ BoardLocation locateBoard(const ClientCapture& picture, const PieceCode* board, 
         if (best.size() > 6) best.pop_back();
     };
     const double most = std::min((w - 1) / 8.6, (h - 1) / 9.6);
-    for (double p = 10; p <= most; p *= 1.04) {
-        const double step = std::max(1.0, p / 4);
+    for (double p = kLeastPitch; p <= most; p *= 1.04) {
+        const double step = std::max(1.0, p / 3);
         for (double y0 = p * 0.3; y0 + 9 * p < h - p * 0.3; y0 += step)
             for (double x0 = p * 0.3; x0 + 8 * p < w - p * 0.3; x0 += step) {
                 Lattice l{x0, y0, p, p};

@@ -95,6 +95,12 @@ const char* lookName(int look) {
     return look >= 0 && look < kLooks ? names[look] : "unreadable";
 }
 
+PositionRead::PositionRead() {
+    std::fill(look, look + 90, kUnreadable);
+    std::fill(confidence, confidence + 90, 0.0f);
+    unreadable.set();
+}
+
 bool PositionRead::toBoard(PieceCode board[90]) const {
     bool used[34] = {};
     for (int sq = 0; sq < 90; ++sq) {
@@ -109,6 +115,10 @@ bool PositionRead::toBoard(PieceCode board[90]) const {
         board[sq] = static_cast<PieceCode>(code);
     }
     return true;
+}
+
+bool PieceLooks::samePitch(double px, double py) const {
+    return std::abs(px - pitchX_) <= pitchX_ * 0.05 && std::abs(py - pitchY_) <= pitchY_ * 0.05;
 }
 
 bool PieceLooks::isBoardColour(const unsigned char* rgb) const { return boardColours_[colourBin(rgb)]; }
@@ -241,9 +251,10 @@ void PieceLooks::lookAgain(const ClientCapture& picture, const BoardGrid& grid, 
     std::vector<Group> groups;
     for (int sq = 0; sq < 90; ++sq) {
         if (!doubtful[sq]) continue;
-        const Patch p = patchAt(picture, grid, sq);
+        const Patch seen = patchAt(picture, grid, sq);
         float all[kLooks], fit[kLooks];
-        fits(p, all, fit);
+        Patch plain;
+        const Patch& p = fitsAsSeen(seen, all, fit, plain);
         if (clearLook(all, fit, nullptr) != kUnreadable) continue;  // a look already learned
         auto g = std::find_if(groups.begin(), groups.end(),
                               [&](const Group& g) { return distance(g.patches[0], p).all < 2 * kMargin; });
@@ -337,21 +348,28 @@ bool PieceLooks::learnInto(PieceLooks& next, const ClientCapture& picture, const
     double px, py;
     pitch(grid, px, py);
     if (px < 4 || py < 4) return refuse("the board's points lie too close together");
-    // Another size of picture is another board: nothing learned on the
-    // old one still holds.
+    // Pieces drawn at another size are another board: nothing learned on
+    // the old one still holds.
     next = *this;
-    if (picture.width != width_ || picture.height != height_) next.clear();
-    next.width_ = picture.width, next.height_ = picture.height;
+    if (!next.samePitch(px, py)) next.clear();
+    next.pitchX_ = px, next.pitchY_ = py;
 
     // The board's colours are those of its empty points, but for colours
     // that the pieces show far more often (a piece's face may be close to
     // the lightest grain of the wood).
     std::vector<int> onEmpty(boardColours_.size()), onPiece(boardColours_.size());
+    // On how many pieces a colour was seen: a colour of the pieces is on
+    // many, a tint under the last move's piece on one or two.
+    std::vector<int> piecesWith(boardColours_.size()), seenAt(boardColours_.size(), -1);
     int emptyCells = 0, pieceCells = 0;
     for (int sq = 0; sq < 90; ++sq) {
         if (skip[sq] || exclude[sq]) continue;
         const Patch raw = patchAt(picture, grid, sq);
-        for (const auto& rgb : raw.colour) ++(board[sq] ? onPiece : onEmpty)[colourBin(rgb)];
+        for (const auto& rgb : raw.colour) {
+            const int bin = colourBin(rgb);
+            ++(board[sq] ? onPiece : onEmpty)[bin];
+            if (board[sq] && seenAt[bin] != sq) ++piecesWith[bin], seenAt[bin] = sq;
+        }
         (board[sq] ? pieceCells : emptyCells) += kCells;
     }
     if (!emptyCells) return refuse("no empty point to learn the board's colours from");
@@ -359,7 +377,7 @@ bool PieceLooks::learnInto(PieceLooks& next, const ClientCapture& picture, const
         next.boardColours_[bin] =
             onEmpty[bin] > 0 && static_cast<double>(onEmpty[bin]) / emptyCells * 4 >=
                                     static_cast<double>(onPiece[bin]) / std::max(pieceCells, 1);
-        next.pieceColours_[bin] = !next.boardColours_[bin] && onPiece[bin] > 0;
+        next.pieceColours_[bin] = !next.boardColours_[bin] && piecesWith[bin] >= 3;
     }
     // The board's commonest colours, which a tinted point is brought back to.
     std::vector<int> bins(onEmpty.size());
@@ -413,7 +431,10 @@ bool PieceLooks::learnInto(PieceLooks& next, const ClientCapture& picture, const
         if (own < 2 && other < 2) margins += other - own, ++compared;
         // A piece is drawn and an empty point is not: where they look the
         // other way, the grid is off or the point holds something else.
-        const bool drawn = distance(e.patch, Patch{}).all >= kFit;
+        Patch plain;
+        if (getenv("DBG") && e.square == 64) fprintf(stderr, "sq64:\n");
+        const bool drawn = distance(next.untinted(e.patch, plain) ? plain : e.patch, Patch{}).all >= kFit;
+        if (getenv("DBG") && e.square == 64) fprintf(stderr, "drawn %d own %.3f other %.3f\n", drawn, own, other);
         if ((own < 2 && other < own) || (e.look != 0) != drawn) contradicted[e.square] = true;
     }
     if (pieces == 0) return refuse("no piece to learn from");
@@ -432,29 +453,34 @@ void PieceLooks::fits(const Patch& p, float all[kLooks], float fit[kLooks]) cons
     }
 }
 
+const PieceLooks::Patch& PieceLooks::fitsAsSeen(const Patch& seen, float all[kLooks], float fit[kLooks],
+                                                 Patch& plain) const {
+    fits(seen, all, fit);
+    // A tinted point is read as the board would show it untinted, when
+    // that fits better.
+    if (!untinted(seen, plain)) return seen;
+    float allPlain[kLooks], fitPlain[kLooks];
+    fits(plain, allPlain, fitPlain);
+    if (*std::min_element(allPlain, allPlain + kLooks) >= *std::min_element(all, all + kLooks)) return seen;
+    std::copy(allPlain, allPlain + kLooks, all);
+    std::copy(fitPlain, fitPlain + kLooks, fit);
+    return plain;
+}
+
 PositionRead PieceLooks::read(const ClientCapture& picture, const BoardGrid& grid) const {
     PositionRead r;
-    const bool usable = learned_ && picture.width == width_ && picture.height == height_ &&
-                        picture.pixels.size() == static_cast<std::size_t>(width_) * height_ * 3;
+    double px, py;
+    pitch(grid, px, py);
+    // A window may grow round its board; a board drawn larger or smaller
+    // must be learned again.
+    const bool usable = learned_ && samePitch(px, py) &&
+                        picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height * 3;
     for (int sq = 0; sq < 90; ++sq) {
-        r.look[sq] = kUnreadable;
-        r.confidence[sq] = 0;
-        r.unreadable[sq] = true;
         if (!usable) continue;
         float all[kLooks], fit[kLooks];
-        const Patch seen = patchAt(picture, grid, sq);
-        fits(seen, all, fit);
-        // A tinted point is read as the board would show it untinted, when
-        // that fits better.
         Patch plain;
-        if (untinted(seen, plain)) {
-            float allPlain[kLooks], fitPlain[kLooks];
-            fits(plain, allPlain, fitPlain);
-            if (*std::min_element(allPlain, allPlain + kLooks) < *std::min_element(all, all + kLooks)) {
-                std::copy(allPlain, allPlain + kLooks, all);
-                std::copy(fitPlain, fitPlain + kLooks, fit);
-            }
-        }
+        const Patch seen = patchAt(picture, grid, sq);
+        fitsAsSeen(seen, all, fit, plain);
         const int look = clearLook(all, fit, &r.confidence[sq]);
         if (look == kUnreadable) continue;
         r.look[sq] = look;
@@ -468,8 +494,7 @@ PositionRead readSettled(const PieceLooks& looks, const ClientCapture& first, co
     PositionRead r = looks.read(second, grid);
     if (first.width != second.width || first.height != second.height ||
         first.pixels.size() != second.pixels.size()) {
-        r = looks.read(ClientCapture{}, grid);  // all unreadable
-        return r;
+        return PositionRead();
     }
     for (int sq = 0; sq < 90; ++sq) {
         if (r.unreadable[sq]) continue;

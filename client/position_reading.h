@@ -11,9 +11,11 @@
 //
 // Use:
 //   PieceLooks looks;
-//   looks.learn(picture, grid, game.board, marksOfLastMove);
+//   looks.learn(picture, grid, game.board, moveMarks(last.from, last.to));
+//     (or looks.learnNear(...) when the board may show another position)
 //   PositionRead r = readSettled(looks, capture1, capture2, grid);
-//   if (r.complete()) ... r.look[sq] ...           (see move_inference.h)
+//   if (r.complete()) ... r.look[sq] ...   (inferMoves, gameFromRead in
+//                                           move_inference.h)
 //
 // Owned by the screen link; plain picture logic, no toolkit.
 #pragma once
@@ -37,6 +39,8 @@ int lookOf(PieceCode code);
 const char* lookName(int look);
 
 struct PositionRead {
+    // Nothing read yet: every point unreadable.
+    PositionRead();
     int look[90];          // a look, or kUnreadable
     float confidence[90];  // 0 (a guess) .. 1 (certain); 0 where unreadable
     SquareSet unreadable;
@@ -72,7 +76,9 @@ public:
     double clarity() const { return clarity_; }
     void clear();
 
-    // Reads every point of `picture` on `grid` (of the size learned on).
+    // Reads every point of `picture` on `grid`; nothing where the grid's
+    // pitch is not the one learned on (the board was drawn at another
+    // size).
     PositionRead read(const ClientCapture& picture, const BoardGrid& grid) const;
 
     // What a patch round a point looks like: its colours on a coarse
@@ -94,6 +100,9 @@ public:
     // all its cells (`all`), and but for its worst cells (`fit`: a mark
     // over a piece or a point hides a few).
     void fits(const Patch& p, float all[kLooks], float fit[kLooks]) const;
+    // The same for a patch as seen, or as it would be untinted (made in
+    // `plain`) when that fits better; returns the one that fits.
+    const Patch& fitsAsSeen(const Patch& seen, float all[kLooks], float fit[kLooks], Patch& plain) const;
     Patch patchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
 
 private:
@@ -113,7 +122,9 @@ private:
     bool untinted(const Patch& p, Patch& out) const;
     bool learned_ = false;
     double clarity_ = 0;
-    int width_ = 0, height_ = 0;
+    // The pitch of the grid learned on.
+    double pitchX_ = 0, pitchY_ = 0;
+    bool samePitch(double px, double py) const;
     std::vector<Example> examples_;
     // The colours of empty points, 16 levels a channel (with their
     // neighbours, so that noise and small tints stay board colour).

@@ -11,6 +11,22 @@ namespace {
 
 using boards::load;
 
+TEST(BoardLocate, ATurnedBoardIsFoundTurned) {
+    // Black at the bottom: the picture shows p6 by a half turn.
+    const XQ p6 = boards::gameAfter(6);
+    PieceCode turned[90];
+    for (int sq = 0; sq < 90; ++sq) turned[89 - sq] = p6.board[sq];
+    const client::BoardLocation at = client::locateBoard(boards::drawBoard(turned), p6.board, 0);
+    ASSERT_TRUE(at.found) << at.why;
+    EXPECT_NEAR(at.topLeft.x, 30, 2);
+    EXPECT_NEAR(at.topLeft.y, 30, 2);
+    EXPECT_NEAR(at.bottomRight.x, 318, 2);
+    // Taken the wrong way round, the pieces do not fit where they stand.
+    client::PieceLooks looks;
+    EXPECT_TRUE(looks.learn(boards::drawBoard(turned), client::gridAt(at, 0), p6.board));
+    EXPECT_FALSE(looks.learn(boards::drawBoard(turned), client::gridAt(at, 1), p6.board));
+}
+
 TEST(BoardLocate, TheBoardIsFoundByThePositionItShows) {
     const XQ start, p6 = boards::gameAfter(6);
     const struct {
@@ -24,6 +40,8 @@ TEST(BoardLocate, TheBoardIsFoundByThePositionItShows) {
         {"a larger xboard mid-game, its arrow on", load("big-p6.png"), p6, {24, 110}, {384, 515}},
         {"pieces on crossings", boards::drawBoard(start.board), start, {30, 30}, {318, 354}},
         {"crossings mid-game", boards::drawBoard(p6.board, {64, 1}), p6, {30, 30}, {318, 354}},
+        {"a wooden board under a header", load("wood-start.png"), start, {40, 80}, {360, 440}},
+        {"the wooden board mid-game", load("wood-p6.png"), p6, {40, 80}, {360, 440}},
     };
     for (const auto& c : cases) {
         const client::BoardLocation at = client::locateBoard(c.picture, c.game.board, 1);
@@ -61,6 +79,12 @@ TEST(BoardPlace, AMovedOrRescaledBoardIsFoundAgain) {
     // The board two plies on is still the board there.
     p = client::checkBoardPlace(window, boards::windowGrid(), looks, boards::gameAfter(2).board, 1);
     EXPECT_EQ(p.kind, client::BoardPlace::Same);
+
+    // The window grown round its board.
+    const client::ClientCapture grown = placed(window, 0, 0);
+    p = client::checkBoardPlace(grown, boards::windowGrid(), looks, start.board, 1);
+    EXPECT_EQ(p.kind, client::BoardPlace::Same);
+    EXPECT_TRUE(looks.read(grown, boards::windowGrid()).complete());
 
     // Scrolled: the same board 40 pixels right and 25 down.
     p = client::checkBoardPlace(placed(window, 40, 25), boards::windowGrid(), looks, start.board, 1);

@@ -46,10 +46,12 @@ inline client::BoardGrid gridAt(int x, int y, int pitch, int flip = 1) {
 }
 
 // The board crops (30-pixel squares), the window pictures and the larger
-// xboard's window (45-pixel squares).
+// xboard's window (45-pixel squares) of capture_xboard.sh.
 inline client::BoardGrid cropGrid() { return gridAt(15, 15, 30); }
 inline client::BoardGrid windowGrid() { return gridAt(17, 91, 30); }
 inline client::BoardGrid bigGrid() { return gridAt(24, 110, 45); }
+// The wooden board of draw_wood_board.sh, pieces on line crossings.
+inline client::BoardGrid woodGrid() { return gridAt(40, 80, 40); }
 
 // The game of the captures: h2-e2 h9-g7 h0-g2 i9-h9 i0-h0 b7xb0.
 inline const std::pair<int, int> kGame[] = {{25, 22}, {88, 69}, {7, 24}, {89, 88}, {8, 7}, {64, 1}};

@@ -17,6 +17,7 @@ constexpr MoveCode move(int from, int to) { return static_cast<MoveCode>(from * 
 PositionRead readOf(const XQ& game) {
     PositionRead r;
     for (int sq = 0; sq < 90; ++sq) r.look[sq] = client::lookOf(game.board[sq]), r.confidence[sq] = 1;
+    r.unreadable.reset();
     return r;
 }
 
@@ -61,6 +62,8 @@ TEST(MoveInference, SequencesOfTheGameAndWhatIsNot) {
         {"a move of our side not clicked", start, readOf(one), request(1), Inference::Illegal, 0, 0},
         {"another move than ours clicked", start, readOf(one), request(1, move(19, 22)), Inference::Illegal, 0, 0},
         {"two plies where one is allowed", start, readOf(two), request(1, cannon, 1), Inference::Illegal, 0, 0},
+        {"more than two plies are not looked for", two, readOf(boards::gameAfter(5)), request(-1, 0, 3),
+         Inference::Disagrees, 0, 0},
         {"a rook through its own pawn", start, readOf(relocated(start, 0, 45)), request(-1),
          Inference::Illegal, 0, 0},
         {"a piece gone", start, readOf(noPawn), request(-1), Inference::Disagrees, 0, 0},

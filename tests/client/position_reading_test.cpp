@@ -200,6 +200,25 @@ TEST(DrawnBoard, AnotherStyleIsLearnedAndReadThroughTintsAndDots) {
     EXPECT_NE(misread(turned, p4), "");
 }
 
+TEST(WoodBoard, ChineseNamesOnDiscsAreTold) {
+    // Red and black discs alike but for their ink; the last move's points
+    // tinted, one of them under black's cannon.
+    const XQ p6 = boards::gameAfter(6);
+    client::PieceLooks looks;
+    std::string why;
+    ASSERT_TRUE(looks.learn(load("wood-start.png"), boards::woodGrid(), XQ().board, {}, &why)) << why;
+    EXPECT_EQ(misread(looks.read(load("wood-p6.png"), boards::woodGrid()), p6), "");
+    // Started mid-game: learned from the board six plies on.
+    client::PieceLooks near;
+    SquareSet doubtful;
+    ASSERT_TRUE(near.learnNear(load("wood-p6.png"), boards::woodGrid(), XQ().board, &doubtful, &why)) << why;
+    PositionRead r = near.read(load("wood-p6.png"), boards::woodGrid());
+    EXPECT_LE(r.unreadable.count(), 3u);
+    for (int sq = 0; sq < 90; ++sq)
+        if (r.unreadable[sq]) r.look[sq] = client::lookOf(p6.board[sq]);
+    EXPECT_EQ(misread(r, p6), "");
+}
+
 TEST(PositionRead, LooksBecomePieceCodesAsAGameNumbersThem) {
     client::PieceLooks looks;
     ASSERT_TRUE(looks.learn(load("start.png"), boards::cropGrid(), XQ().board));
