@@ -318,7 +318,9 @@ TEST_F(Limits, AnOverLongLineIsRefusedWhole) {
     }
     const long tenKiB = maxChildKiB();
     for (bool lineEnd : {true, false}) run(30, lineEnd);
-    EXPECT_LT(maxChildKiB() - tenKiB, 2048) << "memory grew with the line";
+    // A line kept would add 20 MiB; the bound leaves room for the allocator
+    // of a sanitizer build, which holds freed blocks back for a while.
+    EXPECT_LT(maxChildKiB() - tenKiB, 8192) << "memory grew with the line";
 }
 
 // Searches in every dialect leave the empty working directory empty: no

@@ -250,7 +250,9 @@ TEST_F(Dialect, Xboard) {
         {{"d"}, {"FEN: " + std::string(kAfterCannon)}, ".*"},
         // The engine plays black at once; then red's reply and its answer.
         {{"time 1000", "otim 1000", "go"}, {move}},
-        {{"usermove h0g2"}, {move}},
+        // A reply no black move can forbid (a short search may put a cannon
+        // on a knight's leg, as h7h1 does to h0g2).
+        {{"usermove a3a4"}, {move}},
         {{"force", "undo", "undo", "undo", "undo"}, {}},
         {{"undo"}, {"Error \\(no move to take back\\): undo"}},
         // A fixed time per move, "?" plays at once, and pondering on.
