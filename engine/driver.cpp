@@ -353,7 +353,8 @@ SearchOutcome searchWithin(XQAI& e, const SearchLimits& limits, SearchSignals& s
     state.bannedRootMoveCount = static_cast<int>(limits.bannedMoves.size());
     state.onlyRootMoves = limits.searchMoves.data();
     state.onlyRootMoveCount = static_cast<int>(limits.searchMoves.size());
-    watch = LimitWatch{&limits, &signals, limits.leastDepth <= 0};
+    // Depth 1 always completes, so even an empty clock's answer is searched.
+    watch = LimitWatch{&limits, &signals, false};
     state.limitCheck = checkLimits;
     state.nextLimitCheck = kLimitCheckNodes;
     if (onIteration) {
@@ -379,7 +380,7 @@ SearchOutcome searchWithin(XQAI& e, const SearchLimits& limits, SearchSignals& s
         // After a finished root search of depth d: whether deepening ends.
         const auto ends = [&](int d, int score, bool decisiveEnds) {
             if (stopped()) return true;
-            if (d >= limits.leastDepth) watch.leastDone = true;
+            if (d >= std::max(1, limits.leastDepth)) watch.leastDone = true;
             const std::int64_t elapsed = signals.elapsedMs();
             signals.nodes.store(state.searchNodeCount, std::memory_order_relaxed);
             signals.nextIterationEndMs.store(5 * elapsed, std::memory_order_relaxed);

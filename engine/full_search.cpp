@@ -239,7 +239,9 @@ bool FullSearch::Worker::checkStop() {
         return stopped = true;
     }
     const long long hard = hardMs();
-    if (hard >= 0 && completedDepth >= limits.leastDepth && elapsedMs() >= hard) {
+    // Depth 1 always completes (a fraction of a millisecond), so even an
+    // empty clock's answer is a searched move with its line.
+    if (hard >= 0 && completedDepth >= std::max(1, limits.leastDepth) && elapsedMs() >= hard) {
         owner.stop();
         return stopped = true;
     }
