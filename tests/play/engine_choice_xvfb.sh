@@ -2,8 +2,8 @@
 # The engine choice as a person makes it in the real window under a window
 # manager: a damaged engine.sav is said and the defaults used; "Style/Full"
 # and "Level/5" from the "Zorvak" menu by the keyboard are written to
-# engine.sav and said in the pane; Zorvak then answers a move; after a
-# restart the choice is in force again.  Arguments: build dir, source dir.
+# engine.sav and said in the pane; Zorvak then answers a move within the
+# level's node budget; after a restart the choice is in force again.  Arguments: build dir, source dir.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
@@ -47,6 +47,11 @@ for _ in $(seq 200); do
 done
 [ "$(moves_played)" -ge 2 ] || fail "Zorvak did not answer H2-E2"
 shot answered
+# Its iterations were level 5's, within a budget of hundreds of nodes; the
+# classic search passes 2000 nodes well before its least depth of 5.
+NODES=$(pane_text | grep -oP '[0-9]+(?=節點)' || true)
+[ -n "$NODES" ] || fail "the pane shows no iteration"
+for n in $NODES; do [ "$n" -le 2000 ] || fail "an iteration of $n nodes at level 5"; done
 
 # A restart finds the choice again.
 kill "${PIDS[-1]}"
