@@ -22,6 +22,7 @@
 #include "gui/message.h"
 #include "gui/play_hooks.h"
 #include "gui/xq_control.h"
+#include "play/engine_menu.h"
 #include "play/window_commands.h"
 
 namespace {
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     client::installDesktopWindowSystem();  // the outside client's windows and mouse
     start_parent_protocol(window);
     create_engine(window);
+    start_engine_choice(window->menu_bar);
     Fl::lock();  // the main thread holds it except while the loop waits
     start_coordination_timer(window);
     start_screen_link(window);

@@ -108,7 +108,7 @@ bool enter_work_dir(const std::string& work_dir, std::string& error) {
 const char* start_usage() {
     return "usage: zorvak [--dir DIR | --user-dir] [FILE]\n"
            "       zorvak --version | --help\n"
-           "  --dir DIR   keep the games, the learning base and client.sav in DIR\n"
+           "  --dir DIR   keep the games, the learning base, client.sav and engine.sav in DIR\n"
            "              (made when missing); the working directory otherwise\n"
            "  --user-dir  the same in $XDG_DATA_HOME/zorvak (~/.local/share/zorvak)\n"
            "  FILE        a game (.icc or .pgn) to open, named from where zorvak starts\n";

@@ -11,6 +11,7 @@
 
 #include "engine/classic_searcher.h"
 #include "engine/state.h"
+#include "play/engine_choice.h"
 #include "position/xq.h"
 
 namespace {
@@ -107,7 +108,9 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
         awakeQueueMade = true;
     }
 
-    SearchLimits limits = windowSearchLimits(job);
+    // The menu's engine choice as it stands when the search begins.
+    useChosenSearcher(service_, searcherInUse_, windowEngineChoice());
+    SearchLimits limits = choiceSearchLimits(job, windowEngineChoice());
     limits.book = book_.get();
     SearchService::Callbacks callbacks;
     // The hand-over of the iterations costs nothing a hint needs.

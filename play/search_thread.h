@@ -24,7 +24,10 @@
 #include "engine/book.h"
 #include "engine/search_service.h"
 #include "play/search_job.h"
+#include "records/engine_settings.h"
 #include "position/xq.h"
+
+using engine_settings::EngineSettings;
 
 class SearchThread {
 public:
@@ -101,6 +104,7 @@ private:
     static constexpr int kIterationSlots = 8;
 
     SearchService service_;
+    EngineSettings searcherInUse_;  // the style and level service_'s searcher has
     std::unique_ptr<Book> book_;
     ResultHandler onResult_;
     SearchJob job_;
