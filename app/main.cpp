@@ -96,6 +96,7 @@ void start_screen_link(XQControl* window) {
         return true;
     };
     hooks.say = [](const char* text) { show_message("%s", text); };
+    hooks.takePosition = client::takePositionInto(window);
     client::startScreenLink(std::move(hooks));
 }
 

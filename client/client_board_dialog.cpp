@@ -24,6 +24,8 @@ client_board_dialog* dialog = nullptr;
 
 constexpr int kLeft = 200;  // width of the column left of the picture
 constexpr int kMinHeight = 330;
+// The largest picture shown: a dialog beside a board of a usual size.
+constexpr int kPictureMaxW = 400, kPictureMaxH = 460;
 
 void list_cb(Fl_Widget*, void*) {
     const int line = dialog->window_list.value();
@@ -32,7 +34,7 @@ void list_cb(Fl_Widget*, void*) {
     if (title.size() > static_cast<std::size_t>(kMaxTitleBytes)) title.resize(kMaxTitleBytes);
     clientSettings().targetTitle = title;
     useWindow(dialog->ids[line - 1]);
-    openClientSetup();
+    openClientSetup(true);
     saveClientSettings();
 }
 
@@ -50,6 +52,22 @@ void reading_cb(Fl_Widget*, void*) {
     saveClientSettings();
 }
 
+void use_found_cb(Fl_Widget*, void*) {
+    sim_area& p = dialog->picture;
+    if (!p.proposed) return;
+    ClientSettings& s = clientSettings();
+    s.corner1X = p.proposal[0], s.corner1Y = p.proposal[1];
+    s.corner2X = p.proposal[2], s.corner2Y = p.proposal[3];
+    p.proposed = false;
+    dialog->use_found.deactivate();
+    std::printf("%d,%d  %d,%d\n", s.corner1X, s.corner1Y, s.corner2X, s.corner2Y);
+    std::fflush(stdout);
+    saveClientSettings();
+    // Corners that changed make the pieces be learned again.
+    if (s.follow) setFollowing(true);
+    p.redraw();
+}
+
 // Our own windows are no outside client.
 std::vector<WindowId> ownWindows() {
     std::vector<WindowId> own;
@@ -64,10 +82,10 @@ void refreshFollowBox() {
     if (dialog) dialog->show_settings();
 }
 
-void openClientSetup() {
+void openClientSetup(bool locate) {
     std::printf("test\n");
     if (!dialog) dialog = new client_board_dialog();
-    dialog->rescan();
+    dialog->rescan(locate);
     dialog->show();
     std::printf("exit test");
     std::fflush(stdout);
@@ -84,16 +102,19 @@ client_board_dialog::client_board_dialog()
       follow_box(2, 26, 96, 24, "Follow"),
       turned_box(100, 26, 96, 24, "Turned"),
       side_choice(60, 52, 136, 24, "Reads"),
-      help(2, 232, client::kLeft - 4, 96,
-           "Choose the other program's window in the list. Turn on Set and click two "
-           "opposite corner points of its board in the picture. Follow reads the chosen "
-           "side's moves from that board.") {
+      use_found(2, 230, client::kLeft - 4, 24, "Use found"),
+      help(2, 256, client::kLeft - 4, 72,
+           "Choose the other program's window in the list; its board's corners are looked "
+           "for (Use found takes them). Or turn on Set and click two opposite corner points. "
+           "Follow reads the chosen side's moves.") {
     end();
     // Window titles are shown as they are: no '@' formatting.
     window_list.format_char(0);
     window_list.column_char(0);
     window_list.callback(client::list_cb);
     dnd_box.callback(client::dnd_cb);
+    use_found.callback(client::use_found_cb);
+    use_found.deactivate();
     side_choice.add("red");
     side_choice.add("black");
     for (Fl_Widget* w : std::initializer_list<Fl_Widget*>{&follow_box, &turned_box, &side_choice})
@@ -111,7 +132,7 @@ client_board_dialog::~client_board_dialog() {
     // The members die with this object; keep the group from deleting them.
     for (Fl_Widget* w : std::initializer_list<Fl_Widget*>{
              &picture, &window_list, &set_box, &dnd_box, &follow_box, &turned_box, &side_choice,
-             &help}) {
+             &use_found, &help}) {
         remove(w);
     }
 }
@@ -123,7 +144,7 @@ void client_board_dialog::show_settings() {
     side_choice.value(s.readSide ? 1 : 0);
 }
 
-void client_board_dialog::rescan() {
+void client_board_dialog::rescan(bool locate) {
     window_list.clear();
     titles.clear();
     ids.clear();
@@ -131,10 +152,20 @@ void client_board_dialog::rescan() {
                                              client::ownWindows());
     for (const std::string& t : titles) window_list.add(utf8FromBig5(t).c_str());
     if (captured) {
-        const client::ClientCapture& c = client::clientCapture();
-        resize(x(), y(), c.width + client::kLeft, std::max(c.height, client::kMinHeight));
-        picture.resize(client::kLeft, 0, c.width, c.height);
+        picture.fit(client::kPictureMaxW, client::kPictureMaxH);
+        resize(x(), y(), picture.w() + client::kLeft, std::max(picture.h(), client::kMinHeight));
+        picture.position(client::kLeft, 0);
         set_box.activate();
+    }
+    if (captured && locate) {
+        picture.proposed = client::proposeCorners(client::clientCapture(), picture.proposal);
+        std::printf(picture.proposed ? "board found: %d,%d  %d,%d\n" : "board not found\n",
+                    picture.proposal[0], picture.proposal[1], picture.proposal[2],
+                    picture.proposal[3]);
+        if (picture.proposed)
+            use_found.activate();
+        else
+            use_found.deactivate();
     }
     redraw();
     picture.redraw();

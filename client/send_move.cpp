@@ -84,7 +84,10 @@ SendResult sendMove(int from, int to, int flip, std::FILE* out) {
     std::fprintf(out, "send move %d\n", flip);
     WindowSystem& ws = windowSystem();
     SendResult result = SendResult::NoWindow;
-    if (const WindowId w = findOutsideWindow()) result = clickMove(ws, w, from, to, flip, out);
+    if (const WindowId w = findOutsideWindow())
+        result = clickMove(ws, w, from, to, flip, out);
+    else if (windowLost())
+        result = SendResult::WindowGone;
     std::fprintf(out, "exit send move");
     std::fflush(out);
     return result;

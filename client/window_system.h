@@ -46,6 +46,11 @@ public:
     // The top-level window whose visible part holds screen point (x, y),
     // that is the one a click there would reach; 0 when none.
     virtual WindowId windowAt(int x, int y) = 0;
+    // The rectangles (screen coordinates) of the viewable top-level
+    // windows stacked above w, menus and tooltips among them: what may
+    // hide a part of it.  Empty when w is topmost or unknown, and from a
+    // backend that cannot tell.
+    virtual std::vector<WindowRect> windowsAbove(WindowId) { return {}; }
     // Waits, so that the window system and the other program catch up.
     virtual void pause(int milliseconds) = 0;
     virtual void screenSize(int& width, int& height) = 0;

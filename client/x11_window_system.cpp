@@ -178,8 +178,12 @@ std::vector<WindowId> X11WindowSystem::topLevelWindows() {
     // The tree lists bottom to top; the topmost window comes first here.
     for (unsigned i = count; i-- > 0;) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(dpy, children[i], &a) || a.override_redirect) continue;
+        if (!XGetWindowAttributes(dpy, children[i], &a)) continue;
         const Window client = findClient(dpy, children[i], impl_->wmState, 3);
+        // Some window managers make their frames override-redirect (icewm
+        // does): such a child counts when it holds a managed window.  The
+        // others (menus, tooltips, balloons) are no program's window.
+        if (a.override_redirect && !client) continue;
         windows.push_back(client ? client : children[i]);
     }
     if (children) XFree(children);
@@ -289,6 +293,31 @@ WindowId X11WindowSystem::windowAt(int x, int y) {
         return 0;
     const Window client = findClient(dpy, child, impl_->wmState, 3);
     return trap.failed() ? 0 : (client ? client : child);
+}
+
+std::vector<WindowRect> X11WindowSystem::windowsAbove(WindowId w) {
+    Display* dpy = impl_->dpy;
+    ErrorTrap trap(dpy);
+    std::vector<WindowRect> above;
+    const Window frame = frameOf(dpy, w, impl_->root);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, impl_->root, &root, &parent, &children, &count)) return above;
+    // The tree lists bottom to top: what follows the frame lies over it.
+    bool over = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == frame) {
+            over = true;
+            continue;
+        }
+        XWindowAttributes a;
+        if (!over || !XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        above.push_back({a.x - a.border_width, a.y - a.border_width,
+                         a.x + a.width + a.border_width, a.y + a.height + a.border_width});
+    }
+    if (children) XFree(children);
+    return above;
 }
 
 void X11WindowSystem::pause(int milliseconds) {

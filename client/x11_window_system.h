@@ -27,6 +27,7 @@ public:
     bool isMinimised(WindowId w) override;
     bool exists(WindowId w) override;
     WindowId windowAt(int x, int y) override;
+    std::vector<WindowRect> windowsAbove(WindowId w) override;
     void pause(int milliseconds) override;
     void screenSize(int& width, int& height) override;
     void mouseEvent(int flags, int x, int y) override;

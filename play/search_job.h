@@ -4,9 +4,11 @@
 // the result means for the game (its own move, a prepared answer, nothing).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 
+#include "engine/searcher.h"
 #include "position/xq.h"
 
 struct SearchJob {
@@ -18,6 +20,22 @@ struct SearchJob {
     int puzzle = 0;       // the puzzle setting
     bool hint = false;    // a hint for the side to move: nothing is played
 };
+
+// The least depth the window's searches complete, whatever the setting.
+constexpr int kWindowLeastDepth = 5;
+
+// The limits of a job: at least the least depth and the depth setting; after
+// that no new iteration once the time limit has passed (a ponder's is long:
+// a ponder hit gives it its deadline); the search of the engine's own move
+// stops at twice the time setting.
+inline SearchLimits windowSearchLimits(const SearchJob& job) {
+    SearchLimits limits;
+    limits.leastDepth = std::max(job.depth, kWindowLeastDepth);
+    limits.softMs = 1000LL * job.timeLimit;
+    if (!job.ponder && !job.hint) limits.hardMs = 2000LL * job.timeLimit;
+    limits.puzzle = job.puzzle != 0;
+    return limits;
+}
 
 // Why a search did not start.  The engine is brought to the game before the
 // thread starts, so a position it cannot search is known at once.

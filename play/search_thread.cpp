@@ -21,9 +21,6 @@ SearchThread* g_collector = nullptr;
 
 void nothing(void*) {}
 
-// The least depth the window's searches complete, whatever the setting.
-constexpr int kLeastDepth = 5;
-
 }  // namespace
 
 SearchThread::SearchThread(ResultHandler onResult, std::unique_ptr<Book> book)
@@ -110,16 +107,8 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
         awakeQueueMade = true;
     }
 
-    SearchLimits limits;
-    // At least the least depth, and at least the setting; after that no new
-    // iteration once the time limit has passed (a ponder's is long: a ponder
-    // hit gives it its deadline).  The search of the engine's own move stops
-    // at twice the time setting.
-    limits.leastDepth = std::max(job.depth, kLeastDepth);
-    limits.softMs = 1000LL * job.timeLimit;
-    if (!job.ponder && !job.hint) limits.hardMs = 2000LL * job.timeLimit;
+    SearchLimits limits = windowSearchLimits(job);
     limits.book = book_.get();
-    limits.puzzle = job.puzzle != 0;
     SearchService::Callbacks callbacks;
     // The hand-over of the iterations costs nothing a hint needs.
     if (!job.hint && onIteration_)

@@ -17,7 +17,7 @@ declare -A below=(
   [editor]="position records gui"
   [play]="position records engine gui client"
   [app]="position records engine gui client editor play"
-  [bench]="position records engine"
+  [bench]="position records engine gui client"
 )
 
 status=0

@@ -10,13 +10,12 @@
 // move, the only one without a help balloon over the board.)
 #include <gtest/gtest.h>
 
-#include <FL/Fl_PNG_Image.H>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "client/board_reading.h"
+#include "tests/client/board_pictures.h"
 #include "position/pieces.h"
 #include "position/xq.h"
 
@@ -24,23 +23,7 @@ namespace {
 
 using client::SquareSet;
 
-client::ClientCapture load(const char* name) {
-    const std::string path = std::string(ZORVAK_SOURCE_DIR) + "/tests/client/boards/" + name;
-    Fl_PNG_Image png(path.c_str());
-    client::ClientCapture c;
-    if (png.w() <= 0 || png.d() < 3) {
-        ADD_FAILURE() << "cannot read " << path;
-        return c;
-    }
-    c.width = png.w();
-    c.height = png.h();
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(png.data()[0]);
-    const int rowBytes = png.ld() ? png.ld() : png.w() * png.d();
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
-            for (int k = 0; k < 3; ++k) c.pixels.push_back(data[y * rowBytes + x * png.d() + k]);
-    return c;
-}
+using boards::load;
 
 // The grid of the pictures: a9 (row 9, column 0) at (15, 15), i0 at (255, 285).
 client::BoardGrid grid() {
@@ -55,20 +38,8 @@ SquareSet squares(std::initializer_list<int> list) {
     return s;
 }
 
-// Paints a yellow bar, as a move arrow, between two points' centres.
-void arrow(client::ClientCapture& c, int from, int to) {
-    const client::BoardGrid g = grid();
-    const client::PixelPoint a = g.point[from], b = g.point[to];
-    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    for (int i = 0; i <= steps; ++i) {
-        const int x = a.x + (b.x - a.x) * i / steps, y = a.y + (b.y - a.y) * i / steps;
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) {
-                unsigned char* p = &c.pixels[((y + dy) * c.width + x + dx) * 3];
-                p[0] = 255, p[1] = 255, p[2] = 0;
-            }
-    }
-}
+// A yellow bar 9 pixels wide, as a move arrow.
+void arrow(client::ClientCapture& c, int from, int to) { boards::paintArrow(c, grid(), from, to, 4); }
 
 struct Boards : ::testing::Test {
     client::ClientCapture start = load("start.png"), cannon = load("cannon.png"),

@@ -72,15 +72,27 @@ struct FakeDesktop : client::WindowSystem, client::ScreenCapture {
         stack.insert(stack.begin(), w);
     }
     bool exists(client::WindowId w) override { return w >= 1 && w <= wins.size() && !at(w).gone; }
-    client::WindowId windowAt(int x, int y) override {
+    // Topmost first: the stack, then the others in their order.
+    std::vector<client::WindowId> stackingOrder() const {
         std::vector<client::WindowId> order = stack;
         for (size_t i = 1; i <= wins.size(); ++i)
             if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
-        for (client::WindowId w : order) {
+        return order;
+    }
+    client::WindowId windowAt(int x, int y) override {
+        for (client::WindowId w : stackingOrder()) {
             const client::WindowRect& f = at(w).frame;
             if (isVisible(w) && x >= f.left && x < f.right && y >= f.top && y < f.bottom) return w;
         }
         return 0;
+    }
+    std::vector<client::WindowRect> windowsAbove(client::WindowId w) override {
+        std::vector<client::WindowRect> above;
+        for (client::WindowId v : stackingOrder()) {
+            if (v == w) break;
+            if (isVisible(v)) above.push_back(at(v).frame);
+        }
+        return above;
     }
     void pause(int ms) override { paused += ms; }
     void screenSize(int& w, int& h) override { w = 1024, h = 768; }

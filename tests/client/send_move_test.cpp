@@ -163,11 +163,29 @@ TEST(SendMove, TheWindowFoundIsKeptUntilItIsGone) {
     ASSERT_EQ(ws.events.size(), 4u);
     EXPECT_EQ(ws.events[0].x, (100 + 70) * 65536 / 1024) << "the window's new place";
 
-    // Gone: the next one with the title that fits.
+    // Gone: another window with the title is another board until it is
+    // seen to show our game; nothing is clicked on it before.
     ws.wins[3].gone = true;
+    ws.events.clear();
+    send(1, 20, 1, &r);
+    EXPECT_EQ(r, SendResult::WindowGone);
+    EXPECT_TRUE(ws.events.empty());
+    EXPECT_EQ(client::windowInUse(), 0u);
+    std::vector<WindowId> checked;
+    client::setReplacementCheck([&](WindowId w) {
+        checked.push_back(w);
+        return false;
+    });
+    send(1, 20, 1, &r);
+    EXPECT_EQ(r, SendResult::WindowGone);
+    EXPECT_EQ(checked, std::vector<WindowId>{5});
+    EXPECT_TRUE(ws.events.empty());
+    client::setReplacementCheck([](WindowId w) { return w == 5; });
     send(1, 20, 1, &r);
     EXPECT_EQ(r, SendResult::Sent);
     EXPECT_EQ(client::windowInUse(), 5u);
+    EXPECT_EQ(ws.events.size(), 4u);
+    client::setReplacementCheck({});
 }
 
 TEST(SendMove, NothingIsClickedOnACoveredOrHiddenBoard) {
@@ -214,6 +232,36 @@ TEST(SendMove, ACoverThatMovesAwayIsWaitedFor) {
     send(4, 85, 1, &r);
     EXPECT_EQ(r, SendResult::Sent);
     EXPECT_EQ(ws.events.size(), 4u);
+}
+
+// A window over the middle of the board, clear of its corners and of
+// every point, still hides part of it: the board is not free until it goes.
+TEST(OutsideWindow, ACoverOverAnyPartOfTheBoardIsSeen) {
+    FakeWindows ws;
+    ws.set({{"Kestrany", {0, 0, 520, 550}}, {"Small", {0, 0, 1, 1}}});
+    ws.stack = {2};
+    Installed use(&ws);
+    client::ClientSettings& s = client::clientSettings();
+    s.corner1X = 60, s.corner1Y = 40, s.corner2X = 460, s.corner2Y = 490;
+    const auto area = client::boardArea(s);
+    // Columns lie 50 px apart from x 60, rows 50 px apart from y 40.
+    const struct {
+        WindowRect cover;
+        bool uncovered;
+    } cases[] = {
+        {{270, 250, 300, 280}, false},  // between four points in the middle
+        {{0, 0, 30, 500}, true},        // beside the board's left edge
+        {{0, 0, 40, 500}, false},       // over the pieces of column 0
+        {{300, 500, 400, 550}, false},  // under the last row, over its pieces
+        {{300, 520, 400, 550}, true},   // below them
+    };
+    for (const auto& c : cases) {
+        ws.wins[1].frame = ws.wins[1].client = c.cover;
+        EXPECT_EQ(client::isUncovered(1, area), c.uncovered)
+            << c.cover.left << "," << c.cover.top << " " << c.cover.right << "," << c.cover.bottom;
+    }
+    ws.wins[1].gone = true;
+    EXPECT_TRUE(client::isUncovered(1, area));
 }
 
 TEST(OutsideWindow, CornersMustLieInTheClientArea) {

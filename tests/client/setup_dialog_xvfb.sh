@@ -90,4 +90,15 @@ for _ in $(seq 100); do [ "$(head -1 client.sav)" = Kestrany ] && break; sleep 0
 click "$DIALOG" $(left_end $(rect_of client.dnd))
 for _ in $(seq 100); do sed -n 2p client.sav | grep -q ' 0$' && break; sleep 0.1; done
 [ "$(cat client.sav)" = $'Kestrany\n1 2 3 4 0\n0 1 0' ] || fail "client.sav after DnD: $(cat client.sav)"
-echo "setup dialog: chose \"$TITLE\"; screens in $SCREENS"
+# A window larger than the screen's half: its picture is scaled down
+# beside the list, and the dialog keeps a size that fits beside it.
+xdotool windowsize "$KESTRANY" 900 760
+settle
+click_button 14
+for _ in $(seq 100); do [ "$(grep -c '^902 762$' out.txt)" -gt 0 ] && break; sleep 0.1; done
+grep -qx "902 762" out.txt || fail "the large window was not captured"
+settle
+shot setup-large
+read -r W H < <(xdotool getwindowgeometry --shell "$DIALOG" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
+[ "$W" -le 600 ] && [ "$H" -le 460 ] || fail "the dialog grew to ${W}x${H} for a large window"
+echo "setup dialog: chose \"$TITLE\"; a 900x760 window shown in ${W}x${H}; screens in $SCREENS"

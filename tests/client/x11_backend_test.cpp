@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/capture.h"
+#include "client/outside_window.h"
 #include "client/send_move.h"
 #include "client/x11_window_system.h"
 #include "gui/gui_texts.h"
@@ -41,7 +42,7 @@ public:
     // parent window the way a window manager reparents it, and carries
     // WM_STATE as a managed window does.
     TestWindow(const char* title, int x, int y, int w, int h, const char* utf8Title = nullptr,
-               int frameLeft = -1, int frameTop = 0) {
+               int frameLeft = -1, int frameTop = 0, bool overrideFrame = false) {
         dpy_ = XOpenDisplay(nullptr);
         if (!dpy_) return;
         const int screen = DefaultScreen(dpy_);
@@ -50,6 +51,11 @@ public:
             parent =
                 XCreateSimpleWindow(dpy_, parent, x, y, w + 2 * frameLeft, h + frameTop + frameLeft,
                                     0, BlackPixel(dpy_, screen), BlackPixel(dpy_, screen));
+            if (overrideFrame) {
+                XSetWindowAttributes attributes;
+                attributes.override_redirect = True;
+                XChangeWindowAttributes(dpy_, parent, CWOverrideRedirect, &attributes);
+            }
             XMapWindow(dpy_, parent);
             x = frameLeft, y = frameTop;
         }
@@ -197,6 +203,7 @@ TEST(X11Backend, ListsCapturesAndClicksAMove) {
     client::setScreenCapture(nullptr);
     client::clientSettings() = {};
     client::clientCapture() = {};
+    client::useWindow(0);  // its window is gone with the test
 }
 
 TEST(X11Backend, AFramedWindowIsFoundInsideItsFrameAndClickedThere) {
@@ -243,6 +250,35 @@ TEST(X11Backend, AFramedWindowIsFoundInsideItsFrameAndClickedThere) {
     client::setScreenCapture(nullptr);
     client::clientSettings() = {};
     client::clientCapture() = {};
+    client::useWindow(0);  // its window is gone with the test
+}
+
+// A window manager that makes its frames override-redirect (icewm) still
+// frames programs' windows: they are listed; a bare override-redirect
+// window (a menu, a tooltip) is not.
+TEST(X11Backend, WindowsInOverrideRedirectFramesAreListed) {
+    if (!std::getenv("ZORVAK_X11_TEST"))
+        GTEST_SKIP() << "needs the display of outside_client_xvfb.sh";
+    TestWindow framed("In a bare frame", 100, 60, 200, 200, nullptr, 4, 18, true);
+    ASSERT_TRUE(framed.ok());
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_TRUE(dpy);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    const Window menu = XCreateWindow(dpy, DefaultRootWindow(dpy), 400, 60, 50, 50, 0,
+                                      CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect, &attributes);
+    XStoreName(dpy, menu, "A menu");
+    XMapWindow(dpy, menu);
+    XSync(dpy, False);
+    auto backend = client::X11WindowSystem::open();
+    ASSERT_TRUE(backend);
+    std::vector<std::string> titles;
+    for (client::WindowId w : backend->topLevelWindows())
+        if (backend->isVisible(w)) titles.push_back(backend->title(w));
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "In a bare frame"), titles.end());
+    EXPECT_EQ(std::find(titles.begin(), titles.end(), "A menu"), titles.end());
+    XCloseDisplay(dpy);
 }
 
 TEST(AbsoluteUnits, EveryPixelComesBackFromItsUnits) {

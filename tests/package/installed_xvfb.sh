@@ -66,7 +66,10 @@ grep -qxF "Load$WORK/opening.icc" "$WORK/out.txt" || fail "opening.icc was not o
 class=$(sed -n 's/^StartupWMClass=//p' "$PREFIX/share/applications/zorvak.desktop")
 xprop -id "$MAIN" WM_CLASS | grep -q "\"$class\"\$" ||
     fail "the window's class is not $class: $(xprop -id "$MAIN" WM_CLASS)"
-xprop -id "$MAIN" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has no icon"
+# Read whole before matching: grep -q would leave at the first match and the
+# rest of the icon's picture would end xprop with SIGPIPE under pipefail.
+icon=$(xprop -id "$MAIN" _NET_WM_ICON)
+grep -qF 'Icon (48 x 48)' <<<"$icon" || fail "the window has no icon"
 stop_app "$app"
 
 # ---- the same without the installed pictures ---------------------------------

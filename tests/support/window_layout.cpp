@@ -89,6 +89,9 @@ void client_layout(client_board_dialog& d) {
     rect("client", "window_list", d.window_list);
     rect("client", "set", d.set_box);
     rect("client", "dnd", d.dnd_box);
+    rect("client", "follow", d.follow_box);
+    rect("client", "turned", d.turned_box);
+    rect("client", "use_found", d.use_found);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// Finding the outside board in a picture of its window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "client/board_locate.h"
+#include "tests/client/board_pictures.h"
+
+namespace {
+
+using boards::load;
+
+TEST(BoardLocate, ATurnedBoardIsFoundTurned) {
+    // Black at the bottom: the picture shows p6 by a half turn.
+    const XQ p6 = boards::gameAfter(6);
+    PieceCode turned[90];
+    for (int sq = 0; sq < 90; ++sq) turned[89 - sq] = p6.board[sq];
+    const client::BoardLocation at = client::locateBoard(boards::drawBoard(turned), p6.board, 0);
+    ASSERT_TRUE(at.found) << at.why;
+    EXPECT_NEAR(at.topLeft.x, 30, 2);
+    EXPECT_NEAR(at.topLeft.y, 30, 2);
+    EXPECT_NEAR(at.bottomRight.x, 318, 2);
+    // Taken the wrong way round, the pieces do not fit where they stand.
+    client::PieceLooks looks;
+    EXPECT_TRUE(looks.learn(boards::drawBoard(turned), client::gridAt(at, 0), p6.board));
+    EXPECT_FALSE(looks.learn(boards::drawBoard(turned), client::gridAt(at, 1), p6.board));
+}
+
+TEST(BoardLocate, TheBoardIsFoundByThePositionItShows) {
+    const XQ start, p6 = boards::gameAfter(6);
+    const struct {
+        const char* what;
+        client::ClientCapture picture;
+        const XQ& game;
+        client::PixelPoint topLeft, bottomRight;
+    } cases[] = {
+        {"xboard's window", load("window.png"), start, {17, 91}, {257, 361}},
+        {"a larger xboard", load("big-start.png"), start, {24, 110}, {384, 515}},
+        {"a larger xboard mid-game, its arrow on", load("big-p6.png"), p6, {24, 110}, {384, 515}},
+        {"pieces on crossings", boards::drawBoard(start.board), start, {30, 30}, {318, 354}},
+        {"crossings mid-game", boards::drawBoard(p6.board, {64, 1}), p6, {30, 30}, {318, 354}},
+        {"a wooden board under a header", load("wood-start.png"), start, {40, 80}, {360, 440}},
+        {"the wooden board mid-game", load("wood-p6.png"), p6, {40, 80}, {360, 440}},
+    };
+    for (const auto& c : cases) {
+        const client::BoardLocation at = client::locateBoard(c.picture, c.game.board, 1);
+        ASSERT_TRUE(at.found) << c.what << ": " << at.why;
+        EXPECT_LE(std::abs(at.topLeft.x - c.topLeft.x), 2) << c.what << " x " << at.topLeft.x;
+        EXPECT_LE(std::abs(at.topLeft.y - c.topLeft.y), 2) << c.what << " y " << at.topLeft.y;
+        EXPECT_LE(std::abs(at.bottomRight.x - c.bottomRight.x), 2) << c.what << " x " << at.bottomRight.x;
+        EXPECT_LE(std::abs(at.bottomRight.y - c.bottomRight.y), 2) << c.what << " y " << at.bottomRight.y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// `c` on a larger grey picture, its top-left corner at (dx, dy).
+client::ClientCapture placed(const client::ClientCapture& c, int dx, int dy) {
+    client::ClientCapture out;
+    out.width = c.width + dx + 20, out.height = c.height + dy + 20;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 3, 200);
+    for (int y = 0; y < c.height; ++y)
+        std::copy_n(&c.pixels[static_cast<std::size_t>(y) * c.width * 3], c.width * 3,
+                    &out.pixels[(static_cast<std::size_t>(y + dy) * out.width + dx) * 3]);
+    return out;
+}
+
+TEST(BoardPlace, AMovedOrRescaledBoardIsFoundAgain) {
+    client::PieceLooks looks;
+    const client::ClientCapture window = load("window.png");
+    ASSERT_TRUE(looks.learn(window, boards::windowGrid(), XQ().board));
+    const XQ start, p6 = boards::gameAfter(6);
+
+    client::BoardPlace p = client::checkBoardPlace(window, boards::windowGrid(), looks, start.board, 1);
+    EXPECT_EQ(p.kind, client::BoardPlace::Same);
+    // The board two plies on is still the board there.
+    p = client::checkBoardPlace(window, boards::windowGrid(), looks, boards::gameAfter(2).board, 1);
+    EXPECT_EQ(p.kind, client::BoardPlace::Same);
+
+    // The window grown round its board.
+    const client::ClientCapture grown = placed(window, 0, 0);
+    p = client::checkBoardPlace(grown, boards::windowGrid(), looks, start.board, 1);
+    EXPECT_EQ(p.kind, client::BoardPlace::Same);
+    EXPECT_TRUE(looks.read(grown, boards::windowGrid()).complete());
+
+    // Scrolled: the same board 40 pixels right and 25 down.
+    p = client::checkBoardPlace(placed(window, 40, 25), boards::windowGrid(), looks, start.board, 1);
+    ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
+    EXPECT_NEAR(p.where.topLeft.x, 57, 2);
+    EXPECT_NEAR(p.where.topLeft.y, 116, 2);
+    EXPECT_NEAR(p.where.bottomRight.x, 297, 2);
+
+    // xboard resized: larger pieces mid-game.
+    p = client::checkBoardPlace(load("big-p6.png"), boards::windowGrid(), looks, p6.board, 1);
+    ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
+    EXPECT_NEAR(p.where.topLeft.x, 24, 2);
+    EXPECT_NEAR(p.where.bottomRight.y, 515, 2);
+}
+
+TEST(BoardPlace, WithoutABoardTheCornersMustBeSetAgain) {
+    client::PieceLooks looks;
+    ASSERT_TRUE(looks.learn(load("window.png"), boards::windowGrid(), XQ().board));
+    client::ClientCapture blank = load("window.png");
+    std::fill(blank.pixels.begin(), blank.pixels.end(), 128);
+    client::BoardPlace p = client::checkBoardPlace(blank, boards::windowGrid(), looks, XQ().board, 1);
+    EXPECT_EQ(p.kind, client::BoardPlace::Lost);
+    EXPECT_FALSE(p.where.found);
+    EXPECT_NE(p.where.why, "");
+    // The window's menus and buttons alone are no board either.
+    client::ClientCapture top = load("window.png");
+    top.height = 80;
+    top.pixels.resize(static_cast<std::size_t>(top.width) * top.height * 3);
+    EXPECT_FALSE(client::locateBoard(top, XQ().board, 1).found);
+}
+
+TEST(BoardPlace, ACoveredBoardIsStillWhereItWas) {
+    client::PieceLooks looks;
+    ASSERT_TRUE(looks.learn(load("start.png"), boards::cropGrid(), XQ().board));
+    const client::BoardPlace p =
+        client::checkBoardPlace(load("covered.png"), boards::cropGrid(), looks, boards::gameAfter(6).board, 1);
+    EXPECT_EQ(p.kind, client::BoardPlace::Same) << p.where.why;
+}
+
+}  // namespace

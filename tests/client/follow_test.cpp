@@ -1,0 +1,222 @@
+// The follow loop against a board program of the test's own: a window on a
+// fake desktop whose pictures are drawn from that program's position, and
+// which plays the moves clicked on it.  Its replies come at once, in the
+// same picture as the move they answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/follow.h"
+#include "client/outside_window.h"
+#include "client/position_reading.h"
+#include "client/send_move.h"
+#include "client/x11_window_system.h"
+#include "tests/client/board_pictures.h"
+#include "tests/client/fake_desktop.h"
+
+namespace {
+
+// The other program: its position, drawn on request, and the clicks it
+// takes as moves.  `replies` are answered at once, one per move taken.
+struct BoardProgram : FakeDesktop {
+    XQ game;
+    std::vector<MoveCode> replies;
+    bool takesClicks = true;
+    int pressed = -1;
+    std::vector<MoveCode> taken;
+
+    BoardProgram() {
+        add("Board", {0, 0, 348, 384});
+        game.setInitialPosition();
+    }
+    bool captureClient(client::WindowId, const client::WindowRect& r,
+                       std::vector<std::uint32_t>& colours) override {
+        XQ shown(game);
+        shown.gotoEnd();
+        const client::ClientCapture c = boards::drawBoard(shown.board);
+        colours.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), 0);
+        for (int y = 0; y < c.height && y < r.bottom - r.top; ++y)
+            for (int x = 0; x < c.width && x < r.right - r.left; ++x) {
+                const unsigned char* p = &c.pixels[(static_cast<size_t>(y) * c.width + x) * 3];
+                colours[static_cast<size_t>(y) * (r.right - r.left) + x] =
+                    p[0] | p[1] << 8 | p[2] << 16;
+            }
+        return true;
+    }
+    void mouseEvent(int flags, int x, int y) override {
+        FakeDesktop::mouseEvent(flags, x, y);
+        if (!(flags & client::kMouseLeftDown) || !takesClicks) return;
+        const int px = client::absoluteToPixel(x, 1024), py = client::absoluteToPixel(y, 768);
+        const client::BoardGrid g = boards::drawnGrid();
+        int square = -1;
+        for (int sq = 0; sq < 90; ++sq)
+            if (std::abs(g.point[sq].x - px) <= 4 && std::abs(g.point[sq].y - py) <= 4) square = sq;
+        if (pressed < 0) {
+            pressed = square;
+            return;
+        }
+        const int from = pressed;
+        pressed = -1;
+        if (!game.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(square), 1))
+            return;
+        taken.push_back(moveCode(from, square));
+        if (!replies.empty()) {
+            const MoveCode r = replies.front();
+            replies.erase(replies.begin());
+            EXPECT_TRUE(game.makeMove(moveFrom(r), moveTo(r), 1)) << "a reply the test chose badly";
+        }
+    }
+};
+
+MoveCode move(const char* text) {
+    return moveCode(squareOf(text[1] - '0', text[0] - 'A'), squareOf(text[4] - '0', text[3] - 'A'));
+}
+
+struct Follow : ::testing::Test {
+    BoardProgram board;
+    XQ ours;
+    std::vector<std::string> said;
+    // The engine's answers to the moves read, clicked at once (a prepared
+    // answer), one per move read.
+    std::vector<MoveCode> answers;
+    int offered = -2;
+    std::vector<int> takenSide;
+
+    void SetUp() override {
+        client::setWindowSystem(&board);
+        client::setScreenCapture(&board);
+        client::ClientSettings& s = client::clientSettings();
+        s = {};
+        s.targetTitle = "Board";
+        s.corner1X = boards::kDrawnMargin, s.corner1Y = boards::kDrawnMargin;
+        s.corner2X = boards::kDrawnMargin + 8 * boards::kDrawnPitch;
+        s.corner2Y = boards::kDrawnMargin + 9 * boards::kDrawnPitch;
+        s.readSide = 1;
+        ours.setInitialPosition();
+        client::FollowHooks h;
+        h.game = &ours;
+        h.canRead = [](int) { return true; };
+        h.enterMove = [this](int from, int to) {
+            if (!ours.makeMove(static_cast<unsigned char>(from), static_cast<unsigned char>(to), 1))
+                return false;
+            if (!answers.empty()) {
+                const MoveCode a = answers.front();
+                answers.erase(answers.begin());
+                EXPECT_TRUE(ours.makeMove(moveFrom(a), moveTo(a), 1));
+                client::playOnOutsideClient(ours, a);
+            }
+            return true;
+        };
+        h.say = [this](const char* text) { said.push_back(text); };
+        h.askTakePosition = [this](const char*, int likely) {
+            offered = likely;
+            return likely;
+        };
+        h.takePosition = [this](const PieceCode* b, int side) {
+            takenSide.push_back(side);
+            unsigned char list[32];
+            for (unsigned char& l : list) l = kNoSquare;
+            for (int sq = 0; sq < 90; ++sq)
+                if (b[sq]) list[b[sq] - 2] = static_cast<unsigned char>(sq);
+            ours.loadLocations(list);
+            if (side == 1) ours.passMove();
+            return true;
+        };
+        client::startScreenLink(std::move(h));
+        client::setFollowing(true);
+    }
+    void TearDown() override {
+        client::setFollowing(false);
+        client::setWindowSystem(nullptr);
+        client::setScreenCapture(nullptr);
+        client::clientSettings() = {};
+        client::useWindow(0);
+    }
+    // Enough watch steps for a picture to be read twice.
+    void watch() {
+        for (int i = 0; i < 4; ++i) client::watchStep();
+    }
+    // Our engine's move, made on our game and clicked.
+    int play(MoveCode m) {
+        EXPECT_TRUE(ours.makeMove(moveFrom(m), moveTo(m), 1));
+        return client::playOnOutsideClient(ours, m);
+    }
+    std::string moves() const {
+        std::string text;
+        for (int i = 0; i < ours.historyLength; ++i) {
+            const MoveEntry& e = ours.history[i];
+            text += std::string(text.empty() ? "" : " ") + static_cast<char>('A' + e.from % 9) +
+                    std::to_string(e.from / 9) + "-" + static_cast<char>('A' + e.to % 9) +
+                    std::to_string(e.to / 9);
+        }
+        return text;
+    }
+    std::string allSaid() const {
+        std::string text;
+        for (const std::string& s : said) text += s;
+        return text;
+    }
+};
+
+// The reply comes at once: the first picture after our click already shows
+// both moves, which are read as our move and the reply.
+TEST_F(Follow, AReplyInTheSamePictureAsOurMoveIsRead) {
+    watch();
+    board.replies = {move("H9-G7")};
+    ASSERT_EQ(play(move("H2-E2")), 1);
+    EXPECT_EQ(board.taken, std::vector<MoveCode>{move("H2-E2")});
+    watch();
+    EXPECT_EQ(moves(), "H2-E2 H9-G7") << allSaid();
+}
+
+// A prepared answer is clicked the moment the reply is read, and its own
+// reply comes at once again: every picture is two plies on.
+TEST_F(Follow, PreparedAnswersAndInstantRepliesFollowEachOther) {
+    watch();
+    board.replies = {move("H9-G7"), move("I9-H9"), move("B9-C7")};
+    answers = {move("H0-G2"), move("I0-H0")};
+    ASSERT_EQ(play(move("H2-E2")), 1);
+    for (int i = 0; i < 4; ++i) watch();
+    EXPECT_EQ(moves(), "H2-E2 H9-G7 H0-G2 I9-H9 I0-H0 B9-C7") << allSaid();
+    EXPECT_EQ(board.taken.size(), 3u);
+}
+
+// The board does not show our game (a piece gone): our move is not
+// clicked, and it is clicked once the board agrees again.
+TEST_F(Follow, NothingIsClickedOnABoardThatDisagrees) {
+    watch();
+    XQ saved(board.game);
+    board.game.removePieceOn(squareOf(3, 0));  // red's pawn on A3
+    EXPECT_EQ(play(move("H2-E2")), 0);
+    EXPECT_TRUE(board.events.empty());
+    EXPECT_NE(allSaid().find("H2-E2 is clicked once it shows our game"), std::string::npos)
+        << allSaid();
+    board.game = saved;
+    watch();
+    EXPECT_EQ(board.taken, std::vector<MoveCode>{move("H2-E2")});
+}
+
+// Follow turned on while the board shows a game four plies on: said, and
+// its position offered with the side to move the board suggests (none is
+// in check: the side not read, red), then taken.
+TEST_F(Follow, ABoardShowingAnotherPositionIsOfferedIntoOurGame) {
+    for (const char* m : {"H2-E2", "H9-G7", "H0-G2", "I9-H9"})
+        ASSERT_TRUE(board.game.makeMove(moveFrom(move(m)), moveTo(move(m)), 1));
+    client::setFollowing(true);
+    watch();
+    EXPECT_NE(allSaid().find("shows another position"), std::string::npos) << allSaid();
+    EXPECT_EQ(offered, 0);
+    ASSERT_EQ(takenSide, std::vector<int>{0});
+    XQ atEnd(board.game);
+    atEnd.gotoEnd();
+    for (int sq = 0; sq < 90; ++sq)
+        EXPECT_EQ(client::lookOf(ours.board[sq]), client::lookOf(atEnd.board[sq])) << sq;
+    // From there on the game goes on as usual.
+    board.replies = {move("B9-C7")};
+    ASSERT_EQ(play(move("B0-C2")), 1);
+    watch();
+    EXPECT_EQ(moves(), "B0-C2 B9-C7") << allSaid();
+}
+
+}  // namespace
