@@ -249,9 +249,10 @@ TEST_F(Dialect, Xboard) {
         {{"option Hash=0"}, {"Error \\(bad arguments\\): option Hash=0"}},
         {{"d"}, {"FEN: " + std::string(kAfterCannon)}, ".*"},
         // The engine plays black at once; then red's reply and its answer.
+        // The reply is one that no black move can block or make illegal
+        // (no piece of black reaches a4 or gives check in one move), since
+        // the search on a clock may choose any.
         {{"time 1000", "otim 1000", "go"}, {move}},
-        // A reply no black move can forbid (a short search may put a cannon
-        // on a knight's leg, as h7h1 does to h0g2).
         {{"usermove a3a4"}, {move}},
         {{"force", "undo", "undo", "undo", "undo"}, {}},
         {{"undo"}, {"Error \\(no move to take back\\): undo"}},

@@ -30,6 +30,15 @@ void playOpening(XQ& g, const char* line) {
     }
 }
 
+// The top level has no budget of its own; in the ladder it gets this one.
+std::uint64_t topLevelNodes = 0;
+
+FullLimits limitsOf(const FullSearch& s) {
+    FullLimits l;
+    if (s.level() >= kFullTopLevel) l.nodes = topLevelNodes;
+    return l;
+}
+
 // 1, 0.5 or 0 for red.
 double playGame(FullSearch& red, FullSearch& black, int opening) {
     XQ g;
@@ -42,7 +51,7 @@ double playGame(FullSearch& red, FullSearch& black, int opening) {
         if (end.over())
             return end.winner == GameWinner::Red ? 1 : end.winner == GameWinner::Black ? 0 : 0.5;
         FullSearch& side = g.sideToMove() == 0 ? red : black;
-        const FullResult r = side.search(g, FullLimits{});
+        const FullResult r = side.search(g, limitsOf(side));
         if (r.move == 0) break;
         g.makeMove(moveFrom(r.move), moveTo(r.move), 1);
     }
@@ -59,13 +68,16 @@ double eloOf(double score) {
 int levelLadder(const std::vector<std::string>& args) {
     const std::vector<std::string> pos = positional(args);
     if (pos.size() != 1) {
-        std::fprintf(stderr, "usage: zorvak-tune ladder GAMES [--from L] [--to L] [--workers W]\n");
+        std::fprintf(stderr, "usage: zorvak-tune ladder GAMES [--from L] [--to L] [--workers W] [--top-nodes N]\n");
         return 2;
     }
     const int games = std::atoi(pos[0].c_str());
     const int from = std::atoi(option(args, "from", "1").c_str());
     const int to = std::atoi(option(args, "to", "19").c_str());
     const int workers = std::atoi(option(args, "workers", "4").c_str());
+    topLevelNodes = std::strtoull(
+        option(args, "top-nodes", std::to_string(4 * fullLevelNodes(kFullTopLevel - 1))).c_str(),
+        nullptr, 10);
     double curve = 0;
     std::printf("level %d: Elo 0\n", from);
     for (int low = from; low < to; ++low) {

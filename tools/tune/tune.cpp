@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: zorvak-tune play GAMES OUT [--nodes N] [--workers W] [--seed S]\n"
                  "       zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]\n"
-                 "       zorvak-tune ladder GAMES [--from L] [--to L] [--workers W]\n");
+                 "       zorvak-tune ladder GAMES [--from L] [--to L] [--workers W] [--top-nodes N]\n");
     return 2;
 }

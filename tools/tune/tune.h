@@ -6,8 +6,9 @@
 //   zorvak-tune fit DATA... [--rounds R] [--rate A] [--lambda L] [--out FILE]
 //     fits the weights to the results (a logistic model of the value, as
 //     Texel's method does) and writes them as the source of full_weights.
-//   zorvak-tune ladder GAMES [--from L] [--to L] [--workers W]
-//     plays each level against the next one up and prints the Elo steps.
+//   zorvak-tune ladder GAMES [--from L] [--to L] [--workers W] [--top-nodes N]
+//     plays each level against the next one up and prints the Elo steps;
+//     the top level, which has no node budget, gets N nodes a move.
 #pragma once
 
 #include <string>
