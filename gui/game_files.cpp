@@ -195,6 +195,7 @@ int XQControl::read_game_file(const char* path, std::string* note) {
     if (note) *note = scratch->note();
     if (read == 0) return 0;
     game->copyFrom(*loaded);
+    start_new_game_messages();
     record_file.setPath(path);
     std::memcpy(record_file.headers, scratch->headers, sizeof record_file.headers);
     record_file.commentCount = scratch->commentCount;

@@ -23,6 +23,11 @@
 
 namespace {
 
+// The outside client's words reach the pane once one has been set up (its
+// settings file was there, or the setup dialog was opened); before that no
+// one asked for one, and a missing window is no news.
+bool outside_client_set_up = false;
+
 std::string executable_dir() {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -50,7 +55,10 @@ void connect_hooks() {
     play_hooks.engine_side = engine_side;
     play_hooks.game_replaced = game_replaced_command;
     play_hooks.background_thinking_changed = background_thinking_command;
-    play_hooks.client_setup_command = [](XQControl*) { client::openClientSetup(); };
+    play_hooks.client_setup_command = [](XQControl*) {
+        outside_client_set_up = true;
+        client::openClientSetup();
+    };
     play_hooks.edit_position_command = editor::openEditor;
     editor::mayReplaceGame = [](XQControl& window) { return window.may_discard_game(); };
 }
@@ -58,6 +66,7 @@ void connect_hooks() {
 // The screen link: settings from client.sav, and the moves read from the
 // outside board entered as the mouse would enter them.
 void start_screen_link(XQControl* window) {
+    outside_client_set_up = access(client::kClientSettingsFile, F_OK) == 0;
     client::loadClientSettings();
     client::FollowHooks hooks;
     XQBoard* board = &window->board_view;
@@ -77,7 +86,9 @@ void start_screen_link(XQControl* window) {
         play_hooks.think_step(board);
         return true;
     };
-    hooks.say = [](const char* text) { show_message("%s", text); };
+    hooks.say = [](const char* text) {
+        if (outside_client_set_up) show_message("%s", text);
+    };
     client::startScreenLink(std::move(hooks));
 }
 

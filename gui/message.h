@@ -5,9 +5,14 @@
 
 // Formats like printf into a 128-byte buffer (longer output is cut to 127
 // characters), converts it from Big5 for display and inserts it into the
-// pane at its insertion point, replacing any selection.  Returns 1.  Before
-// the main window exists the text goes nowhere.
+// pane (in place of a selection, else at its end).  Its last line is also the
+// status line's last word of the game.  Returns 1.  Before the main window
+// exists the text goes nowhere.
 int show_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same for a line of the engine's thinking: into the pane only, not the
+// status line (which says what the engine does in its own words).
+void show_thinking(const char* big5);
 
 // The message pane's whole text is replaced by "" (the coordination clears
 // the pane before each search).  Takes the lock like show_message.

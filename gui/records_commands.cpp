@@ -168,6 +168,7 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
     game->copyFrom(pgn.game);
     recordFromPgn(pgn, record_file);
     rebuild_move_list();
+    start_new_game_messages();
     if (count > 1) show_message("Game 1 of %d shown\n", count);
     return 1;
 }
@@ -208,6 +209,7 @@ int XQControl::paste_fen(const char* text, std::string& why) {
     why = unplayablePosition(*scratch);
     if (!why.empty()) return 0;
     game->copyFrom(*scratch);
+    start_new_game_messages();
     std::memset(record_file.headers, 0, sizeof record_file.headers);
     record_file.truncateComments(0);
     record_file.result = GameRecordFile::kUndecided;

@@ -11,6 +11,7 @@
 
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
+#include "gui/message.h"
 #include "gui/play_hooks.h"
 #include "records/safe_file.h"
 
@@ -64,7 +65,7 @@ namespace {
 
 // The window's own size: the constructor's layout.
 constexpr int kOwnWidth = 800;
-constexpr int kOwnHeight = 500;
+constexpr int kOwnHeight = 520;
 
 }  // namespace
 
@@ -98,6 +99,8 @@ void choice_cb(Fl_Widget* w, void* data) {
 void close_cb(Fl_Widget* w, void*) { static_cast<XQControl*>(w)->close_window(); }
 void bgthink_cb(Fl_Widget*, void*) { play_hooks.background_thinking_changed(); }
 void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
+void keys_cb(Fl_Widget*, void* data) { window_of(data)->show_keys(); }
+void quit_cb(Fl_Widget*, void* data) { window_of(data)->quit(); }
 
 }  // namespace
 
@@ -111,12 +114,21 @@ XQControl::XQControl()
       time_counter(550, 280, 60, 20, "time"),
       puzzle_button(450, 380, 60, 20, "Puzzle"),
       bgthink_button(550, 380, 60, 20, "BGthink"),
-      message_pane(530, 10, 250, 200) {
+      message_pane(530, 10, 250, 200),
+      status_line(0, 500, kOwnWidth, 20) {
     move_list.format_char('@');
     move_list.column_char('\0');
     stats_line.column_widths(kStatsColumns);
-    // The engine's thinking lines are longer than the pane is wide.
-    message_pane.wrap(1);
+    time_counter.label("time (s)");
+    move_list.tooltip("The moves of the game: click one to show the position after it");
+    stats_line.tooltip("The learning base on the shown position: games, red's wins, black's wins, draws");
+    message_pane.tooltip("Messages of the game and the engine (scroll with the wheel)");
+    status_line.tooltip("Whose move it is, what Zorvak does, and the last word of the game");
+    board_view.tooltip("Click a piece, then where it goes");
+    depth_counter.tooltip("The least depth of Zorvak's search, in plies");
+    time_counter.tooltip("Zorvak's time per move, in seconds (it may take twice that to reach the depth)");
+    puzzle_button.tooltip("Puzzle: search for a mate, trying every check");
+    bgthink_button.tooltip("BGthink: Zorvak thinks on your time about the reply it expects");
 
     int left = 410 + kStatsColumns[0];
     for (int i = kCmdGames; i <= kCmdDrawn; ++i) {
@@ -155,6 +167,7 @@ XQControl::XQControl()
     menu_bar.add("&File/&Open", FL_ALT + 'o', open_cb, this);
     menu_bar.add("&File/&Save", FL_ALT + 's', save_cb, this);
     add_records_menus();
+    menu_bar.add("&File/&Quit", FL_CTRL + 'q', quit_cb, this, FL_MENU_DIVIDER);
     menu_bar.add("&Zorvak", FL_ALT + 'z', nullptr, nullptr, FL_SUBMENU);
     // Radio items: the mark shows the side the engine plays.
     menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this, FL_MENU_RADIO);
@@ -162,6 +175,7 @@ XQControl::XQControl()
     menu_bar.add("&Zorvak/&No Zorvak", FL_ALT + 'n', no_engine_cb, this,
                  FL_MENU_RADIO | FL_MENU_VALUE);
     menu_bar.add("&Help", FL_ALT + 'h', nullptr, nullptr, FL_SUBMENU);
+    menu_bar.add("&Help/&Keys", FL_F + 1, keys_cb, this);
     menu_bar.add("&Help/&About", 0, about_cb, this);
 
     board_view.callback(board_cb, this);
@@ -178,6 +192,8 @@ XQControl::XQControl()
         choice->add("Zorvak");
         choice->value(choiceOfController(SideController::GUI));
         choice->callback(choice_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(side)));
+        choice->tooltip(side == 0 ? "Who moves for red: you (GUI), the parent process or Zorvak"
+                                  : "Who moves for black: you (GUI), the parent process or Zorvak");
         (side == 0 ? red_choice : black_choice) = choice;
     }
     end();
@@ -235,6 +251,8 @@ void XQControl::lay_out(int W, int H) {
         Fl_Widget* c = p.widget;
         if (c == &board_view) {
             c->resize(p.x, p.y, bw, bh);
+        } else if (c == &status_line) {
+            c->resize(0, H - p.h, W, p.h);  // the bottom line, whatever the board
         } else if (c == &menu_bar) {
             c->resize(p.x, p.y, std::max(p.w, bw), p.h);
         } else if (p.y >= board_view.y() + kBoardHeight) {
@@ -256,7 +274,7 @@ XQControl::~XQControl() {
     // deleting them a second time.
     for (Fl_Widget* w : std::initializer_list<Fl_Widget*>{
              &menu_bar, &move_list, &stats_line, &board_view, &depth_counter, &time_counter,
-             &puzzle_button, &bgthink_button, &message_pane}) {
+             &puzzle_button, &bgthink_button, &message_pane, &status_line}) {
         remove(w);
     }
     if (main_window == this) main_window = nullptr;
@@ -265,6 +283,7 @@ XQControl::~XQControl() {
 void XQControl::refresh_game_view() {
     update_move_list();
     announce_game_end();
+    update_side_status();
     update_stats_line();
     stats_line.redraw();
     message_pane.redraw();
@@ -322,6 +341,7 @@ void XQControl::run_command(int command) {
             game->setInitialPosition();
             forget_saved_game();
             board_view.selected = false;
+            start_new_game_messages();
             play_hooks.game_replaced();
             break;
         case kCmdClient:
@@ -351,4 +371,39 @@ void XQControl::set_controller(int side, SideController controller) {
 void XQControl::about() {
     std::string text = std::string("Zorvak\n") + gui_big5::kVersionCode + " Tavrin  Dec 22 2002";
     fl_message("%s", big5_to_utf8(text.c_str()).c_str());
+}
+
+void XQControl::show_keys() {
+    static const char kKeys[] =
+        "Alt+O  Open a game (.icc, .pgn)\n"
+        "Alt+S  Save the game\n"
+        "Ctrl+Q  Quit\n"
+        "Ctrl+C  Copy the shown position as FEN\n"
+        "Ctrl+V  Paste a FEN as a new game\n"
+        "Alt+R / Alt+B / Alt+N  Zorvak plays red / black / no side\n"
+        "H  Hint: a move for the side to move\n"
+        "Ctrl+Z  Take back the last moves\n"
+        "F1  These keys\n"
+        "Alt+F, Alt+Z, Alt+H  The File, Zorvak and Help menus\n"
+        "Mouse: click a piece, then where it goes; right click marks a square;\n"
+        "the wheel scrolls the move list and the messages.";
+    const std::string title = big5_to_utf8(gui_big5::kKeysTitle);
+    fl_message_title(title.c_str());
+    fl_message("%s", kKeys);
+}
+
+void XQControl::quit() { close_window(); }
+
+void XQControl::start_new_game_messages() {
+    message_pane.value("");
+    show_message("%s", gui_big5::kNewGameLine);
+}
+
+void XQControl::update_side_status() {
+    const GameEnd& ended = game_end();
+    if (ended.over() && game->ply == game->historyLength) {
+        status_line.set_side(game_end_text(ended));
+        return;
+    }
+    status_line.set_side((game->ply & 1) == 0 ? gui_big5::kRedToMove : gui_big5::kBlackToMove);
 }

@@ -7,9 +7,11 @@
 #include <FL/fl_draw.H>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <ctime>
 #include <vector>
 
@@ -27,6 +29,7 @@ namespace {
 
 Coordination coordination;
 void arm_time_check();
+void update_engine_status();
 SearchThread* search = nullptr;
 XQBoard* search_board = nullptr;  // the board the last search was started for
 
@@ -134,6 +137,7 @@ void time_check_tick(void*) {
     if (!main_window || !search) return;
     WindowView view(*main_window, main_window->board_view);
     time_check(coordination, view);
+    update_engine_status();
     arm_time_check();
 }
 
@@ -143,11 +147,56 @@ void arm_time_check() {
     Fl::add_timeout(kTimeCheckSeconds, time_check_tick);
 }
 
+// The status line's word on the engine: what it searches and how far it
+// has got.  Shown while it searches, cleared once it has stopped.  Whole
+// seconds: the line changes once a second, not at every look at the clock.
+IterationLine last_iteration;  // of the running search, depth 0 before the first
+bool iteration_is_current = false;
+
+// The Chinese text of move made in position (black's without its blanks).
+std::string move_word(const XQ& position, MoveCode move) {
+    XQ board(position);
+    board.historyLength = board.ply;
+    if (!move || !board.makeMove(moveFrom(move), moveTo(move), XQ::kValidate)) return "?";
+    std::string word;
+    for (const char* c = board.moveText(-1); *c; ++c)
+        if (*c != ' ') word += *c;
+    return word;
+}
+
+void update_engine_status() {
+    if (!main_window || !search) return;
+    char text[160] = "";
+    const bool running = search->running();
+    if (running && coordination.hinting) {
+        std::snprintf(text, sizeof text, "Zorvak looks for a hint");
+    } else if (running && coordination.think_state == Thinking) {
+        const long long ms = std::max(0LL, WindowView(*main_window, main_window->board_view).nowMs() -
+                                               coordination.think_start_ms);
+        if (iteration_is_current && last_iteration.depth > 0) {
+            const std::string best = move_word(search->root(), last_iteration.moves[0]);
+            std::snprintf(text, sizeof text, "Zorvak thinks (depth %d, best %s, %lld s)",
+                          last_iteration.depth, best.c_str(), ms / 1000);
+        } else {
+            std::snprintf(text, sizeof text, "Zorvak thinks (%lld s)", ms / 1000);
+        }
+    } else if (running && coordination.think_state == Pondering) {
+        XQ end(*main_window->game);
+        end.gotoEnd();
+        std::snprintf(text, sizeof text, "Zorvak ponders on %s",
+                      move_word(end, coordination.guess_reply).c_str());
+    }
+    if (!running) iteration_is_current = false;
+    main_window->status_line.set_engine(text);
+}
+
 void result_arrived(const SearchResult& r) {
     if (!main_window || !search_board) return;
     WindowView view(*main_window, *search_board);
     search_finished(coordination, view, r);
     main_window->show_engine_side(coordination.engine_side);
+    iteration_is_current = false;
+    update_engine_status();
     arm_time_check();
 }
 
@@ -156,9 +205,12 @@ void iteration_arrived(const IterationLine& line) {
     // A game replaced meanwhile ("New", another game opened or set up) makes
     // the line one of a position no longer shown.
     if (!game_holds_root(*search_board->game, search->root(), search->rootGamePly())) return;
+    last_iteration = line;
+    iteration_is_current = true;
+    update_engine_status();
     char text[128];
     format_iteration_line(search->root(), line, text, sizeof text);
-    show_message("%s", text);
+    show_thinking(text);
 }
 
 void timer_tick(void* window) {
@@ -175,7 +227,11 @@ void shutdown_search() {
 void think_step(XQBoard* board) {
     if (!search || !board || !main_window) return;
     WindowView view(*main_window, *board);
+    const bool was_running = search->running();
     think_step(coordination, view);
+    // A search that began now starts without the last one's iterations.
+    if (!was_running && search->running()) iteration_is_current = false;
+    update_engine_status();
     arm_time_check();
 }
 

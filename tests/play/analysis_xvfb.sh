@@ -121,12 +121,14 @@ click_square 2 7
 click_square 2 4
 wait_output "H2-E2"
 wait_for_lines 4 analysis-before-new
-new_game
 pane_text >"$WORK/pane2.txt"
-echo "--- the pane right after New during the search:"
+echo "--- the pane right before New during the search:"
 cat "$WORK/pane2.txt"
 read -r shown _ move _ < <(check_lines "$WORK/pane2.txt" 8)
 [ "$move" = "-" ] || fail "the search ended before New: the test needs a longer one"
+new_game
+# New starts the pane afresh with its one line.
+[ "$(pane_text)" = "新局 new game" ] || fail "New did not start the pane afresh"
 wait_saved_game
 settle
 shot analysis-after-new

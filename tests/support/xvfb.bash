@@ -241,16 +241,20 @@ chooser_enter() {
     xdotool key Return
 }
 
-# pane_text: the message pane's whole text in UTF-8, as a person copies it:
-# a click into the pane, Ctrl+A, Ctrl+C.  The pane keeps it all selected, so
-# the next message replaces it all.
-pane_text() {
+# copied_text NAME: a text widget's whole text in UTF-8, as a person copies
+# it: a click into it, Ctrl+A, Ctrl+C.  The text stays selected; in the
+# message pane the next message then replaces it all.
+copied_text() {
     # shellcheck disable=SC2046
-    click "$MAIN" $(centre $(rect_of main.message_pane))
+    click "$MAIN" $(centre $(rect_of "$1"))
     xdotool key ctrl+a ctrl+c
     settle
     xclip -o -selection clipboard
 }
+
+# pane_text: the message pane's text; status_text: the status line's.
+pane_text() { copied_text main.message_pane; }
+status_text() { copied_text main.status_line; }
 
 # ---- pictures --------------------------------------------------------------
 
