@@ -120,6 +120,10 @@ bool XQControl::open_if_pgn(const char* path) {
     if (opened == 0) {
         fl_alert("%s was not opened: %s.", base_name(path).c_str(), why.c_str());
     } else {
+        // What was left out is said where the player looks: the pane and
+        // the status line.
+        if (opened == 2)
+            show_message("%.40s read in part, up to %.80s\n", base_name(path).c_str(), why.c_str());
         refresh_game_view();
         redraw();
     }
@@ -146,6 +150,12 @@ int XQControl::open_pgn_file(const char* path, std::string& why) {
     }
     if (!read_pgn_text(text, why)) return 0;
     if (!named) show_message("%s: read as PGN by its content\n", base_name(path).c_str());
+    if (!why.empty()) {
+        // Part of the file's game: a Save must not put it in the file's
+        // place unasked.
+        forget_saved_game();
+        return 2;
+    }
     record_file.setPath(path);
     note_saved(path);
     return 1;
@@ -158,10 +168,13 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
         why = "it holds no game";
         return 0;
     }
-    if (!pgn.error.empty()) {
+    // A damaged game opens with the moves before the damage, unless there
+    // are none; why says where it stopped.
+    if (!pgn.error.empty() && pgn.game.historyLength == 0) {
         why = pgn.error;
         return 0;
     }
+    why = pgn.error;
     int count = 1;
     PgnGame rest;
     while (reader.next(rest)) ++count;

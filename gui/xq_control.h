@@ -119,10 +119,13 @@ public:
     // to the game-record reader.
     void add_records_menus();
     bool open_if_pgn(const char* path);
-    // The same without dialogs: -1 no PGN file, 0 refused with why, 1 read.
+    // The same without dialogs: -1 no PGN file, 0 refused with why, 1 read,
+    // 2 read up to a damaged move (why says which), not counted as saved.
     int open_pgn_file(const char* path, std::string& why);
     // The first game of a PGN text becomes the game; 0, with why, when the
-    // text holds no game or its first game is damaged (nothing changes).
+    // text holds no game or its first game is damaged before its first move
+    // (nothing changes).  A game damaged later is taken up to the damage,
+    // and why says where it stopped.
     int read_pgn_text(const std::string& text, std::string& why);
     int save_pgn(const char* path, PgnMoveForm form);
     // The shown position as FEN on the clipboard; a pasted FEN (refused

@@ -15,6 +15,7 @@
 
 #include "position/xq.h"
 #include "records/game_record.h"
+#include "records/pgn_moves.h"
 
 struct PgnGame {
     // Tag pairs in file order, values UTF-8 without their quotes.
@@ -61,6 +62,7 @@ private:
     std::string text_;
     std::size_t at_ = 0;
     int line_ = 1;
+    PgnMovePlayer moves_;
 };
 
 // Why a set-up position cannot be played, or "" when it can: a king is
