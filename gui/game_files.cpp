@@ -231,6 +231,7 @@ int XQControl::save_game(const char* path) {
         return 0;
     }
     note_saved(path);
+    show_message(gui_big5::kSavedFile, path);
     redraw();
     return 1;
 }

@@ -94,7 +94,7 @@ void start_screen_link(XQControl* window) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     keep_standard_streams();
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
         std::fprintf(stderr,
@@ -116,5 +116,7 @@ int main(int, char** argv) {
     Fl::lock();  // the main thread holds it except while the loop waits
     start_coordination_timer(window);
     start_screen_link(window);
+    // "zorvak game.pgn": the game named opens at once, as by File/Open.
+    if (argc > 1 && argv[1][0] != '-') window->open_game(argv[1]);
     return Fl::run();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "position/fen.h"
@@ -195,6 +196,7 @@ int XQControl::save_pgn(const char* path, PgnMoveForm form) {
         return 0;
     }
     note_saved(path);
+    show_message(gui_big5::kSavedFile, path);
     redraw();
     return 1;
 }

@@ -80,10 +80,10 @@ run_bg() {
     PIDS+=("$!")
 }
 
-# start_app: zorvak in WORK, its output in out.txt and err.txt; MAIN is its
-# main window.
+# start_app [ARGS]: zorvak in WORK, its output in out.txt and err.txt; MAIN
+# is its main window.
 start_app() {
-    run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
+    run_bg "$BUILD/zorvak" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
     MAIN=$(find_window Tavrin)
 }
 
