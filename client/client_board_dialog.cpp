@@ -12,7 +12,7 @@
 #include "client/follow.h"
 #include "client/outside_window.h"
 #include "client/send_move.h"
-#include "gui/big5.h"
+#include "records/text_encoding.h"
 
 namespace client {
 
@@ -129,7 +129,7 @@ void client_board_dialog::rescan() {
     ids.clear();
     const int captured = client::scanWindows(titles, client::scanWaitSeconds, stdout, &ids,
                                              client::ownWindows());
-    for (const std::string& t : titles) window_list.add(big5_to_utf8(t.c_str()).c_str());
+    for (const std::string& t : titles) window_list.add(utf8FromBig5(t).c_str());
     if (captured) {
         const client::ClientCapture& c = client::clientCapture();
         resize(x(), y(), c.width + client::kLeft, std::max(c.height, client::kMinHeight));

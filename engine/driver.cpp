@@ -9,6 +9,7 @@
 
 #include "engine/movegen.h"
 #include "engine/search.h"
+#include "engine/classic_searcher.h"
 #include "engine/ttable.h"
 
 namespace {
@@ -73,6 +74,15 @@ bool bannedAtRoot(MoveCode m) {
     return false;
 }
 
+// With root moves named, the others are left out.
+bool leftOutAtRoot(MoveCode m) {
+    const EngineState& state = engineState;
+    if (state.onlyRootMoveCount == 0) return false;
+    for (int i = 0; i < state.onlyRootMoveCount; ++i)
+        if (state.onlyRootMoves[i] == m) return false;
+    return true;
+}
+
 // Tells the iteration hook about the root search just finished.  The walk
 // leaves history entries past the root, which the next search overwrites
 // before it reads them, and the caller remakes the root entry afterwards as
@@ -92,6 +102,16 @@ void reportIteration(XQAI& e, int depth, int score,
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     state.iteration({depth, score, state.searchNodeCount, static_cast<int>(ms.count()), line});
+}
+
+// The root search of one iteration: a window around guess (the score two
+// plies shallower), widened once on the side it failed, except for decisive
+// scores.
+int aspirationSearch(XQAI& e, int d, int guess) {
+    const int r = startRootSearch(e, d, guess - kWindow, guess + kWindow);
+    if (r <= guess - kWindow && r > -kMateBound) return startRootSearch(e, d, -kInfinity, guess - kWindow);
+    if (r >= guess + kWindow && r < kMateBound) return startRootSearch(e, d, guess + kWindow, kInfinity);
+    return r;
 }
 
 // When every move loses the king at once the search still names one (its
@@ -125,7 +145,7 @@ int collectBookCandidates(XQAI& e, BookCandidate* out) {
     for (int b = 0; b < kBucketCount; ++b) {
         for (int i = 0; i < buckets.count[b]; ++i) {
             const MoveCode m = buckets.moves[b][i];
-            if (blockedMove(e, m) || bannedAtRoot(m)) continue;
+            if (blockedMove(e, m) || bannedAtRoot(m) || leftOutAtRoot(m)) continue;
             if (state.rootMoveCount >= kMaxMoves) continue;
             RootMove& slot = state.rootMoves[state.rootMoveCount++];
             slot.move = m;
@@ -196,13 +216,7 @@ int think(XQAI& e, int minDepth, int timeLimit) {
     int r = last;
     for (int d = state.firstDepth;;) {
         e.nullMovePly = 0;
-        const int guess = prev;
-        r = startRootSearch(e, d, guess - kWindow, guess + kWindow);
-        if (r <= guess - kWindow && r > -kMateBound)
-            r = startRootSearch(e, d, -kInfinity, guess - kWindow);
-        else if (r >= guess + kWindow && r < kMateBound)
-            r = startRootSearch(e, d, guess + kWindow, kInfinity);
-
+        r = aspirationSearch(e, d, prev);
         reportIteration(e, d, r, start);
         const int t1 = now();
         d += state.depthStep;
@@ -283,4 +297,154 @@ bool loadGameIntoEngine(XQAI& e, const XQ& game) {
         if (!made) return false;
     }
     return true;
+}
+
+namespace {
+
+// Nodes between two looks at the limits: about a millisecond of search.
+constexpr std::uint64_t kLimitCheckNodes = 1024;
+
+// The limits of the search now running (one per process, as engineState).
+struct LimitWatch {
+    const SearchLimits* limits = nullptr;
+    SearchSignals* signals = nullptr;
+    bool leastDone = false;  // the least depth is complete: the times count
+};
+LimitWatch watch;
+
+void checkLimits(XQAI& e) {
+    EngineState& state = engineState;
+    state.nextLimitCheck = state.searchNodeCount + kLimitCheckNodes;
+    if (hardLimitReached(*watch.limits, *watch.signals, state.searchNodeCount, watch.leastDone))
+        e.stopFlag.store(1, std::memory_order_relaxed);
+}
+
+// Mate scores count plies from the start of the game; outside they count
+// from the searched position.
+int fromRoot(int score, int rootPly) {
+    if (score > kDecisive) return score + rootPly;
+    if (score < -kDecisive) return score - rootPly;
+    return score;
+}
+
+}  // namespace
+
+int legacyScore(int score, int rootPly) {
+    if (score > kDecisive) return score - rootPly;
+    if (score < -kDecisive) return score + rootPly;
+    return score;
+}
+
+SearchOutcome searchWithin(XQAI& e, const SearchLimits& limits, SearchSignals& signals,
+                           const std::function<void(const SearchIteration&)>& onIteration) {
+    const auto start = std::chrono::steady_clock::now();
+    EngineState& state = engineState;
+    const int rootPly = e.ply;
+    e.rebuildOccupied();
+    state.nextIterationEnd.store(0, std::memory_order_relaxed);
+    state.deadline.store(0, std::memory_order_relaxed);
+    e.nullMovePly = 0;
+    clearTables();
+    e.stopFlag.store(0, std::memory_order_relaxed);
+    state.searchNodeCount = 0;
+    state.puzzleMode = limits.puzzle ? 1 : 0;
+    state.setBook(limits.book);
+    state.bannedRootMoves = limits.bannedMoves.data();
+    state.bannedRootMoveCount = static_cast<int>(limits.bannedMoves.size());
+    state.onlyRootMoves = limits.searchMoves.data();
+    state.onlyRootMoveCount = static_cast<int>(limits.searchMoves.size());
+    watch = LimitWatch{&limits, &signals, limits.leastDepth <= 0};
+    state.limitCheck = checkLimits;
+    state.nextLimitCheck = kLimitCheckNodes;
+    if (onIteration) {
+        state.setOnIteration([&onIteration, rootPly](const IterationReport& r) {
+            onIteration({r.depth, fromRoot(r.score, rootPly), r.nodes, r.milliseconds, r.line});
+        });
+    } else {
+        state.setOnIteration(nullptr);
+    }
+
+    SearchOutcome out;
+    const bool book = prepareRoot(e) != 0;
+    if (book) {
+        out.book = true;
+        out.move = moveCode(e.history[rootPly]);
+    } else {
+        // Until an iteration names its best move, the first root move is
+        // the one to play.
+        if (state.rootMoveCount > 0) e.plyBestMove[rootPly] = state.rootMoves[0].move;
+        const int maxDepth = limits.depth > 0 ? std::min(limits.depth, kMaxIterationDepth)
+                                              : kMaxIterationDepth;
+        const auto stopped = [&] { return e.stopFlag.load(std::memory_order_relaxed) != 0; };
+        // After a finished root search of depth d: whether deepening ends.
+        const auto ends = [&](int d, int score, bool decisiveEnds) {
+            if (stopped()) return true;
+            if (d >= limits.leastDepth) watch.leastDone = true;
+            const std::int64_t elapsed = signals.elapsedMs();
+            signals.nodes.store(state.searchNodeCount, std::memory_order_relaxed);
+            signals.nextIterationEndMs.store(5 * elapsed, std::memory_order_relaxed);
+            if (decisiveEnds && (score > kDecisive || score < -kDecisive)) return true;
+            if (limits.mate > 0 && mateMoves(fromRoot(score, rootPly)) > 0 &&
+                mateMoves(fromRoot(score, rootPly)) <= limits.mate)
+                return true;
+            if (d >= maxDepth) return true;
+            const std::int64_t soft = signals.softMs.load(std::memory_order_relaxed);
+            return soft >= 0 && watch.leastDone && elapsed >= soft;
+        };
+        // One root search of depth d, or an aspiration iteration around
+        // guess, widened once on the side it failed (not for decisive
+        // scores); told to the iteration hook.
+        const auto iteration = [&](int d, bool aspire, int guess) {
+            signals.depth.store(d, std::memory_order_relaxed);
+            const int v = aspire ? aspirationSearch(e, d, guess)
+                                 : startRootSearch(e, d, -kInfinity, kInfinity);
+            reportIteration(e, d, v, start);
+            return v;
+        };
+        int r = 0, last = 0;
+        if (maxDepth < 3) {
+            r = last = iteration(maxDepth, false, 0);
+        } else {
+            // The first two depths in full, as think does; then aspiration
+            // iterations around the score of two plies shallower.
+            int prev = iteration(3, false, 0);
+            r = last = prev;
+            if (!ends(3, prev, false)) {
+                r = last = iteration(4, false, 0);
+                if (!ends(4, last, false)) {
+                    for (int d = state.firstDepth;; d += state.depthStep) {
+                        e.nullMovePly = 0;
+                        r = iteration(d, true, prev);
+                        // The best move as the next history entry, as think leaves it.
+                        const MoveCode best = e.plyBestMove[rootPly];
+                        if (e.makeMove(moveFrom(best), moveTo(best), XQAI::kGameMove)) e.unmakeMove();
+                        if (ends(d, r, true)) break;
+                        prev = last;
+                        last = r;
+                    }
+                }
+            }
+        }
+        if (stopped() && (r > kMateScore || r < -kMateScore)) r = last;
+        out.score = fromRoot(r, rootPly);
+        const MoveCode best = e.plyBestMove[rootPly];
+        if (makeGameMove(e, best) && (!canCaptureKing(e) || replaceExposingMove(e))) {
+            out.move = moveCode(e.history[rootPly]);
+            readLine(e, out.line, 7);
+        }
+        out.depth = e.rootDepth.load(std::memory_order_relaxed);
+    }
+    out.nodes = state.searchNodeCount;
+    out.milliseconds = signals.elapsedMs();
+
+    state.limitCheck = nullptr;
+    state.nextLimitCheck = ~std::uint64_t{0};
+    state.setOnIteration(nullptr);
+    state.setBook(nullptr);
+    state.bannedRootMoves = nullptr;
+    state.bannedRootMoveCount = 0;
+    state.onlyRootMoves = nullptr;
+    state.onlyRootMoveCount = 0;
+    e.stopFlag.store(1, std::memory_order_relaxed);
+    return out;
 }

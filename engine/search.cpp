@@ -19,6 +19,12 @@ inline int futilityMargin(const XQAI& e) {
 
 inline bool stopRequested(const XQAI& e) { return e.stopFlag.load(std::memory_order_relaxed) != 0; }
 
+// Every few thousand nodes the search looks at its limits (time, nodes, a
+// stop from outside), which may set the stop; without limits it never does.
+inline void watchLimits(XQAI& e) {
+    if (engineState.searchNodeCount >= engineState.nextLimitCheck) engineState.limitCheck(e);
+}
+
 // A search at a ply where history[ply] cannot be written any more treats the
 // node as a leaf.
 inline bool atPlyLimit(const XQAI& e) { return e.ply >= XQ::kHistoryCapacity; }
@@ -209,6 +215,9 @@ int searchRoot(XQAI& e, int depth, int alpha, int beta) {
             const int t = searchNode(e, depth - 1, -alpha - 1, -alpha);
             v = -t;
             if (alpha < v && v < beta) v = std::max(v, -searchNode(e, depth - 1, -beta, t));
+        } else if (depth <= 1) {
+            // A search of one ply looks at the replies' captures only.
+            v = -quiesce(e, 0, -beta, -alpha);
         } else {
             v = -searchNode(e, depth - 1, -beta, -alpha);
         }
@@ -236,6 +245,7 @@ int searchRoot(XQAI& e, int depth, int alpha, int beta) {
 
 int searchNode(XQAI& e, int d, int alpha, int beta) {
     ++engineState.searchNodeCount;
+    watchLimits(e);
     const int p = e.ply;
     const int s = p & 1;
     // The table entries are read after the king and check tests; start
@@ -355,6 +365,7 @@ int searchNode(XQAI& e, int d, int alpha, int beta) {
 
 int quiesce(XQAI& e, int qdepth, int alpha, int beta) {
     ++engineState.searchNodeCount;
+    watchLimits(e);
     const int p = e.ply;
     const int S = staticValue(e) + 5;
     if (std::abs(S) > kDecisive) return S;

@@ -13,6 +13,10 @@ void EngineState::reset() {
     puzzleMode = 0;
     bannedRootMoves = nullptr;
     bannedRootMoveCount = 0;
+    onlyRootMoves = nullptr;
+    onlyRootMoveCount = 0;
+    nextLimitCheck = ~std::uint64_t{0};
+    limitCheck = nullptr;
     deadline.store(0, std::memory_order_relaxed);
     nextIterationEnd.store(0, std::memory_order_relaxed);
     std::fill(std::begin(expectedLine), std::end(expectedLine), MoveCode{0});

@@ -61,6 +61,17 @@ struct EngineState {
     // next is expected to end.  Read by other threads.
     std::atomic<int> nextIterationEnd{0};
 
+    // Root moves the root list keeps, when any are named (a front end's
+    // "searchmoves"): onlyRootMoveCount of them.
+    const MoveCode* onlyRootMoves = nullptr;
+    int onlyRootMoveCount = 0;
+
+    // ---- limits watched inside the search ----
+    // At this node count the search calls limitCheck, which may set the
+    // engine's stop and names the count of the next call.  No limits: never.
+    std::uint64_t nextLimitCheck = ~std::uint64_t{0};
+    void (*limitCheck)(XQAI& e) = nullptr;
+
     // ---- what a move decision leaves ----
     // After a searched move: up to 7 moves expected after it (the opponent's
     // reply first), ended by 0.

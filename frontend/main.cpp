@@ -3,51 +3,44 @@
 // setoption), or the UCCI, UCI or xboard dialect its first handshake names;
 // given arguments, it does one command-line job instead (learn_command.h).
 //
-// The loop waits for input and, while a search runs, wakes every few
-// milliseconds so that the session can keep the search to its time.
-#include <poll.h>
+// One thread reads standard input through the bounded line reader and posts
+// each line to the session; the session's thread handles the lines and the
+// answers of the searches in the order they come.
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
+#include <thread>
 
 #include "frontend/learn_command.h"
 #include "frontend/session.h"
 
+namespace {
+
+void readInput(EngineSession* session) {
+    // What an echo of a refused line shows of it.
+    constexpr std::size_t kShownChars = 80;
+    LineReader reader(kMaxCommandLine, kShownChars);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(0, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        const bool atEnd = n <= 0;
+        if (!atEnd) reader.feed(buffer, static_cast<std::size_t>(n));
+        ReadLine line;
+        while (reader.next(line, atEnd)) session->postLine(std::move(line));
+        if (atEnd) break;
+    }
+    session->postEnd();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc > 1) return runCommandLine(argc, argv);
     EngineSession session;
-    std::string pending;
-    bool open = true;
-    while (open) {
-        pollfd input{0, POLLIN, 0};
-        const int ready = poll(&input, 1, session.tickMs());
-        if (ready < 0 && errno != EINTR) break;
-        if (ready > 0) {
-            char buffer[4096];
-            const ssize_t n = read(0, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                open = false;
-            } else {
-                pending.append(buffer, static_cast<std::size_t>(n));
-            }
-        }
-        std::size_t end;
-        while ((end = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!session.handle(line)) return 0;
-            session.tick();
-        }
-        // The last line may come without a line end.
-        if (!open && !pending.empty()) {
-            if (!session.handle(pending)) return 0;
-            pending.clear();
-        }
-        session.tick();
-    }
-    session.endOfInput();
+    // The reader may still wait on standard input when the session ends with
+    // "quit"; the process ends without it.
+    std::thread(readInput, &session).detach();
+    session.run();
     return 0;
 }

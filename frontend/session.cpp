@@ -2,17 +2,21 @@
 // session cannot use gets an "info string" line and changes nothing.
 #include "frontend/session.h"
 
-#include <chrono>
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
-#include <thread>
 
+#include "engine/classic_searcher.h"
 #include "engine/driver.h"
 #include "engine/search.h"
+#include "engine/state.h"
 #include "frontend/bench.h"
 #include "position/coordinates.h"
 #include "position/fen.h"
+#include "position/legal.h"
+#include "position/setup_check.h"
 #include "records/learning_base.h"
 #include "records/learning_book.h"
 #include "records/position_key.h"
@@ -80,12 +84,102 @@ bool parseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+bool isLegalMove(const XQ& game, MoveCode m) {
+    XQ copy = game;
+    MoveCode legal[kMaxLegalMoves];
+    const int n = generateLegalMoves(copy, legal);
+    for (int i = 0; i < n; ++i)
+        if (legal[i] == m) return true;
+    return false;
+}
+
+void keepRoom(XQ& game) {
+    constexpr int kKeptPlies = 100;
+    if (game.ply < XQ::kMaxPly - 1) return;
+    XQ base = game;
+    for (int i = 0; i < kKeptPlies; ++i) base.stepBack();
+    XQ fresh;
+    if (!loadFen(fresh, toFen(base))) return;
+    for (int i = game.ply - kKeptPlies; i < game.ply; ++i) {
+        const MoveEntry& m = game.history[i];
+        if (m.from == kNoSquare)
+            fresh.passMove();
+        else
+            fresh.makeMove(m.from, m.to, XQ::kValidate);
+    }
+    game = fresh;
+}
+
+void playMove(XQ& game, MoveCode m) {
+    keepRoom(game);
+    game.makeMove(moveFrom(m), moveTo(m), XQ::kValidate);
+}
+
 EngineSession::EngineSession(bool useBook)
-    : engine_(new XQAI), book_(new LearningBook), useBook_(useBook) {}
+    : scratch_(new XQAI), service_(std::make_unique<ClassicSearcher>()), useBook_(useBook) {
+    engineState.setOnMessage(engineMessage);
+}
 
 EngineSession::~EngineSession() { finishSearch(false); }
 
+void EngineSession::postLine(ReadLine line) {
+    {
+        std::lock_guard<std::mutex> lock(inboxMutex_);
+        lines_.push_back(std::move(line));
+    }
+    inboxWake_.notify_one();
+}
+
+void EngineSession::postEnd() {
+    {
+        std::lock_guard<std::mutex> lock(inboxMutex_);
+        inputEnded_ = true;
+    }
+    inboxWake_.notify_one();
+}
+
+void EngineSession::run() {
+    for (;;) {
+        ReadLine line;
+        {
+            std::unique_lock<std::mutex> lock(inboxMutex_);
+            inboxWake_.wait(lock, [this] { return resultArrived_ || !lines_.empty() || inputEnded_; });
+            if (!resultArrived_ && lines_.empty()) break;  // the input has ended
+            if (!resultArrived_) {
+                line = std::move(lines_.front());
+                lines_.pop_front();
+            }
+        }
+        if (line.text.empty()) {
+            deliverArrived();
+        } else if (!handleRead(line)) {
+            return;
+        }
+    }
+    // A search with limits of its own ends by itself and is answered; one
+    // that waits for a command that cannot come any more is stopped.
+    if (searching_ && (service_.pondering() || service_.infinite())) stopSearch();
+    service_.wait();
+    deliverArrived();
+}
+
+bool EngineSession::handleRead(const ReadLine& read) {
+    if (read.fault != LineFault::None) {
+        const std::string why = read.fault == LineFault::TooLong ? "line too long" : "NUL byte in line";
+        if (dialect_ == Dialect::Xboard)
+            reply("Error (%s): %s", why.c_str(), printable(read.text).c_str());
+        else
+            reply("info string %s, ignored: %s", why.c_str(), printable(read.text).c_str());
+        return true;
+    }
+    std::string text = read.text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return handle(text);
+}
+
 bool EngineSession::handle(const std::string& line) {
+    // An answer that has come meanwhile goes out before this command's replies.
+    deliverArrived();
     const std::vector<std::string> words = splitWords(line);
     if (words.empty()) return true;
     const std::string& cmd = words[0];
@@ -135,11 +229,15 @@ void EngineSession::unknownCommand(const std::string& line) {
         reply("info string unknown command %s", printable(line).c_str());
 }
 
+void EngineSession::ignoredWord(const std::string& word) {
+    reply("info string go: ignored %s", printable(word).c_str());
+}
+
 bool EngineSession::sharedCommand(const std::string& cmd, const std::vector<std::string>& rest,
                                   const std::string& line) {
     const bool known = cmd == "perft" || (cmd == "d" && rest.empty()) || cmd == "bench";
     if (!known) return false;
-    if (search_.active()) {
+    if (searching_) {
         if (dialect_ == Dialect::Xboard)
             reply("Error (engine is searching): %s", printable(line).c_str());
         else
@@ -174,95 +272,152 @@ bool EngineSession::plainCommand(const std::string& cmd, const std::vector<std::
     return true;
 }
 
-void EngineSession::tick() {
-    if (!search_.active()) return;
-    search_.tick();
-    if (search_.answerDue()) answer(collectSearch());
-}
-
-int EngineSession::tickMs() const { return search_.active() ? 2 : -1; }
-
-void EngineSession::endOfInput() {
-    // A search with limits of its own ends by itself and is answered; one
-    // that waits for a command that cannot come any more is stopped.
-    if (search_.active() && !search_.pondering() && !search_.analysing()) {
-        while (!search_.answerDue()) {
-            search_.tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        answer(collectSearch());
-    }
+void EngineSession::goCommand(const SearchLimits& limits, const ClockState* clock) {
+    // A search still running (the other program did not wait for it) is
+    // answered first.
     finishSearch(true);
-}
-
-void EngineSession::startSearch(const XQ& position, const SearchLimits& limits) {
-    finishSearch(false);
-    searched_ = position;
-    XQAI& e = *engine_;
-    if (!loadGameIntoEngine(e, position)) {
-        reply("info string the game cannot be replayed");
+    if (positionRefused_) {
+        reply("info string no position to search: the last one was refused");
+        reply(dialect_ == Dialect::Uci ? "bestmove (none)" : "nobestmove");
         return;
     }
-    applySearchOptions();
-    engineState.bannedRootMoves = banned_.data();
-    engineState.bannedRootMoveCount = static_cast<int>(banned_.size());
-    const bool show = dialect_ != Dialect::Xboard || xb_.post || purpose_ == Purpose::Analyze;
-    SearchThread::IterationPrinter printer;
-    if (show) printer = [this](const IterationReport& r) { reply("%s", iterationLine(r).c_str()); };
-    search_.start(e, limits, printer);
-    announcePlan();
+    startSearch(game_, limits, Purpose::Move, clock);
 }
 
-void EngineSession::setBook(bool on) {
-    useBook_ = on;
-    if (!search_.active()) applySearchOptions();
+void EngineSession::ponderhitCommand() {
+    if (!service_.pondering()) return;
+    const TimePlan plan = planFor(ponderClock_);
+    service_.ponderhit(plan.softMs, plan.hardMs);
+    if (plan.hardMs >= 0) announcePlan(plan);
 }
 
-void EngineSession::setPuzzle(bool on) {
-    puzzle_ = on;
-    if (!search_.active()) applySearchOptions();
+void EngineSession::readyCommand() {
+    // A search told to stop is answered before readyok; one that runs on is
+    // not waited for.
+    if (searching_ && stopAsked_) service_.wait();
+    deliverArrived();
+    reply("readyok");
 }
 
-void EngineSession::applySearchOptions() {
-    // The decision takes its book and its message sink from the session
-    // that asks for it.
-    engineState.setBook(useBook_ ? book_.get() : nullptr);
-    engineState.setOnMessage(engineMessage);
-    engineState.puzzleMode = puzzle_ ? 1 : 0;
+Book* EngineSession::currentBook() {
+    if (!useBook_) return nullptr;
+    const std::string base = (bookFolder_.empty() ? std::string() : bookFolder_ + "/") + kLearningBaseName;
+    struct stat st;
+    // Only a base that exists is read: opening one creates its files.
+    if (stat((base + ".hash").c_str(), &st) != 0 || stat((base + ".data").c_str(), &st) != 0)
+        return nullptr;
+    book_ = std::make_unique<LearningBook>(base);
+    return book_.get();
 }
 
-void EngineSession::announcePlan() {
-    const TimePlan& plan = search_.plan();
-    if (!search_.active() || plan.hardMs < 0) return;
+TimePlan EngineSession::planFor(const ClockState& clock) const {
+    return planMove(clock, moveOverheadMs_);
+}
+
+void EngineSession::startSearch(const XQ& position, SearchLimits limits, Purpose purpose,
+                                const ClockState* clock) {
+    finishSearch(false);
+    searched_ = position;
+    purpose_ = purpose;
+    limits.book = purpose == Purpose::Move || purpose == Purpose::Hint ? currentBook() : nullptr;
+    limits.puzzle = puzzle_;
+    limits.bannedMoves = banned_;
+    TimePlan plan;
+    if (clock != nullptr) {
+        plan = planFor(*clock);
+        limits.softMs = plan.softMs;
+        limits.hardMs = plan.hardMs;
+    }
+    if (limits.ponder && clock != nullptr) ponderClock_ = *clock;
+    const bool show = dialect_ != Dialect::Xboard || xb_.post || purpose == Purpose::Analyze;
+    SearchService::Callbacks callbacks;
+    told_ = 0;
+    if (show && purpose != Purpose::Hint)
+        callbacks.onIteration = [this](const SearchIteration& it) {
+            ++told_;
+            reply("%s", iterationLine(it).c_str());
+        };
+    callbacks.onResult = [this](const SearchOutcome& o) {
+        {
+            std::lock_guard<std::mutex> lock(inboxMutex_);
+            arrived_ = o;
+            resultArrived_ = true;
+        }
+        inboxWake_.notify_one();
+    };
+    stopAsked_ = false;
+    searching_ = true;
+    if (!limits.ponder && plan.hardMs >= 0) announcePlan(plan);
+    service_.start(position, limits, callbacks);
+}
+
+void EngineSession::announcePlan(const TimePlan& plan) {
     // For the other program's log, and for tools that measure the engine
     // against its own budget.
     reply("%s time plan: soft %lld ms, hard %lld ms", dialect_ == Dialect::Xboard ? "#" : "info string",
           static_cast<long long>(plan.softMs), static_cast<long long>(plan.hardMs));
 }
 
+void EngineSession::stopSearch() {
+    if (!searching_) return;
+    stopAsked_ = true;
+    service_.stop();
+}
+
 void EngineSession::finishSearch(bool deliver) {
-    if (!search_.active()) return;
-    search_.stop();
-    while (!search_.answerDue()) {
-        search_.tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!searching_) return;
+    stopSearch();
+    service_.wait();
+    if (deliver) {
+        deliverArrived();
+        return;
     }
-    const SearchResult result = collectSearch();
-    if (deliver) answer(result);
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    resultArrived_ = false;
+    searching_ = false;
 }
 
-SearchResult EngineSession::collectSearch() {
-    const SearchResult result = search_.collect();
-    engineState.bannedRootMoves = nullptr;
-    engineState.bannedRootMoveCount = 0;
-    return result;
+void EngineSession::deliverArrived() {
+    SearchOutcome result;
+    {
+        std::lock_guard<std::mutex> lock(inboxMutex_);
+        if (!resultArrived_) return;
+        resultArrived_ = false;
+        result = arrived_;
+    }
+    searching_ = false;
+    stopAsked_ = false;
+    answer(result);
 }
 
-void EngineSession::answer(const SearchResult& result) {
-    if (dialect_ == Dialect::Xboard)
+void EngineSession::answer(const SearchOutcome& result) {
+    expectedReply_ = result.line[0];
+    if (purpose_ == Purpose::Hint) {
+        if (result.move != 0) reply("Hint: %s", iccsText(result.move).c_str());
+        return;
+    }
+    if (dialect_ == Dialect::Xboard) {
         xboardAnswer(result);
+        return;
+    }
+    const bool uci = dialect_ == Dialect::Uci;
+    if (result.book) {
+        reply("info string book move");
+    } else if (told_ == 0 && result.move != 0 && result.depth > 0) {
+        // Stopped before its first iteration ended: what it has, once.
+        MoveCode pv[2] = {result.move, 0};
+        reply("%s", infoLine(uci, result.depth, result.score, result.nodes, result.milliseconds, pv).c_str());
+    }
+    if (result.move == 0)
+        reply(uci ? "bestmove (none)" : "nobestmove");
+    else if (result.line[0] != 0)
+        reply("bestmove %s ponder %s", iccsText(result.move).c_str(), iccsText(result.line[0]).c_str());
     else
-        printAnswer(result, dialect_ == Dialect::Uci);
+        reply("bestmove %s", iccsText(result.move).c_str());
+}
+
+std::string EngineSession::positionProblem(const XQ& position) const {
+    return setupProblem(position.board, position.ply & 1);
 }
 
 bool EngineSession::setPosition(const std::vector<std::string>& words) {
@@ -277,44 +432,84 @@ bool EngineSession::setPosition(const std::vector<std::string>& words) {
         std::string error;
         if (!loadFen(next, fen, &error)) {
             reply("info string bad fen: %s", printable(error).c_str());
+            positionRefused_ = true;
+            return false;
+        }
+        const std::string problem = positionProblem(next);
+        if (!problem.empty()) {
+            reply("info string bad fen: %s", printable(problem).c_str());
+            positionRefused_ = true;
             return false;
         }
     } else {
         reply("info string usage: position startpos|fen FEN [moves M1 M2 ...]");
+        positionRefused_ = true;
         return false;
     }
     if (i < words.size()) {
         if (words[i] != "moves") {
             reply("info string usage: position startpos|fen FEN [moves M1 M2 ...]");
+            positionRefused_ = true;
             return false;
         }
         for (++i; i < words.size(); ++i) {
             const MoveCode m = parseIccs(words[i]);
+            keepRoom(next);
             if (m == 0 || !next.makeMove(moveFrom(m), moveTo(m), XQ::kValidate)) {
                 reply("info string illegal move %s", printable(words[i]).c_str());
+                positionRefused_ = true;
                 return false;
             }
         }
     }
     game_ = next;
+    positionRefused_ = false;
     return true;
 }
 
 std::uint64_t EngineSession::go(int depth) {
     finishSearch(false);
-    XQAI& e = *engine_;
-    if (!loadGameIntoEngine(e, game_)) {
-        reply("info string the game cannot be replayed");
+    if (positionRefused_) {
+        reply("info string no position to search: the last one was refused");
         reply("nobestmove");
         return 0;
     }
-    applySearchOptions();
     SearchLimits limits;
-    limits.depth = depth;
-    search_.start(e, limits, {});
-    const SearchResult result = search_.collect();
-    printAnswer(result, false);
+    // The classic first iterations always run: depths below 5 search 5.
+    limits.depth = depth < 5 ? 5 : depth;
+    SearchOutcome result;
+    SearchService::Callbacks callbacks;
+    callbacks.onResult = [&result](const SearchOutcome& o) { result = o; };
+    limits.book = currentBook();
+    limits.puzzle = puzzle_;
+    service_.start(game_, limits, callbacks);
+    service_.wait();
+    if (result.book) {
+        reply("info string book move");
+    } else {
+        MoveCode pv[9] = {};
+        if (result.move != 0) {
+            pv[0] = result.move;
+            for (int i = 0; i < 7 && result.line[i] != 0; ++i) pv[i + 1] = result.line[i];
+        }
+        reply("%s", infoLine(false, result.depth, legacyScore(result.score, game_.ply), result.nodes,
+                             result.milliseconds, pv)
+                        .c_str());
+    }
+    if (result.move == 0)
+        reply("nobestmove");
+    else if (result.line[0] != 0)
+        reply("bestmove %s ponder %s", iccsText(result.move).c_str(), iccsText(result.line[0]).c_str());
+    else
+        reply("bestmove %s", iccsText(result.move).c_str());
     return result.nodes;
+}
+
+int xboardScore(int score) {
+    const int mate = mateMoves(score);
+    if (mate > 0) return 100000 + mate;
+    if (mate < 0) return -100000 + mate;
+    return score;
 }
 
 std::string infoLine(bool uciScore, int depth, int score, std::uint64_t nodes, long long ms,
@@ -322,16 +517,12 @@ std::string infoLine(bool uciScore, int depth, int score, std::uint64_t nodes, l
     const unsigned long long nps =
         nodes * 1000ULL / static_cast<unsigned long long>(ms > 0 ? ms : 1);
     std::string info = "info depth " + std::to_string(depth) + " score ";
-    if (!uciScore) {
+    if (!uciScore)
         info += std::to_string(score);
-    } else if (score > kDecisive || score < -kDecisive) {
-        // Plies to the king's capture, as moves of the winning side.
-        const int plies = kMateScore - (score < 0 ? -score : score);
-        const int moves = plies < 1 ? 1 : (plies + 1) / 2;
-        info += "mate " + std::to_string(score < 0 ? -moves : moves);
-    } else {
+    else if (mateMoves(score) != 0)
+        info += "mate " + std::to_string(mateMoves(score));
+    else
         info += "cp " + std::to_string(score);
-    }
     info += " nodes " + std::to_string(nodes) + " time " + std::to_string(ms) + " nps " +
             std::to_string(nps);
     if (pv != nullptr && pv[0] != 0) {
@@ -341,40 +532,22 @@ std::string infoLine(bool uciScore, int depth, int score, std::uint64_t nodes, l
     return info;
 }
 
-void printAnswer(const SearchResult& result, bool uci) {
-    MoveCode pv[9] = {};
-    if (result.moved) {
-        pv[0] = result.move;
-        for (int i = 0; i < 7 && result.line[i] != 0; ++i) pv[i + 1] = result.line[i];
-    }
-    reply("%s",
-          infoLine(uci, result.depth, result.score, result.nodes, result.milliseconds, pv).c_str());
-    if (!result.moved)
-        reply(uci ? "bestmove (none)" : "nobestmove");
-    else if (result.line[0] != 0)
-        reply("bestmove %s ponder %s", iccsText(result.move).c_str(),
-              iccsText(result.line[0]).c_str());
-    else
-        reply("bestmove %s", iccsText(result.move).c_str());
-}
-
-std::string EngineSession::iterationLine(const IterationReport& r) const {
+std::string EngineSession::iterationLine(const SearchIteration& r) const {
     if (dialect_ == Dialect::Xboard) {
-        std::string text = std::to_string(r.depth) + " " + std::to_string(r.score) + " " +
+        std::string text = std::to_string(r.depth) + " " + std::to_string(xboardScore(r.score)) + " " +
                            std::to_string(r.milliseconds / 10) + " " + std::to_string(r.nodes);
         for (int i = 0; r.line[i] != 0; ++i) text += " " + iccsText(r.line[i]);
         return text;
     }
     return infoLine(dialect_ == Dialect::Uci, r.depth, r.score, r.nodes, r.milliseconds, r.line);
 }
-
 void EngineSession::perftCommand(const std::vector<std::string>& words) {
     int depth = 0;
     if (words.size() != 1 || !parseNumber(words[0], 1, kMaxPerftDepth, depth)) {
         reply("info string usage: perft N (N from 1 to %d)", kMaxPerftDepth);
         return;
     }
-    XQAI& e = *engine_;
+    XQAI& e = *scratch_;
     if (!loadGameIntoEngine(e, game_)) {
         reply("info string the game cannot be replayed");
         return;
@@ -417,7 +590,7 @@ void EngineSession::display() {
     for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", key.bytes[i]);
     reply("Key: %s bucket %d", hex, LearningBase::bucketIndex(key));
 
-    XQAI& e = *engine_;
+    XQAI& e = *scratch_;
     if (loadGameIntoEngine(e, game_))
         reply("Static value: %d", staticValue(e));
     else

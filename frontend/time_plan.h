@@ -1,9 +1,11 @@
 // How long the engine may think about one move, from what a game's clock
 // says: the time left, the increment, the moves to the next time control or
 // a fixed time per move.  The plan has a soft point, after which no new
-// iteration should begin, and a hard limit, at which the search is stopped
-// whatever it is doing.  Both leave room for the time the answer needs to
-// reach the other program, so that the move arrives within its clock.
+// iteration begins, and a hard limit, at which the search is stopped
+// wherever it is (both checked inside the search).  Every budget leaves the
+// move overhead for the answer to reach the other program, and a sudden-death
+// clock keeps a reserve, so that the last moves of a long game still get a
+// share and a clock that is nearly out is answered at once.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,9 @@ struct TimePlan {
 // Moves a sudden-death clock is planned for when the other program does not
 // say how many remain.
 constexpr int kDefaultMovesToGo = 30;
+// Time kept back on every move for the answer to travel and be read (pipes,
+// scheduling on a busy machine, the other program's bookkeeping).
+constexpr std::int64_t kDefaultMoveOverheadMs = 50;
 
 // The plan for one move; an unlimited plan when the clock gives no limit.
-TimePlan planMove(const ClockState& clock);
+TimePlan planMove(const ClockState& clock, std::int64_t overheadMs = kDefaultMoveOverheadMs);

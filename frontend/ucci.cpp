@@ -3,14 +3,9 @@
 #include <cstdint>
 
 #include "frontend/session.h"
-#include "engine/search.h"
 #include "position/legal.h"
 
 namespace {
-
-const char kGoUsage[] =
-    "info string usage: go depth N | go nodes N | go infinite | go [ponder] time T "
-    "[movestogo N | increment I] [opptime T [oppmovestogo N | oppincrement I]]";
 
 bool parseFlag(const std::string& text, bool& value) {
     if (text != "true" && text != "false") return false;
@@ -31,6 +26,7 @@ bool parseCount(const std::string& text, std::uint64_t& value) {
     return true;
 }
 
+
 bool EngineSession::ucciCommand(const std::string& cmd, const std::vector<std::string>& rest) {
     if (cmd == "ucci" && rest.empty()) {
         reply("id name Zorvak");
@@ -39,10 +35,13 @@ bool EngineSession::ucciCommand(const std::string& cmd, const std::vector<std::s
         reply("option ponder type check default false");
         reply("option puzzle type check default false");
         reply("option usebook type check default true");
+        reply("option bookfolder type string default .");
+        reply("option moveoverhead type spin min 0 max 5000 default %d",
+              static_cast<int>(kDefaultMoveOverheadMs));
         reply("option newgame type button");
         reply("ucciok");
     } else if (cmd == "isready" && rest.empty()) {
-        reply("readyok");
+        readyCommand();
     } else if (cmd == "position") {
         finishSearch(true);
         if (setPosition(rest)) banned_.clear();
@@ -53,10 +52,9 @@ bool EngineSession::ucciCommand(const std::string& cmd, const std::vector<std::s
     } else if (cmd == "setoption") {
         ucciOption(rest);
     } else if (cmd == "stop" && rest.empty()) {
-        search_.stop();
+        stopSearch();
     } else if (cmd == "ponderhit") {
-        search_.ponderhit();
-        announcePlan();
+        ponderhitCommand();
     } else {
         return false;
     }
@@ -65,18 +63,20 @@ bool EngineSession::ucciCommand(const std::string& cmd, const std::vector<std::s
 
 void EngineSession::ucciOption(const std::vector<std::string>& words) {
     bool value = false;
+    int number = 0;
     if (words.size() == 1 && words[0] == "newgame") {
         finishSearch(false);
         banned_.clear();
+        expectedReply_ = 0;
         return;
     }
     if (words.size() == 2 && parseFlag(words[1], value)) {
         if (words[0] == "puzzle") {
-            setPuzzle(value);
+            puzzle_ = value;
             return;
         }
         if (words[0] == "usebook") {
-            setBook(value);
+            useBook_ = value;
             return;
         }
         if (words[0] == "ponder") {
@@ -88,20 +88,26 @@ void EngineSession::ucciOption(const std::vector<std::string>& words) {
             return;
         }
     }
+    if (words.size() == 2 && words[0] == "moveoverhead" && parseNumber(words[1], 0, 5000, number)) {
+        moveOverheadMs_ = number;
+        return;
+    }
+    if (words.size() >= 1 && words[0] == "bookfolder") {
+        std::string folder;
+        for (std::size_t i = 1; i < words.size(); ++i) folder += (i > 1 ? " " : "") + words[i];
+        bookFolder_ = folder == "." ? "" : folder;
+        return;
+    }
+    if (words.size() == 2 && service_.searcher().setOption(words[0], words[1])) return;
     reply("info string usage: setoption puzzle|usebook|ponder|usemillisec true|false, "
-          "or setoption newgame");
+          "setoption moveoverhead MS, setoption bookfolder PATH, or setoption newgame");
 }
 
 void EngineSession::ucciBanMoves(const std::vector<std::string>& words) {
-    XQ position = game_;
-    MoveCode legal[kMaxLegalMoves];
-    const int n = generateLegalMoves(position, legal);
     std::vector<MoveCode> banned;
     for (const std::string& w : words) {
         const MoveCode m = parseIccs(w);
-        bool found = false;
-        for (int i = 0; i < n && !found; ++i) found = legal[i] == m;
-        if (m == 0 || !found) {
+        if (m == 0 || !isLegalMove(game_, m)) {
             reply("info string illegal move %s", printable(w).c_str());
             return;
         }
@@ -113,58 +119,42 @@ void EngineSession::ucciBanMoves(const std::vector<std::string>& words) {
 
 void EngineSession::ucciGo(const std::vector<std::string>& words) {
     SearchLimits limits;
-    std::size_t i = 0;
-    if (i < words.size() && words[i] == "ponder") {
-        limits.ponder = true;
-        ++i;
-    }
+    ClockState clock;
     const std::int64_t unit = useMillisec_ ? 1 : 1000;
-    bool ok = i < words.size();
     int number = 0;
     std::uint64_t count = 0;
-    if (!ok) {
-    } else if (words[i] == "depth") {
-        ok = i + 2 == words.size() && parseNumber(words[i + 1], 1, kMaxGoDepth, number);
-        limits.depth = number;
-    } else if (words[i] == "nodes") {
-        ok = i + 2 == words.size() && parseCount(words[i + 1], count) && count > 0;
-        limits.maxNodes = count;
-    } else if (words[i] == "infinite") {
-        ok = i + 1 == words.size();
-        limits.infinite = true;
-    } else if (words[i] == "time") {
-        ok = i + 1 < words.size() && parseNumber(words[i + 1], 0, 999999999, number);
-        limits.clock.timeLeftMs = number * unit;
-        // The opponent's clock is accepted and not used.
-        bool seenMoves = false, seenOpponent = false;
-        for (i += 2; ok && i < words.size(); i += 2) {
-            const std::string& key = words[i];
-            ok = i + 1 < words.size() && parseNumber(words[i + 1], 0, 999999999, number);
-            if (!ok) break;
-            if ((key == "movestogo" || key == "increment") && !seenMoves && !seenOpponent) {
-                seenMoves = true;
-                if (key == "movestogo")
-                    limits.clock.movesToGo = number;
-                else
-                    limits.clock.incrementMs = number * unit;
-            } else if (key == "opptime" && !seenOpponent) {
-                seenOpponent = true;
-            } else if ((key == "oppmovestogo" || key == "oppincrement") && seenOpponent) {
-                seenOpponent = true;
-            } else {
-                ok = false;
-            }
+    bool opponent = false;  // the words after opptime are the other side's
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const bool hasValue = i + 1 < words.size();
+        if (w == "ponder") {
+            limits.ponder = true;
+        } else if (w == "infinite") {
+            limits.infinite = true;
+        } else if (w == "draw") {
+            reply("info string go: the draw offer is declined");
+        } else if (w == "depth" && hasValue && parseNumber(words[i + 1], 1, kMaxGoDepth, number)) {
+            limits.depth = number;
+            ++i;
+        } else if (w == "nodes" && hasValue && parseCount(words[i + 1], count) && count > 0) {
+            limits.nodes = count;
+            ++i;
+        } else if ((w == "time" || w == "movestogo" || w == "increment") && hasValue &&
+                   parseNumber(words[i + 1], 0, 999999999, number) && !opponent) {
+            if (w == "time") clock.timeLeftMs = number * unit;
+            if (w == "movestogo") clock.movesToGo = number;
+            if (w == "increment") clock.incrementMs = number * unit;
+            ++i;
+        } else if (w == "opptime" || ((w == "oppmovestogo" || w == "oppincrement") && opponent)) {
+            // The opponent's clock is accepted and not used.
+            opponent = true;
+            if (hasValue) ++i;
+        } else {
+            ignoredWord(w);
         }
-        if (ok && limits.clock.timeLeftMs == 0)
-            reply("info string no time left on the clock: moving at once");
-    } else {
-        ok = false;
     }
-    if (!ok) {
-        reply("%s", kGoUsage);
-        return;
-    }
-    finishSearch(true);
-    purpose_ = Purpose::Move;
-    startSearch(game_, limits);
+    const bool timed = clock.timeLeftMs >= 0;
+    if (!timed && limits.nodes == 0 && limits.depth == 0 && !limits.ponder) limits.infinite = true;
+    if (timed && clock.timeLeftMs == 0) reply("info string no time left on the clock: moving at once");
+    goCommand(limits, timed ? &clock : nullptr);
 }

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <set>
 
 #include "frontend/session.h"
-#include "engine/search.h"
 
 namespace {
-
-const char kGoUsage[] =
-    "info string usage: go [ponder] [wtime T] [btime T] [winc I] [binc I] [movestogo N] "
-    "[movetime T] [depth N] [nodes N] [infinite]";
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -30,7 +26,16 @@ bool parseTime(const std::string& text, std::int64_t& ms) {
     return true;
 }
 
+// The words of a UCI go command that take a value, or stand alone.
+bool goKeyword(const std::string& w) {
+    static const std::set<std::string> kWords = {"ponder", "infinite", "wtime",    "btime",
+                                                 "winc",   "binc",     "movestogo", "movetime",
+                                                 "depth",  "nodes",    "mate",     "searchmoves"};
+    return kWords.count(w) != 0;
+}
+
 }  // namespace
+
 
 bool EngineSession::uciCommand(const std::string& cmd, const std::vector<std::string>& rest) {
     if (cmd == "uci" && rest.empty()) {
@@ -38,12 +43,16 @@ bool EngineSession::uciCommand(const std::string& cmd, const std::vector<std::st
         reply("id author the Zorvak developers");
         reply("option name Ponder type check default false");
         reply("option name OwnBook type check default true");
+        reply("option name Book Folder type string default .");
+        reply("option name Move Overhead type spin default %d min 0 max 5000",
+              static_cast<int>(kDefaultMoveOverheadMs));
         reply("option name Puzzle type check default false");
         reply("uciok");
     } else if (cmd == "isready" && rest.empty()) {
-        reply("readyok");
+        readyCommand();
     } else if (cmd == "ucinewgame" && rest.empty()) {
         finishSearch(false);
+        expectedReply_ = 0;
     } else if (cmd == "position") {
         finishSearch(true);
         setPosition(rest);
@@ -52,10 +61,9 @@ bool EngineSession::uciCommand(const std::string& cmd, const std::vector<std::st
     } else if (cmd == "setoption") {
         uciOption(rest);
     } else if (cmd == "stop" && rest.empty()) {
-        search_.stop();
+        stopSearch();
     } else if (cmd == "ponderhit" && rest.empty()) {
-        search_.ponderhit();
-        announcePlan();
+        ponderhitCommand();
     } else if (cmd == "debug" || cmd == "register") {
         // Nothing to switch on or to register.
     } else {
@@ -74,28 +82,36 @@ void EngineSession::uciOption(const std::vector<std::string>& words) {
     for (++i; i < words.size(); ++i) value += (value.empty() ? "" : " ") + words[i];
     const std::string key = lower(name), v = lower(value);
     const bool flag = v == "true" || v == "false";
+    int number = 0;
     if (key == "ponder" && flag) {
         ponderOption_ = v == "true";
     } else if (key == "ownbook" && flag) {
-        setBook(v == "true");
+        useBook_ = v == "true";
     } else if (key == "puzzle" && flag) {
-        setPuzzle(v == "true");
+        puzzle_ = v == "true";
+    } else if (key == "book folder") {
+        bookFolder_ = value == "." || value == "<empty>" ? "" : value;
+    } else if (key == "move overhead" && parseNumber(value, 0, 5000, number)) {
+        moveOverheadMs_ = number;
     } else if (key == "uci_variant" && v == "xiangqi") {
         // The only variant there is.
+    } else if (service_.searcher().setOption(name, value)) {
+        // The searcher's own.
     } else {
-        reply("info string usage: setoption name Ponder|OwnBook|Puzzle value true|false");
+        reply("info string usage: setoption name Ponder|OwnBook|Puzzle value true|false, "
+              "name Book Folder value PATH, name Move Overhead value MS");
     }
 }
 
 void EngineSession::uciGo(const std::vector<std::string>& words) {
     SearchLimits limits;
-    const bool redToMove = (game_.ply & 1) == 0;
+    ClockState clock;
+    const int own = game_.ply & 1;
     std::int64_t times[2] = {-1, -1}, increments[2] = {0, 0};
-    bool timed = false, ok = true;
     int number = 0;
     std::uint64_t count = 0;
     std::int64_t ms = 0;
-    for (std::size_t i = 0; ok && i < words.size(); ++i) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         const bool hasValue = i + 1 < words.size();
         if (w == "ponder") {
@@ -103,46 +119,51 @@ void EngineSession::uciGo(const std::vector<std::string>& words) {
         } else if (w == "infinite") {
             limits.infinite = true;
         } else if ((w == "wtime" || w == "btime" || w == "winc" || w == "binc") && hasValue &&
-                   parseTime(words[++i], ms)) {
+                   parseTime(words[i + 1], ms)) {
             const int side = w[0] == 'w' ? 0 : 1;
             (w[1] == 't' ? times : increments)[side] = ms;
-            timed = timed || w[1] == 't';
-        } else if (w == "movestogo" && hasValue && parseNumber(words[++i], 1, 100000, number)) {
-            limits.clock.movesToGo = number;
-        } else if (w == "movetime" && hasValue && parseTime(words[++i], ms)) {
-            limits.clock.moveTimeMs = ms;
-            timed = true;
-        } else if (w == "depth" && hasValue && parseNumber(words[++i], 1, kMaxGoDepth, number)) {
-            limits.maxDepth = number;
-        } else if (w == "nodes" && hasValue && parseCount(words[++i], count) && count > 0) {
-            limits.maxNodes = count;
+            ++i;
+        } else if (w == "movestogo" && hasValue && parseNumber(words[i + 1], 0, 100000, number)) {
+            clock.movesToGo = number;  // 0: the rest of the game
+            ++i;
+        } else if (w == "movetime" && hasValue && parseTime(words[i + 1], ms)) {
+            clock.moveTimeMs = ms;
+            ++i;
+        } else if (w == "depth" && hasValue && parseNumber(words[i + 1], 1, kMaxGoDepth, number)) {
+            limits.depth = number;
+            ++i;
+        } else if (w == "nodes" && hasValue && parseCount(words[i + 1], count) && count > 0) {
+            limits.nodes = count;
+            ++i;
+        } else if (w == "mate" && hasValue && parseNumber(words[i + 1], 1, 100, number)) {
+            limits.mate = number;
+            ++i;
+        } else if (w == "searchmoves") {
+            for (; i + 1 < words.size() && !goKeyword(words[i + 1]); ++i) {
+                const MoveCode m = parseIccs(words[i + 1]);
+                if (m != 0 && isLegalMove(game_, m))
+                    limits.searchMoves.push_back(m);
+                else
+                    ignoredWord("searchmoves " + words[i + 1]);
+            }
         } else {
-            ok = false;
+            ignoredWord(w);
         }
     }
-    if (!ok) {
-        reply("%s", kGoUsage);
-        return;
+    if (times[own] < 0 && times[1 - own] >= 0) {
+        // Only the other side's clock: the best guess at ours.
+        reply("info string go gives no time for the side to move: planned on the other clock");
+        times[own] = times[1 - own];
+        increments[own] = increments[1 - own];
     }
-    const int own = redToMove ? 0 : 1;
-    limits.clock.timeLeftMs = times[own];
-    limits.clock.incrementMs = increments[own];
-    if (limits.clock.moveTimeMs < 0 && times[own] < 0 && timed) {
-        reply("info string go gives no time for the side to move");
-        return;
-    }
-    // Only a depth: searched as "go depth" always was.
-    if (!timed && limits.maxNodes == 0 && !limits.infinite && !limits.ponder && limits.maxDepth > 0) {
-        limits.depth = limits.maxDepth;
-        limits.maxDepth = 0;
-    }
+    clock.timeLeftMs = times[own];
+    clock.incrementMs = increments[own];
+    const bool timed = clock.moveTimeMs >= 0 || clock.timeLeftMs >= 0;
+    // A mate search ends with the depth that holds the mate.
+    if (limits.mate > 0 && limits.depth == 0) limits.depth = std::min(kMaxGoDepth, 2 * limits.mate + 2);
     // Nothing that ends the search: it runs until stopped.
-    if (!timed && limits.maxNodes == 0 && limits.maxDepth == 0 && limits.depth == 0 &&
-        !limits.ponder)
-        limits.infinite = true;
-    if ((limits.clock.moveTimeMs == 0) || (limits.clock.moveTimeMs < 0 && times[own] == 0))
+    if (!timed && limits.nodes == 0 && limits.depth == 0 && !limits.ponder) limits.infinite = true;
+    if (clock.moveTimeMs == 0 || (clock.moveTimeMs < 0 && clock.timeLeftMs == 0))
         reply("info string no time left on the clock: moving at once");
-    finishSearch(true);
-    purpose_ = Purpose::Move;
-    startSearch(game_, limits);
+    goCommand(limits, timed ? &clock : nullptr);
 }

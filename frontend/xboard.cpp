@@ -2,6 +2,7 @@
 // game itself, plays the side it is told to when that side is to move,
 // thinks on the opponent's time about the reply it expects ("hard"), and
 // claims the result when a side has no move left.
+#include <algorithm>
 #include <cstdlib>
 
 #include "frontend/session.h"
@@ -34,23 +35,10 @@ bool parseBase(const std::string& text, double& seconds) {
     return true;
 }
 
-bool isLegal(const XQ& game, MoveCode m) {
-    XQ copy = game;
-    MoveCode legal[kMaxLegalMoves];
-    const int n = generateLegalMoves(copy, legal);
-    for (int i = 0; i < n; ++i)
-        if (legal[i] == m) return true;
-    return false;
-}
-
 int legalMoveCount(const XQ& game) {
     XQ copy = game;
     MoveCode legal[kMaxLegalMoves];
     return generateLegalMoves(copy, legal);
-}
-
-void play(XQ& game, MoveCode m) {
-    game.makeMove(static_cast<unsigned char>(m >> 8), static_cast<unsigned char>(m & 255), 1);
 }
 
 }  // namespace
@@ -59,7 +47,7 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
                                   const std::string& line) {
     static const char* const kIgnored[] = {
         "accepted", "rejected", "random", "computer", "name",  "rating", "ics",   "draw",
-        "memory",   "cores",    "egtpath", "hint",    "bk",    "otim",   "white", "black",
+        "memory",   "cores",    "egtpath", "bk",      "otim",  "white",  "black",
         "nps",      "pause",  "resume",  "xboard"};
     for (const char* word : kIgnored)
         if (cmd == word) return true;
@@ -68,6 +56,8 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
     int number = 0;
     if (cmd == "protover") {
         reply("feature option=\"Book -check 1\"");
+        reply("feature option=\"Book Folder -path .\"");
+        reply("feature option=\"Move Overhead -spin %d 0 5000\"", static_cast<int>(kDefaultMoveOverheadMs));
         reply("feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
               "myname=\"Zorvak\" variants=\"xiangqi\" done=1");
     } else if (cmd == "new") {
@@ -85,40 +75,34 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
     } else if (cmd == "force") {
         if (!xb_.analyze) finishSearch(false);
         xb_.force = true;
-    } else if (cmd == "go" && !rest.empty()) {
-        // The plain command: a search to a depth, answered as always.
-        if (rest.size() == 2 && rest[0] == "depth" && parseNumber(rest[1], 1, kMaxGoDepth, number))
-            go(number);
-        else
-            badArguments();
     } else if (cmd == "go") {
+        // "go depth N": this move searched to that depth.
+        const bool depthGiven =
+            rest.size() == 2 && rest[0] == "depth" && parseNumber(rest[1], 1, kMaxGoDepth, number);
+        if (!rest.empty() && !depthGiven) {
+            badArguments();
+            return true;
+        }
         finishSearch(false);
         xb_.force = false;
         xb_.engineSide = game_.ply & 1;
-        if (!xb_.gameOver) xboardThink();
+        if (!xb_.gameOver) xboardThink(depthGiven ? number : 0);
     } else if (cmd == "usermove") {
         if (rest.size() == 1)
             xboardUserMove(rest[0]);
         else
             badArguments();
     } else if (cmd == "?" && rest.empty()) {
-        if (search_.active() && purpose_ == Purpose::Move) search_.stop();
+        if (purpose_ == Purpose::Move) stopSearch();
+    } else if (cmd == "hint" && rest.empty()) {
+        xboardHint();
     } else if (cmd == "ping") {
+        // After the commands before it: a move asked for with "?" comes first.
+        if (searching_ && stopAsked_) service_.wait();
+        deliverArrived();
         reply("pong %s", rest.empty() ? "" : printable(rest[0]).c_str());
     } else if (cmd == "setboard") {
-        std::string fen;
-        for (const std::string& w : rest) fen += (fen.empty() ? "" : " ") + w;
-        XQ next;
-        std::string error;
-        if (!loadFen(next, fen, &error)) {
-            reply("tellusererror Illegal position: %s", printable(error).c_str());
-            return true;
-        }
-        finishSearch(false);
-        game_ = next;
-        xb_.startPly = game_.ply;
-        xb_.gameOver = false;
-        if (xb_.analyze) xboardAnalyze();
+        xboardSetBoard(rest);
     } else if (cmd == "undo" && rest.empty()) {
         xboardTakeBack(1);
     } else if (cmd == "remove" && rest.empty()) {
@@ -144,7 +128,7 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
         xb_.post = cmd == "post";
     } else if ((cmd == "hard" || cmd == "easy") && rest.empty()) {
         xb_.ponder = cmd == "hard";
-        if (!xb_.ponder && search_.active() && purpose_ == Purpose::Ponder) finishSearch(false);
+        if (!xb_.ponder && purpose_ == Purpose::Ponder) finishSearch(false);
     } else if (cmd == "analyze" && rest.empty()) {
         xb_.analyze = true;
         xboardAnalyze();
@@ -152,12 +136,26 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
         if (xb_.analyze) finishSearch(false);
         xb_.analyze = false;
     } else if (cmd == "." && rest.empty()) {
-        if (search_.active() && purpose_ == Purpose::Analyze)
-            reply("stat01: %lld %llu %d 0 %d", search_.elapsedMs() / 10,
-                  static_cast<unsigned long long>(search_.lastNodes()), search_.lastDepth(),
+        if (searching_ && purpose_ == Purpose::Analyze) {
+            const SearchSignals& s = service_.signals();
+            reply("stat01: %lld %llu %d 0 %d", static_cast<long long>(s.elapsedMs() / 10),
+                  static_cast<unsigned long long>(s.nodes.load()), s.depth.load(),
                   legalMoveCount(game_));
-    } else if (cmd == "option" && rest.size() == 1 && (rest[0] == "Book=0" || rest[0] == "Book=1")) {
-        setBook(rest[0] == "Book=1");
+        }
+    } else if (cmd == "option" && !rest.empty()) {
+        // option NAME=VALUE; names may hold spaces.
+        std::string text;
+        for (const std::string& w : rest) text += (text.empty() ? "" : " ") + w;
+        const std::size_t eq = text.find('=');
+        const std::string name = text.substr(0, eq), value = eq == std::string::npos ? "" : text.substr(eq + 1);
+        if (name == "Book" && (value == "0" || value == "1"))
+            useBook_ = value == "1";
+        else if (name == "Book Folder" && eq != std::string::npos)
+            bookFolder_ = value == "." ? "" : value;
+        else if (name == "Move Overhead" && parseNumber(value, 0, 5000, number))
+            moveOverheadMs_ = number;
+        else if (!service_.searcher().setOption(name, value))
+            badArguments();
     } else if (cmd == "result") {
         finishSearch(false);
         xb_.gameOver = true;
@@ -171,21 +169,21 @@ bool EngineSession::xboardCommand(const std::string& cmd, const std::vector<std:
 
 void EngineSession::xboardUserMove(const std::string& text) {
     const MoveCode m = parseIccs(text);
-    if (m == 0 || game_.ply >= XQ::kMaxPly || !isLegal(game_, m)) {
+    if (m == 0 || positionRefused_ || !isLegalMove(game_, m)) {
         reply("Illegal move: %s", printable(text).c_str());
         return;
     }
-    if (search_.pondering() && purpose_ == Purpose::Ponder && m == xb_.guess) {
+    if (purpose_ == Purpose::Ponder && service_.pondering() && m == xb_.guess) {
         // The expected reply: the search on it becomes the engine's move.
-        play(game_, m);
+        playMove(game_, m);
         purpose_ = Purpose::Move;
-        const ClockState clock = xboardClock();
-        search_.ponderhit(&clock);
-        announcePlan();
+        const TimePlan plan = planFor(xboardClock());
+        service_.ponderhit(plan.softMs, plan.hardMs);
+        if (plan.hardMs >= 0) announcePlan(plan);
         return;
     }
     finishSearch(false);
-    play(game_, m);
+    playMove(game_, m);
     if (xb_.analyze) {
         xboardAnalyze();
         return;
@@ -194,25 +192,49 @@ void EngineSession::xboardUserMove(const std::string& text) {
     if ((game_.ply & 1) == xb_.engineSide) xboardThink();
 }
 
-void EngineSession::xboardThink() {
-    if (xboardClaimResult()) return;
-    SearchLimits limits;
-    limits.clock = xboardClock();
-    limits.maxDepth = xb_.maxDepth;
-    if (limits.clock.timeLeftMs == 0) reply("# no time left on the clock: moving at once");
-    purpose_ = Purpose::Move;
-    startSearch(game_, limits);
+void EngineSession::xboardSetBoard(const std::vector<std::string>& rest) {
+    std::string fen;
+    for (const std::string& w : rest) fen += (fen.empty() ? "" : " ") + w;
+    XQ next;
+    std::string error;
+    if (!loadFen(next, fen, &error) || !(error = positionProblem(next)).empty()) {
+        // Nothing is searched on the refused position, nor on the one before.
+        finishSearch(false);
+        positionRefused_ = true;
+        reply("tellusererror Illegal position: %s", printable(error).c_str());
+        return;
+    }
+    finishSearch(false);
+    game_ = next;
+    positionRefused_ = false;
+    xb_.startPly = game_.ply;
+    xb_.gameOver = false;
+    if (xb_.analyze) xboardAnalyze();
 }
 
-void EngineSession::xboardAnswer(const SearchResult& result) {
+void EngineSession::xboardThink(int depth) {
+    if (positionRefused_) {
+        reply("Error (no position: the last setboard was refused): go");
+        return;
+    }
+    if (xboardClaimResult()) return;
+    SearchLimits limits;
+    limits.depth = depth > 0 ? depth : xb_.maxDepth;
+    const ClockState clock = xboardClock();
+    if (clock.timeLeftMs == 0) reply("# no time left on the clock: moving at once");
+    startSearch(game_, limits, Purpose::Move, depth > 0 ? nullptr : &clock);
+}
+
+void EngineSession::xboardAnswer(const SearchOutcome& result) {
     if (purpose_ != Purpose::Move) return;
-    if (!result.moved) {
+    if (result.move == 0) {
         if (!xboardClaimResult()) reply("resign");
         xb_.gameOver = true;
         return;
     }
     reply("move %s", iccsText(result.move).c_str());
-    play(game_, result.move);
+    playMove(game_, result.move);
+    xb_.startPly = std::min(xb_.startPly, game_.ply);
     if (xboardClaimResult()) return;
     if (xb_.ponder && result.line[0] != 0) {
         xb_.guess = result.line[0];
@@ -220,33 +242,41 @@ void EngineSession::xboardAnswer(const SearchResult& result) {
     }
 }
 
+void EngineSession::xboardHint() {
+    if (positionRefused_ || legalMoveCount(game_) == 0) return;
+    // While pondering, the guess is the reply expected; otherwise the last
+    // answer's expected reply if it fits the game, else a short search.
+    const MoveCode guess = purpose_ == Purpose::Ponder && service_.pondering() ? xb_.guess : expectedReply_;
+    if (guess != 0 && isLegalMove(game_, guess)) {
+        reply("Hint: %s", iccsText(guess).c_str());
+        return;
+    }
+    if (searching_) return;
+    SearchLimits limits;
+    limits.depth = 5;
+    startSearch(game_, limits, Purpose::Hint);
+}
+
 void EngineSession::xboardPonder() {
-    if (!isLegal(game_, xb_.guess)) return;
+    if (!isLegalMove(game_, xb_.guess)) return;
     XQ after = game_;
-    play(after, xb_.guess);
-    if (legalMoveCount(after) == 0 || after.ply >= XQ::kMaxPly) return;
+    playMove(after, xb_.guess);
+    if (legalMoveCount(after) == 0) return;
     SearchLimits limits;
     limits.ponder = true;
-    limits.maxDepth = xb_.maxDepth;
-    purpose_ = Purpose::Ponder;
-    startSearch(after, limits);
+    limits.depth = xb_.maxDepth;
+    startSearch(after, limits, Purpose::Ponder);
 }
 
 void EngineSession::xboardAnalyze() {
     finishSearch(false);
-    if (legalMoveCount(game_) == 0 || game_.ply >= XQ::kMaxPly) return;
+    if (positionRefused_ || legalMoveCount(game_) == 0) return;
     SearchLimits limits;
     limits.infinite = true;
-    purpose_ = Purpose::Analyze;
-    startSearch(game_, limits);
+    startSearch(game_, limits, Purpose::Analyze);
 }
 
 bool EngineSession::xboardClaimResult() {
-    if (game_.ply >= XQ::kMaxPly) {
-        reply("1/2-1/2 {Game too long}");
-        xb_.gameOver = true;
-        return true;
-    }
     if (legalMoveCount(game_) > 0) return false;
     // Having no move loses, in check or not.
     const int side = game_.ply & 1;

@@ -105,47 +105,16 @@ constexpr std::size_t kShownBytes = kParentLineBuffer - 10;
 
 }  // namespace
 
-void ParentLineReader::feed(const char* data, std::size_t n) { pending_.append(data, n); }
+ParentLineReader::ParentLineReader() : reader_(kParentLineBuffer - 1, kShownBytes) {}
 
-// The echo of a refused line of textEnd characters (its line end not
-// counted): its start, up to a NUL byte and at most kShownBytes.
-void ParentLineReader::refuse(ParentLine& line, LineFault fault, std::size_t textEnd) {
-    const std::size_t n = std::min({textEnd, pending_.find('\0'), kShownBytes});
-    line.fault = fault;
-    pending_.copy(line.text, n);
-    std::snprintf(line.text + n, sizeof line.text - n, "%s\n", n < textEnd ? "..." : "");
-}
+void ParentLineReader::feed(const char* data, std::size_t n) { reader_.feed(data, n); }
 
 bool ParentLineReader::next(ParentLine& line, bool atEnd) {
-    const std::size_t limit = kParentLineBuffer - 1;  // characters, line end included
-    if (!skipping_) {
-        const std::size_t end = pending_.find('\n');
-        const std::size_t size = end == std::string::npos ? pending_.size() : end + 1;
-        if (end == std::string::npos && size < limit && !(atEnd && size > 0)) return false;
-        const std::size_t textEnd = end == std::string::npos ? size : end;
-        if (textEnd >= limit) {
-            refuse(skipped_, LineFault::TooLong, textEnd);
-        } else if (pending_.find('\0') < textEnd) {
-            refuse(skipped_, LineFault::NulByte, textEnd);
-        } else {
-            line.fault = LineFault::None;
-            pending_.copy(line.text, size);
-            line.text[size] = '\0';
-            pending_.erase(0, size);
-            return true;
-        }
-        skipping_ = true;
-    }
-    // A refused line is answered once, when its end has arrived; what comes
-    // of it until then is dropped.
-    const std::size_t end = pending_.find('\n');
-    if (end == std::string::npos) {
-        pending_.clear();
-        if (!atEnd) return false;
-    } else {
-        pending_.erase(0, end + 1);
-    }
-    skipping_ = false;
-    line = skipped_;
+    ReadLine read;
+    if (!reader_.next(read, atEnd)) return false;
+    line.fault = read.fault;
+    const std::size_t n = std::min(read.text.size(), sizeof line.text - 1);
+    read.text.copy(line.text, n);
+    line.text[n] = '\0';
     return true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/side_controller.h"
+#include "records/line_reader.h"
 
 class XQ;
 
@@ -37,10 +38,6 @@ const char* ExecCmd(const char* line, int s, ParentView& view, std::FILE* out);
 
 constexpr int kParentLineBuffer = 490;
 
-// Why a line is refused whole, before any of it is interpreted: a part of a
-// longer line, or the text before a NUL byte, could pass for a command.
-enum class LineFault { None, TooLong, NulByte };
-
 struct ParentLine {
     LineFault fault = LineFault::None;
     // The command, line end included as read; for a refused line what its
@@ -61,16 +58,13 @@ class ParentLineReader {
 public:
     static constexpr int kLineBuffer = kParentLineBuffer;
 
+    ParentLineReader();
+
     void feed(const char* data, std::size_t n);
     // The next complete line into line; false when none is ready.  With
     // atEnd (the input has ended) a last unterminated line counts too.
     bool next(ParentLine& line, bool atEnd);
 
 private:
-    void refuse(ParentLine& line, LineFault fault, std::size_t textEnd);
-
-    std::string pending_;
-    // Inside a refused line whose end has not arrived: what it will say.
-    bool skipping_ = false;
-    ParentLine skipped_;
+    LineReader reader_;
 };

@@ -1,34 +1,37 @@
-// The search thread; see search_thread.h.
+// The window's side of the search service; see search_thread.h.
 #include "play/search_thread.h"
 
 #include <FL/Fl.H>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include "engine/driver.h"
-#include "engine/movegen.h"
+#include "engine/classic_searcher.h"
 #include "engine/state.h"
-#include "engine/xqai.h"
 #include "position/xq.h"
 
 namespace {
 
-// The engine's messages and its book are those of the newest SearchThread;
-// only one thread searches at a time, on the one SearchThread.
+// The engine's messages go to the newest SearchThread; only one searches at
+// a time in the window program.
 SearchThread* g_collector = nullptr;
 
 void nothing(void*) {}
 
+// The least depth the window's searches complete, whatever the setting.
+constexpr int kLeastDepth = 5;
+
 }  // namespace
 
 SearchThread::SearchThread(ResultHandler onResult, std::unique_ptr<Book> book)
-    : engine_(new XQAI()), book_(std::move(book)), onResult_(std::move(onResult)) {
+    : service_(std::make_unique<ClassicSearcher>()),
+      book_(std::move(book)),
+      onResult_(std::move(onResult)) {
     g_collector = this;
     engineState.setOnMessage(collectMessage);
-    engineState.setBook(book_.get());
     for (IterationSlot& slot : slots_) slot.owner = this;
 }
 
@@ -37,32 +40,32 @@ SearchThread::~SearchThread() {
     if (g_collector == this) {
         g_collector = nullptr;
         engineState.setOnMessage(nullptr);
-        engineState.setOnIteration(nullptr);
-        engineState.setBook(nullptr);
     }
 }
 
+// On the service's thread, while it searches.
 void SearchThread::collectMessage(const char* text) {
-    if (!g_collector) return;
-    char* buffer = g_collector->result_.messages;
-    const std::size_t used = std::strlen(buffer);
-    std::snprintf(buffer + used, sizeof g_collector->result_.messages - used, "%s", text);
-}
-
-void SearchThread::collectIteration(const IterationReport& report) {
     SearchThread* t = g_collector;
     if (!t) return;
-    IterationSlot& slot = t->slots_[t->nextSlot_];
+    std::lock_guard<std::mutex> lock(t->resultMutex_);
+    const std::size_t used = std::strlen(t->messages_);
+    std::snprintf(t->messages_ + used, sizeof t->messages_ - used, "%s", text);
+}
+
+void SearchThread::collectIteration(const SearchIteration& it) {
+    IterationSlot& slot = slots_[nextSlot_];
     if (slot.filled.load(std::memory_order_acquire)) return;
-    t->nextSlot_ = (t->nextSlot_ + 1) % kIterationSlots;
-    slot.generation = t->searchGeneration_;
+    nextSlot_ = (nextSlot_ + 1) % kIterationSlots;
+    slot.generation = searchGeneration_;
     IterationLine& line = slot.line;
-    line.depth = report.depth;
-    line.score = report.score;
-    line.nodes = report.nodes;
-    line.milliseconds = report.milliseconds;
+    line.depth = it.depth;
+    // The score as the window has always shown it: mates counted from the
+    // start of the game.
+    line.score = legacyScore(it.score, root_.ply);
+    line.nodes = it.nodes;
+    line.milliseconds = static_cast<int>(it.milliseconds);
     int n = 0;
-    for (; n < kIterationLineMoves && report.line[n] != 0; ++n) line.moves[n] = report.line[n];
+    for (; n < kIterationLineMoves && it.line[n] != 0; ++n) line.moves[n] = it.line[n];
     line.moves[n] = 0;
     slot.filled.store(true, std::memory_order_release);
     if (Fl::awake(deliverIteration, &slot) != 0) slot.filled.store(false, std::memory_order_relaxed);
@@ -80,11 +83,6 @@ void SearchThread::deliverIteration(void* data) {
 
 SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     if (running_ || quitting_) return SearchStart::NoThread;
-    XQAI& e = *engine_;
-    // think clears the stop when it begins and leaves it set when it ends; set
-    // now, it tells that no search runs yet.
-    e.stopFlag = 1;
-    engineState.deadline = 0;
     // The engine's own search waits while the board shows a position with
     // the other side to move.
     if (!job.ponder && (game.ply & 1) != job.engineSide) return SearchStart::WrongSide;
@@ -93,23 +91,15 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // shows.  A hint is advice on the position shown.
     XQ searched(game);
     if (!job.hint) searched.gotoEnd();
-    loadGameIntoEngine(e, searched);
-    if (job.ponder && !e.makeMove(moveFrom(job.guess), moveTo(job.guess), XQAI::kGameMove))
+    searched.historyLength = searched.ply;
+    if (job.ponder && !searched.makeMove(moveFrom(job.guess), moveTo(job.guess), XQ::kValidate))
         return SearchStart::GuessRefused;
-    if ((e.ply & 1) != job.engineSide) return SearchStart::WrongSide;
-    engineState.puzzleMode = job.puzzle;
-    // A book move leaves the expected line as the last search left it; that
-    // line belongs to another position and must not become the next guess.
-    engineState.expectedLine[0] = 0;
+    if ((searched.ply & 1) != job.engineSide) return SearchStart::WrongSide;
 
-    root_.copyFrom(e);
-    root_.historyLength = root_.ply;
+    root_.copyFrom(searched);
     rootGamePly_ = game.ply;
     ++generation_;
     searchGeneration_ = generation_;
-    // The hook costs the search a walk of the table per iteration, which a
-    // hint does not need.
-    engineState.setOnIteration(job.hint || !onIteration_ ? nullptr : collectIteration);
     // The toolkit makes its queue of awake callbacks at the first one; made
     // here, the search's hand-overs allocate nothing.  Not before the main
     // thread has taken the lock once: until then the toolkit has no pipe to
@@ -119,117 +109,110 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
         Fl::awake(nothing, nullptr);
         awakeQueueMade = true;
     }
-    engineState.searchNodeCount = 0;
+
+    SearchLimits limits;
+    // At least the least depth, and at least the setting; after that no new
+    // iteration once the time limit has passed (a ponder's is long: a ponder
+    // hit gives it its deadline).  The search of the engine's own move stops
+    // at twice the time setting.
+    limits.leastDepth = std::max(job.depth, kLeastDepth);
+    limits.softMs = 1000LL * job.timeLimit;
+    if (!job.ponder && !job.hint) limits.hardMs = 2000LL * job.timeLimit;
+    limits.book = book_.get();
+    limits.puzzle = job.puzzle != 0;
+    SearchService::Callbacks callbacks;
+    // The hand-over of the iterations costs nothing a hint needs.
+    if (!job.hint && onIteration_)
+        callbacks.onIteration = [this](const SearchIteration& it) { collectIteration(it); };
+    callbacks.onResult = [this](const SearchOutcome& o) { collectResult(o); };
 
     job_ = job;
-    result_ = SearchResult();
-    plyBefore_ = e.ply;
+    {
+        std::lock_guard<std::mutex> lock(resultMutex_);
+        result_ = SearchResult();
+        messages_[0] = '\0';
+    }
     stopPending_ = false;
     running_ = true;
-    finished_ = false;
-    if (pthread_create(&thread_, nullptr, engine_thread, this) != 0) {
-        running_ = false;
-        finished_ = true;
-        std::fprintf(stderr, "zorvak: cannot start the search thread\n");
-        return SearchStart::NoThread;
-    }
-    started_ = true;
+    dropped_ = false;
+    startedAt_ = std::time(nullptr);
+    service_.start(root_, limits, callbacks);
     return SearchStart::Started;
 }
 
-bool SearchThread::searching() const { return engine_->stopFlag == 0; }
+bool SearchThread::searching() const {
+    return running_ && service_.busy() && !service_.signals().stop.load(std::memory_order_relaxed);
+}
 
-int SearchThread::rootDepth() const { return engine_->rootDepth; }
+int SearchThread::rootDepth() const { return service_.signals().depth.load(std::memory_order_relaxed); }
+
+void SearchThread::setDeadline(std::time_t seconds) {
+    const std::int64_t fromNow = 1000LL * (seconds - std::time(nullptr));
+    service_.setSoftLimit(std::max<std::int64_t>(0, service_.signals().elapsedMs() + fromNow));
+}
+
+std::time_t SearchThread::nextIterationEnd() const {
+    const std::int64_t ms = service_.signals().nextIterationEndMs.load(std::memory_order_relaxed);
+    return ms == 0 ? 0 : startedAt_ + static_cast<std::time_t>(ms / 1000);
+}
 
 void SearchThread::requestStop() {
-    engine_->stopFlag = 1;
+    service_.stop();
     if (running_) stopPending_ = true;
 }
 
 void SearchThread::reapplyStop() {
-    if (stopPending_ && running_ && engine_->stopFlag == 0) engine_->stopFlag = 1;
+    if (stopPending_ && running_) service_.stop();
 }
 
-namespace {
-
-// A stop that came before the first iterations ended leaves the engine
-// without a move although it has legal ones.  Whether that matters is the
-// main thread's to judge (it knows whether a stop was asked for and whether
-// the search is still a ponder); the thread makes the best move known so far
-// on the engine, so the result can carry it.
-void makeBestKnownMove(XQAI& e, SearchResult& r) {
-    e.rebuildOccupied();
-    MoveCode moves[kMaxMoves];
-    const int n = engineLegalMoves(e, moves);
-    r.hadMoves = n > 0;
-    if (n == 0) return;
-    MoveCode pick = moves[0];
-    for (int i = 0; i < n; ++i)
-        if (moves[i] == e.plyBestMove[e.ply]) pick = moves[i];
-    e.makeMove(moveFrom(pick), moveTo(pick), XQAI::kGameMove);
-}
-
-}  // namespace
-
-void* SearchThread::engine_thread(void* self) {
-    SearchThread& t = *static_cast<SearchThread*>(self);
-    XQAI& e = *t.engine_;
-    SearchResult& r = t.result_;
-
-    r.score = think(e, t.job_.depth, t.job_.timeLimit);
-    e.stopFlag = 1;  // also after a book move, which leaves it clear
-    engineState.deadline = 0;
-    r.finished = std::time(nullptr);
-    r.searched = e.ply > t.plyBefore_;
-    if (r.searched)
-        std::memcpy(r.expectedLine, engineState.expectedLine, sizeof r.expectedLine);
-    else
-        makeBestKnownMove(e, r);
-    if (e.ply > t.plyBefore_) r.move = moveCode(e.history[e.ply - 1]);
-    r.ply = e.ply;
-    r.depth = e.rootDepth;
-
-    t.finished_ = true;
+// On the service's thread, once the search has ended.
+void SearchThread::collectResult(const SearchOutcome& o) {
+    if (dropped_) return;
+    {
+        std::lock_guard<std::mutex> lock(resultMutex_);
+        SearchResult& r = result_;
+        r.searched = o.move != 0;
+        r.hadMoves = o.move != 0;
+        r.move = o.move;
+        r.score = o.book ? 1 : legacyScore(o.score, root_.ply);
+        r.ply = root_.ply + (o.move != 0 ? 1 : 0);
+        r.depth = o.depth;
+        r.finished = std::time(nullptr);
+        std::copy(std::begin(o.line), std::end(o.line), r.expectedLine);
+        r.expectedLine[7] = 0;
+        std::memcpy(r.messages, messages_, sizeof r.messages);
+    }
     // The ring of waiting callbacks is full only while the main loop is far
     // behind; the result must not be lost, or no search would start again.
-    while (Fl::awake(deliver, self) != 0) usleep(1000);
-    return nullptr;
+    while (Fl::awake(deliver, this) != 0) usleep(1000);
 }
 
 void SearchThread::deliver(void* self) {
     SearchThread& t = *static_cast<SearchThread*>(self);
     if (!t.running_) return;  // shut down meanwhile
-    // The thread's last act was Fl::awake, so this returns at once; after it
-    // the engine and the result are the main thread's.
-    t.join();
     t.running_ = false;
     ++t.generation_;
-    SearchResult r = t.result_;
+    SearchResult r;
+    {
+        std::lock_guard<std::mutex> lock(t.resultMutex_);
+        r = t.result_;
+    }
     // The move's text comes from a buffer that the window's move list shares,
     // so it is made here on the main thread.
     if (r.move != 0) {
-        std::strncpy(r.text, t.engine_->moveText(-1), sizeof r.text - 1);
-        r.text[sizeof r.text - 1] = '\0';
+        XQ after(t.root_);
+        if (after.makeMove(moveFrom(r.move), moveTo(r.move), XQ::kValidate)) {
+            std::strncpy(r.text, after.moveText(-1), sizeof r.text - 1);
+            r.text[sizeof r.text - 1] = '\0';
+        }
     }
     t.onResult_(r);
 }
 
-void SearchThread::join() {
-    if (!started_) return;
-    pthread_join(thread_, nullptr);
-    started_ = false;
-}
-
 void SearchThread::shutdown() {
     quitting_ = true;
-    if (!started_) return;
-    requestStop();
-    // A stop that came before the search began is cleared by it; set it
-    // again until the thread has let go of the engine.
-    for (int i = 0; !finished_ && i < 20000; ++i) {
-        engine_->stopFlag = 1;
-        usleep(500);
-    }
-    if (finished_) join();
+    dropped_ = true;
+    service_.stop();
+    service_.wait();
     running_ = false;
 }

@@ -1,34 +1,30 @@
-// The one search thread of the window program and the engine it searches on.
-// The main thread brings the engine to the game and starts the thread; the
-// thread only runs the search on the engine and then hands a SearchResult
-// back with Fl::awake, never touching a widget, the game or the lock.  The
-// handler given at construction receives it on the main thread, after the
-// thread has been joined.
+// The window program's side of the search service (engine/search_service.h):
+// the main thread hands it the game and a SearchJob; the service's thread
+// runs the search and hands a SearchResult back with Fl::awake, never
+// touching a widget, the game or the lock.  The handler given at
+// construction receives it on the main thread.
 //
 // While it searches, the thread also hands each finished iteration over the
 // same way, as an IterationLine in one of a few preallocated slots; the
 // iteration handler receives the lines of the search now running only.
 //
 // Every member function is for the main thread.  The flags below are the
-// main thread's own, except finished_, the one word the thread writes, and
-// each slot's filled word, which the two pass back and forth; the engine's
-// stopFlag, rootDepth, deadline and nextIterationEnd are the others the two
+// main thread's own; the result passes under its lock, each slot's filled
+// word goes back and forth, and the service's signals are the rest the two
 // threads share.
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "engine/book.h"
+#include "engine/search_service.h"
 #include "play/search_job.h"
 #include "position/xq.h"
-
-class XQAI;
-struct IterationReport;
 
 class SearchThread {
 public:
@@ -64,14 +60,19 @@ public:
 
     // True from start until the result has been handed to the handler.
     bool running() const { return running_; }
-    // True while the engine's search runs (its stop is clear).
+    // True while the search runs and has not been told to stop.
     bool searching() const;
     int rootDepth() const;
+    // No iteration of the running search begins after this time (seconds of
+    // the wall clock), once its least depth is done.
+    void setDeadline(std::time_t seconds);
+    // When the next iteration is expected to end (wall clock seconds); 0
+    // unknown.
+    std::time_t nextIterationEnd() const;
 
-    // Stops the running search.  The search clears the stop when it begins, so
-    // a stop that comes before that would be lost: it is remembered and
-    // applied again by reapplyStop.
+    // Stops the running search; a stop at any time after start ends it.
     void requestStop();
+    // The stop of the service is never lost; this only repeats it.
     void reapplyStop();
     // A stop was requested for the search now running.
     bool stopPending() const { return stopPending_; }
@@ -81,12 +82,11 @@ public:
     void shutdown();
 
 private:
-    static void* engine_thread(void* self);  // the thread's body
     static void deliver(void* self);
     static void collectMessage(const char* text);
-    static void collectIteration(const IterationReport& report);
+    void collectIteration(const SearchIteration& it);  // on the service's thread
+    void collectResult(const SearchOutcome& o);         // on the service's thread
     static void deliverIteration(void* slot);
-    void join();
 
     // One iteration on its way to the main thread.  The search thread fills a
     // slot whose filled word is clear and sets it; the main thread copies the
@@ -100,12 +100,14 @@ private:
     };
     static constexpr int kIterationSlots = 8;
 
-    std::unique_ptr<XQAI> engine_;
+    SearchService service_;
     std::unique_ptr<Book> book_;
     ResultHandler onResult_;
     SearchJob job_;
+    std::mutex resultMutex_;  // result_ and messages_ between the two threads
     SearchResult result_;
-    int plyBefore_ = 0;
+    char messages_[sizeof SearchResult::messages] = "";
+    std::time_t startedAt_ = 0;
 
     IterationHandler onIteration_;
     XQ root_;
@@ -117,10 +119,8 @@ private:
     IterationSlot slots_[kIterationSlots];
     int nextSlot_ = 0;               // the search thread's own
 
-    pthread_t thread_{};
-    bool started_ = false;              // thread_ names a thread not yet joined
-    bool running_ = false;              // a result is outstanding
-    bool stopPending_ = false;          // a stop the search may not have seen
-    bool quitting_ = false;             // the process is ending
-    std::atomic<bool> finished_{true};  // the thread has let go of the engine
+    bool running_ = false;      // a result is outstanding
+    bool stopPending_ = false;  // a stop was asked for the running search
+    bool quitting_ = false;     // the process is ending
+    std::atomic<bool> dropped_{false};  // shut down: the result is not handed over
 };

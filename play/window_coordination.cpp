@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "client/follow.h"
-#include "engine/driver.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
@@ -95,8 +94,8 @@ public:
     void reapplyStop() override { search->reapplyStop(); }
     bool stopPending() const override { return search->stopPending(); }
     int rootDepth() const override { return search->rootDepth(); }
-    void setDeadline(int seconds) override { engineState.deadline = seconds; }
-    int nextIterationEnd() const override { return engineState.nextIterationEnd; }
+    void setDeadline(int seconds) override { search->setDeadline(seconds); }
+    int nextIterationEnd() const override { return static_cast<int>(search->nextIterationEnd()); }
 
     void clearMessages() override {
         clear_messages();

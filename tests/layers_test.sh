@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each folder includes only from its own layer and the layers below it, so
 # the folders build as libraries that link only downward.  The window
-# program's entry, gui/main.cpp, sits on top of them all.
+# program's entry, app/, sits on top of them all.
 # Argument: source directory.
 set -uo pipefail
 cd "$1"
@@ -16,6 +16,7 @@ declare -A below=(
   [client]="position records gui"
   [editor]="position records gui"
   [play]="position records engine gui client"
+  [app]="position records engine gui client editor play"
   [bench]="position records engine"
 )
 
@@ -23,7 +24,6 @@ status=0
 for folder in "${!below[@]}"; do
   allowed="$folder ${below[$folder]}"
   while IFS=: read -r file line text; do
-    [ "$file" = gui/main.cpp ] && continue
     included=$(sed -n 's/^ *# *include *"\([a-z_]*\)\/.*/\1/p' <<<"$text")
     if ! grep -qw -- "$included" <<<"$allowed"; then
       echo "$file:$line: $folder/ includes from $included/: $text"

@@ -110,6 +110,8 @@ TEST_F(EngineProcess, HandshakeAndQuit) {
                                         "option ponder type check default false",
                                         "option puzzle type check default false",
                                         "option usebook type check default true",
+                                        "option bookfolder type string default .",
+                                        "option moveoverhead type spin min 0 max 5000 default 50",
                                         "option newgame type button", "ucciok"}));
     EXPECT_EQ(s.tail, (std::vector<std::string>{"bye"})) << "nothing is read after quit";
 }
@@ -402,38 +404,35 @@ TEST_F(EngineProcess, BookMoveIsPlayedWithoutSearch) {
     ASSERT_EQ(s.replies.size(), 4u);
     ASSERT_EQ(s.replies[1].size(), 2u);
     EXPECT_NE(s.replies[1][1].find(" ponder "), std::string::npos);
+    // Said to be the book's, with no score of a search, and no expected line.
     ASSERT_EQ(s.replies[3].size(), 2u);
-    const std::vector<std::string> info = words(s.replies[3][0]);
-    EXPECT_EQ(field(info, "depth"), "0");
-    EXPECT_EQ(field(info, "score"), "1");
-    EXPECT_EQ(field(info, "nodes"), "0");
-    const std::string move = field(info, "pv");
-    EXPECT_TRUE(move == "h2e2" || move == "b2e2") << move;
-    EXPECT_EQ(info.back(), move) << "no expected line after a book move";
-    EXPECT_EQ(s.replies[3][1], "bestmove " + move);
+    EXPECT_EQ(s.replies[3][0], "info string book move");
+    EXPECT_TRUE(s.replies[3][1] == "bestmove h2e2" || s.replies[3][1] == "bestmove b2e2")
+        << s.replies[3][1];
 }
 
-// A game as long as the history holds: the search runs (its own moves go
-// past the end), but the game, and so the engine, takes no further move.
-TEST_F(EngineProcess, GameAtTheHistoryLimit) {
+// Games longer than the window's history are played on: the engine keeps
+// the last hundred plies of such a game and answers every position.
+TEST_F(EngineProcess, GamesOfAnyLength) {
     std::string shuffle;
     for (int i = 0; i < 250; ++i) shuffle += " b0c2 b9c7 c2b0 c7b9";
     const Session s = run({"position startpos moves" + shuffle, "go depth 5", "perft 2",
-                           "position startpos moves" + shuffle + " h2e2", "d"});
-    ASSERT_EQ(s.replies.size(), 5u);
+                           "position startpos moves" + shuffle + shuffle + " h2e2", "go depth 5", "d"});
+    ASSERT_EQ(s.replies.size(), 6u);
     EXPECT_TRUE(s.replies[0].empty());
-    ASSERT_EQ(s.replies[1].size(), 3u);
-    EXPECT_EQ(s.replies[1][0], "info string Can't Move");
-    EXPECT_TRUE(startsWith(s.replies[1][1], "info depth 5 "));
-    EXPECT_EQ(s.replies[1][2], "nobestmove");
+    ASSERT_EQ(s.replies[1].size(), 2u);
+    EXPECT_TRUE(startsWith(s.replies[1][0], "info depth 5 ")) << s.replies[1][0];
+    EXPECT_TRUE(startsWith(s.replies[1][1], "bestmove ")) << s.replies[1][1];
     EXPECT_EQ(s.replies[2].back(), "Nodes searched: 1920");
-    EXPECT_EQ(s.replies[3], (std::vector<std::string>{"info string illegal move h2e2"}));
-    // The start position again, after 500 moves of each side.
-    const std::string startBoard =
-        std::string(kStartFen).substr(0, std::string(kStartFen).find(' '));
-    EXPECT_NE(
-        std::find(s.replies[4].begin(), s.replies[4].end(), "FEN: " + startBoard + " w - - 0 501"),
-        s.replies[4].end());
+    EXPECT_TRUE(s.replies[3].empty()) << "2001 plies are taken";
+    ASSERT_EQ(s.replies[4].size(), 2u);
+    EXPECT_TRUE(startsWith(s.replies[4][1], "bestmove ")) << s.replies[4][1];
+    // The start position with the cannon's move, black to move.
+    const std::string fen = "FEN: " + fenAfter({"h2e2"});
+    const std::string board = fen.substr(0, fen.find(' ', 5));
+    bool found = false;
+    for (const std::string& l : s.replies[5]) found = found || startsWith(l, board + " b");
+    EXPECT_TRUE(found) << board;
 }
 
 // The program as a parent process drives it: one line out, read the answer,
@@ -495,20 +494,23 @@ TEST_F(EngineProcess, SelfPlayGivesOnlyLegalMoves) {
     EXPECT_EQ(engine.readUntil({"bye"}).back(), "bye");
 }
 
-// Positions the rules would never reach still get answers, not a crash.
-TEST_F(EngineProcess, StrangePositionsAreSurvived) {
+// Positions no game reaches are refused as the position editor refuses
+// them, and nothing is searched until a good one comes.
+TEST_F(EngineProcess, ImpossiblePositionsAreRefused) {
     const std::vector<std::string> fens = {
         "9/9/9/9/9/9/9/9/9/9 w - - 0 1",      // no pieces
         "4k4/9/9/9/9/9/9/9/9/4K4 w - - 0 1",  // kings facing, red to take
         "3k5/9/9/9/9/9/9/9/9/4R4 b - - 0 1",  // no red king
-        "rr1k5/9/9/9/9/9/9/9/9/RR1K5 b - - 0 1",
+        "4k4/9/9/9/9/9/9/9/9/3RK4 w - - 0 1", // red to move takes black's king
+        "3k5/9/9/9/9/9/9/9/9/P2K5 w - - 0 1", // a pawn on its own back rank
+        "3k5/9/9/9/2B6/9/9/9/9/3K5 w - - 0 1",// an elephant across the river
+        "3k5/9/9/9/9/9/9/9/9/A2K5 w - - 0 1", // an advisor outside the palace
+        "3k5/9/9/9/9/9/9/9/9/K8 w - - 0 1",   // a king outside the palace
     };
     std::vector<std::string> commands;
     for (const std::string& f : fens) {
         commands.push_back("position fen " + f);
-        commands.push_back("d");
         commands.push_back("go depth 4");
-        commands.push_back("perft 2");
     }
     commands.push_back("quit");
     const Session s = run(commands);
@@ -516,11 +518,12 @@ TEST_F(EngineProcess, StrangePositionsAreSurvived) {
     ASSERT_EQ(s.replies.size(), commands.size() - 1);
     EXPECT_EQ(s.tail, (std::vector<std::string>{"bye"}));
     for (std::size_t i = 0; i < fens.size(); ++i) {
-        EXPECT_TRUE(s.replies[4 * i].empty()) << fens[i];
-        const std::vector<std::string>& go = s.replies[4 * i + 2];
-        ASSERT_FALSE(go.empty());
-        EXPECT_TRUE(startsWith(go.back(), "bestmove ") || go.back() == "nobestmove") << go.back();
-        EXPECT_TRUE(startsWith(s.replies[4 * i + 3].back(), "Nodes searched: "));
+        ASSERT_EQ(s.replies[2 * i].size(), 1u) << fens[i];
+        EXPECT_TRUE(startsWith(s.replies[2 * i][0], "info string bad fen: ")) << s.replies[2 * i][0];
+        EXPECT_EQ(s.replies[2 * i + 1],
+                  (std::vector<std::string>{"info string no position to search: the last one was refused",
+                                            "nobestmove"}))
+            << fens[i];
     }
 }
 

@@ -105,22 +105,24 @@ const char kAfterCannon[] =
 TEST_F(Dialect, Ucci) {
     const std::string info = "info depth \\d+ score -?\\d+ nodes \\d+ time \\d+ nps \\d+";
     const std::string best = "bestmove " + std::string(kMove) + "( ponder " + kMove + ")?";
-    const std::string usage = "info string usage: go depth N .*";
+    const std::string ignored = "info string go: ignored ";
     const std::vector<Row> rows = {
         {{"ucci"},
          {"id name Zorvak", "id author the Zorvak developers",
           "option usemillisec type check default false", "option ponder type check default false",
           "option puzzle type check default false", "option usebook type check default true",
-          "option newgame type button", "ucciok"}},
+          "option bookfolder type string default .",
+          "option moveoverhead type spin min 0 max 5000 default 50", "option newgame type button",
+          "ucciok"}},
         {{"setoption usebook false", "setoption newgame", "position startpos moves h2e2"}, {}},
         {{"go depth 5"}, {info + legalPv(), best}},
-        // Bad lines: one clear line each, and the position stays.
-        {{"go"}, {usage}},
-        {{"go depth 0"}, {usage}},
-        {{"go time x"}, {usage}},
-        {{"go time 10 increment 1 movestogo 5"}, {usage}},
-        {{"go ponder"}, {usage}},
-        {{"go nodes 0"}, {usage}},
+        // Words it cannot use: one clear line each, and every go still
+        // ends in a bestmove; the position stays.
+        {{"go depth 0", "stop"}, {ignored + "depth", ignored + "0", best}},
+        {{"go time x", "stop"}, {ignored + "time", ignored + "x", best}},
+        {{"go nodes 0 depth 3"}, {ignored + "nodes", ignored + "0", info + legalPv(), best}},
+        {{"go draw depth 3"}, {"info string go: the draw offer is declined", info + legalPv(), best}},
+        {{"go depth 2 fast"}, {ignored + "fast", info + legalPv(), best}},
         {{"banmoves z9z9"}, {"info string illegal move z9z9"}},
         {{"banmoves h2e2"}, {"info string illegal move h2e2"}},  // red's move, black to move
         {{"setoption hashsize 16"}, {"info string usage: setoption puzzle.*"}},
@@ -130,7 +132,8 @@ TEST_F(Dialect, Ucci) {
         {{"foo bar"}, {"info string unknown command foo bar"}},
         {{"d"}, {"FEN: " + std::string(kAfterCannon)}, ".*"},
         // No time left: it says so and still moves at once.
-        {{"go time 0"}, {"info string no time left on the clock: moving at once", info + legalPv(), best}},
+        // A refused position is not searched: a good one comes first.
+        {{"position startpos moves h2e2", "go time 0"}, {"info string no time left on the clock: moving at once", info + legalPv(), best}},
         {{"setoption usemillisec true", "go time 300 increment 0"}, {info + legalPv(), best}},
         {{"go nodes 20000"}, {info + legalPv(), best}},
         // Searches that wait for the word that ends them.
@@ -145,7 +148,7 @@ TEST_F(Dialect, Ucci) {
          {info + " pv c3c4.*", "bestmove c3c4.*"}},
         // A new position lifts the bans.
         {{"position startpos", "go depth 4"}, {info + legalPv(), "bestmove (?!c3c4)" + std::string(kMove) + ".*"}},
-        {{"position fen " + std::string(kMated), "go depth 3"}, {info, "nobestmove"}},
+        {{"position fen " + std::string(kMated), "go depth 3"}, {"nobestmove"}},
         // The plain commands work here too.
         {{"position startpos", "perft 1"}, {"Nodes searched: 44"}, kMove + std::string(": 1")},
     };
@@ -157,12 +160,14 @@ TEST_F(Dialect, Ucci) {
 TEST_F(Dialect, Uci) {
     const std::string info = "info depth \\d+ score (cp|mate) -?\\d+ nodes \\d+ time \\d+ nps \\d+";
     const std::string best = "bestmove " + std::string(kMove) + "( ponder " + kMove + ")?";
-    const std::string usage = "info string usage: go \\[ponder\\].*";
+    const std::string ignored = "info string go: ignored ";
     const std::vector<Row> rows = {
         {{"uci"},
          {"id name Zorvak", "id author the Zorvak developers",
           "option name Ponder type check default false",
           "option name OwnBook type check default true",
+          "option name Book Folder type string default .",
+          "option name Move Overhead type spin default 50 min 0 max 5000",
           "option name Puzzle type check default false", "uciok"}},
         {{"setoption name OwnBook value false", "setoption name UCI_Variant value xiangqi",
           "ucinewgame", "position startpos moves h2e2"},
@@ -176,25 +181,31 @@ TEST_F(Dialect, Uci) {
          {"info string no time left on the clock: moving at once", info + legalPv(), best}},
         {{"go wtime -15 btime -20"},
          {"info string no time left on the clock: moving at once", info + legalPv(), best}},
-        {{"go wtime 5000"}, {"info string go gives no time for the side to move"}},
-        {{"go depth"}, {usage}},
-        {{"go depth 99"}, {usage}},
-        {{"go movetime x"}, {usage}},
-        {{"go fast"}, {usage}},
+        {{"go wtime 5000"},
+         {"info string go gives no time for the side to move: planned on the other clock", info + legalPv(), best}},
+        // Words it cannot use are told and left out; every go is answered.
+        {{"go depth", "stop"}, {ignored + "depth", best}},
+        {{"go depth 99 movetime 100"}, {ignored + "depth", ignored + "99", info + legalPv(), best}},
+        {{"go movetime x depth 2"}, {ignored + "movetime", ignored + "x", info + legalPv(), best}},
+        {{"go fast depth 2"}, {ignored + "fast", info + legalPv(), best}},
+        {{"go searchmoves a6a5 c6c5 movetime 300"}, {info + " pv (a6a5|c6c5).*", "bestmove (a6a5|c6c5).*"}},
+        {{"go mate 2"}, {info + legalPv(), best}},
+        {{"go wtime 2000 btime 2000 movestogo 0"}, {info + legalPv(), best}},
         {{"setoption name Hash value 16"}, {"info string usage: setoption name .*"}},
         {{"setoption Ponder true"}, {"info string usage: setoption name .*"}},
         {{"position fen 9/9/9"}, {"info string bad fen: .*"}},
         {{"position startpos moves a0a9"}, {"info string illegal move a0a9"}},
         {{"xboard"}, {"info string unknown command xboard"}},
         {{"d"}, {"FEN: " + std::string(kAfterCannon)}, ".*"},
-        {{"go nodes 20000"}, {info + legalPv(), best}},
+        {{"go nodes 20000"}, {"info string no position to search: the last one was refused", "bestmove \\(none\\)"}},
+        {{"position startpos moves h2e2", "go nodes 20000"}, {info + legalPv(), best}},
         {{"go infinite"}, {}},
         {{"stop"}, {best}},
         {{"go"}, {}},  // nothing to end it: until stop
         {{"stop"}, {best}},
         {{"go ponder wtime 6000 btime 6000"}, {}},
         {{"ponderhit"}, {best}},
-        {{"position fen " + std::string(kMated), "go depth 3"}, {info, "bestmove \\(none\\)"}},
+        {{"position fen " + std::string(kMated), "go depth 3"}, {"bestmove \\(none\\)"}},
     };
     play(rows, info + "( pv.*)?|" + kPlan, false);
     EXPECT_EQ(status, 0);
@@ -206,7 +217,8 @@ TEST_F(Dialect, Xboard) {
     const std::string move = "move " + std::string(kMove);
     const std::vector<Row> rows = {
         {{"xboard", "protover 2"},
-         {"feature option=\"Book -check 1\"", "feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
+         {"feature option=\"Book -check 1\"", "feature option=\"Book Folder -path .\"",
+          "feature option=\"Move Overhead -spin 50 0 5000\"", "feature ping=1 setboard=1 usermove=1 time=1 sigint=0 sigterm=0 analyze=1 colors=0 "
           "myname=\"Zorvak\" variants=\"xiangqi\" done=1"}},
         {{"accepted ping", "option Book=0", "new", "variant xiangqi", "random", "level 40 5 0", "post", "easy",
           "force", "usermove h2e2"},
@@ -218,12 +230,12 @@ TEST_F(Dialect, Xboard) {
         {{"usermove z0z0"}, {"Illegal move: z0z0"}},
         {{"foo"}, {"Error \\(unknown command\\): foo"}},
         {{"variant chess"}, {"Error \\(unsupported variant\\): variant chess"}},
-        {{"setboard rnbakabnr/9 w"}, {"tellusererror Illegal position: .*"}},
+
         {{"level 40 x 0"}, {"Error \\(bad arguments\\): level 40 x 0"}},
         {{"sd 0"}, {"Error \\(bad arguments\\): sd 0"}},
         {{"time soon"}, {"Error \\(bad arguments\\): time soon"}},
         {{"usermove"}, {"Error \\(bad arguments\\): usermove"}},
-        {{"option Hash=16"}, {"Error \\(unknown command\\): option Hash=16"}},
+        {{"option Hash=16"}, {"Error \\(bad arguments\\): option Hash=16"}},
         {{"d"}, {"FEN: " + std::string(kAfterCannon)}, ".*"},
         // The engine plays black at once; then red's reply and its answer.
         {{"time 1000", "otim 1000", "go"}, {move}},
@@ -248,8 +260,14 @@ TEST_F(Dialect, Xboard) {
         {{"."}, {"stat01: \\d+ \\d+ \\d+ 0 44"}},
         {{"usermove h2e2"}, {thinking}},
         {{"exit", "sd 4", "st 30", "easy", "go"}, {move}},
-        // The plain commands work here too.
-        {{"go depth 6"}, {"info depth 6 .*", "bestmove .*"}},
+        // A search to a depth runs as any other and is answered as a move.
+        {{"new", "go depth 4"}, {move}},
+        {{"hint"}, {"Hint: " + std::string(kMove)}},
+        // Nothing is searched on a refused position, nor on the one before.
+        {{"force", "setboard rnbakabnr/9 w"}, {"tellusererror Illegal position: .*"}},
+        {{"force", "setboard 4k4/9/9/9/9/9/9/9/9/4K4 w", "go"},
+         {"tellusererror Illegal position: .*",
+          "Error \\(no position: the last setboard was refused\\): go"}},
     };
     play(rows, thinking + "|# time plan: .*", true);
     EXPECT_EQ(status, 0);
@@ -265,7 +283,7 @@ TEST_F(Dialect, BookOptionSwitchesTheBookOff) {
         ASSERT_TRUE(after.makeMove(squareOf(2, 7), squareOf(2, 4), 1));
         ASSERT_TRUE(markLostByHand(dir + "/open", after));
     }
-    const std::string bookInfo = "info depth 0 score 1 nodes 0 time \\d+ nps \\d+ pv (h2e2|b2e2)";
+    const std::string bookInfo = "info string book move";
     const std::string searched = "info depth 6 score -?\\d+ nodes \\d+ .*";
     const std::vector<Row> ucci = {
         {{"ucci"}, {"ucciok"}, ".*"},
@@ -276,7 +294,7 @@ TEST_F(Dialect, BookOptionSwitchesTheBookOff) {
     play(ucci, "info depth [3-6] .*", false);
     const std::vector<Row> uci = {
         {{"uci"}, {"uciok"}, ".*"},
-        {{"position startpos", "go depth 6"}, {"info depth 0 score cp 1 .*", "bestmove (h2e2|b2e2)"}},
+        {{"position startpos", "go depth 6"}, {bookInfo, "bestmove (h2e2|b2e2)"}},
         {{"setoption name OwnBook value false", "go depth 6"},
          {"info depth 6 score cp .*", "bestmove .*"}},
     };

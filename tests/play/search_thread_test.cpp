@@ -116,7 +116,7 @@ TEST_F(SearchThreadTest, HandsBackTheSearchsOwnResult) {
     EXPECT_EQ(r.score, d.score);
     EXPECT_EQ(r.ply, 2);
     EXPECT_GE(r.depth, 5);
-    EXPECT_EQ(0, std::memcmp(r.expectedLine, d.expected, sizeof d.expected));
+    EXPECT_EQ(line(r.expectedLine), line(d.expected));
     EXPECT_NE(r.expectedLine[0], 0);
     EXPECT_STRNE(r.text, "");
     EXPECT_STREQ(r.messages, "");
@@ -224,9 +224,8 @@ TEST_F(SearchThreadTest, OneSearchAtATime) {
     EXPECT_EQ(results_.size(), 1u);
 }
 
-// A stop that comes before the search has begun is cleared by the search;
-// kept and applied again, it still ends a search that would otherwise run
-// for hours, which then hands back a move.
+// A stop right after the start ends a search that would otherwise run for
+// hours, which then hands back a legal move.
 TEST_F(SearchThreadTest, AnEarlyStopIsNotLost) {
     const XQ g = game_after({});
     ASSERT_EQ(thread_->start(g, own(0, 30, 9999)), SearchStart::Started);
@@ -257,8 +256,7 @@ TEST_F(SearchThreadTest, ShutdownEndsALongSearchAndHandsBackNothing) {
     EXPECT_EQ(thread_->start(g, own(0, 5, 0)), SearchStart::NoThread);
 }
 
-// Shut down before the search has begun: the stop the search clears is set
-// again until the thread lets go.
+// Shut down right after the start: the search ends and hands back nothing.
 TEST_F(SearchThreadTest, ShutdownRightAfterTheStart) {
     const XQ g = game_after({});
     ASSERT_EQ(thread_->start(g, own(0, 30, 9999)), SearchStart::Started);
@@ -290,7 +288,7 @@ TEST_F(SearchThreadTest, HandsOverEachIterationBeforeTheResult) {
         const SearchResult& r = results_.back();
         EXPECT_EQ(r.move, d.move);
         EXPECT_EQ(r.score, d.score);
-        EXPECT_EQ(0, std::memcmp(r.expectedLine, d.expected, sizeof d.expected));
+        EXPECT_EQ(line(r.expectedLine), line(d.expected));
 
         ASSERT_EQ(lines_.size(), 4u) << "depths 3, 4, 5 and 6";
         XQ root = g;
