@@ -13,11 +13,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <utility>
 
+#include "gui/big5.h"
+#include "gui/game_view.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
+#include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "position/fen.h"
 #include "records/learning_base.h"
@@ -187,9 +191,39 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
     return 1;
 }
 
+namespace {
+
+// The tags and last comment a saved game carries for other programs: the
+// engine's name for the side it plays where no name is set, the date of
+// the save where none is set, and why the game ended.
+void complete_for_saving(PgnGame& pgn, const GameEnd& ended, int engineSide) {
+    for (int side = 0; side < 2; ++side) {
+        const char* tag = side == 0 ? "White" : "Black";
+        const std::string* name = pgn.tag(tag);
+        if ((!name || name->empty() || *name == "?") && engineSide == side)
+            pgn.setTag(tag, "Zorvak");
+    }
+    const std::string* date = pgn.tag("Date");
+    if (!date || date->empty() || *date == "????.??.??") {
+        char today[16];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(today, sizeof today, "%Y.%m.%d", std::localtime(&now));
+        pgn.setTag("Date", today);
+    }
+    if (ended.over()) {
+        const std::size_t last = static_cast<std::size_t>(pgn.game.historyLength);
+        if (pgn.comments.size() <= last) pgn.comments.resize(last + 1);
+        std::string& c = pgn.comments[last];
+        c += (c.empty() ? "" : " ") + big5_to_utf8(game_end_text(ended).c_str());
+    }
+}
+
+}  // namespace
+
 int XQControl::save_pgn(const char* path, PgnMoveForm form) {
     PgnGame pgn;
     pgnFromRecord(*game, record_file, pgn);
+    complete_for_saving(pgn, game_end(), play_hooks.engine_side());
     const std::string why = writePgnFile(path, writePgn(pgn, form));
     if (!why.empty()) {
         fl_alert("%s was not saved: %s.", path, why.c_str());

@@ -11,11 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "client/follow.h"
+#include "engine/searcher.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
@@ -189,10 +190,32 @@ void update_engine_status() {
     main_window->status_line.set_engine(text);
 }
 
+// The engine's move in the game's record, as xboard notes its engines'
+// moves: "+0.15/8 1.8", the score in pawns for the side that moved, the
+// depth and the seconds, in the comment after the move (slot).  A mate
+// counts as xboard counts it, 1000 pawns and the moves to it.
+void note_engine_move(int slot, int score, int depth, long long ms) {
+    const int mate = mateMoves(score);
+    const int centipawns = mate > 0 ? 100000 + mate : mate < 0 ? -100000 + mate : score;
+    char text[64];
+    std::snprintf(text, sizeof text, "%c%d.%02d/%d %lld.%lld", centipawns < 0 ? '-' : '+',
+                  std::abs(centipawns) / 100, std::abs(centipawns) % 100, depth, ms / 1000,
+                  ms % 1000 / 100);
+    main_window->record_file.setComment(text, slot);
+}
+
 void result_arrived(const SearchResult& r) {
     if (!main_window || !search_board) return;
     WindowView view(*main_window, *search_board);
+    const XQ& game = *search_board->game;
+    const bool own = coordination.think_state == Thinking && !coordination.hinting &&
+                     !coordination.drop_result;
+    const int length = game.historyLength;
+    const long long ms = view.nowMs() - coordination.think_start_ms;
     search_finished(coordination, view, r);
+    if (own && r.move && game.historyLength == length + 1 &&
+        moveCode(game.history[length]) == r.move)
+        note_engine_move(length + 1, r.score, r.depth, ms);
     main_window->show_engine_side(coordination.engine_side);
     iteration_is_current = false;
     update_engine_status();

@@ -50,6 +50,19 @@ echo "pondering: $s"
 [[ $s == "紅方走棋 Red to move  |  Zorvak ponders on "* ]] || fail "pondering said wrongly: \"$s\""
 [[ $s == *"|  第2步 "* ]] || fail "the engine's result line is not the last word: \"$s\""
 
+# Saved as PGN: the engine's name for its side, the date, and its move's
+# score, depth and seconds in xboard's form.
+xdotool key alt+s
+wait_window 'Save game'
+chooser_enter game.pgn
+wait_saved "$WORK/game.pgn"
+cat "$WORK/game.pgn"
+grep -qx '\[White "?"\]' "$WORK/game.pgn" || fail "the person's side is named"
+grep -qx '\[Black "Zorvak"\]' "$WORK/game.pgn" || fail "the engine's side is not named"
+grep -qx "\\[Date \"$(date +%Y.%m.%d)\"\\]" "$WORK/game.pgn" || fail "no date of the game"
+grep -qE '^1\. h2-e2 [a-i][0-9]-[a-i][0-9] \{[+-][0-9]+\.[0-9]{2}/[0-9]+ [0-9]+\.[0-9]\}' \
+  "$WORK/game.pgn" || fail "the engine's move has no score, depth and time"
+
 # Back two moves, a click on a red piece: against the engine the game goes
 # on from its end, and the line says why the board jumped there.
 click_button 5
