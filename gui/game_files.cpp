@@ -136,6 +136,7 @@ void XQControl::announce_game_end() {
 void XQControl::goto_selected_ply() {
     game->gotoPly(move_list.value());
     refresh_game_view();
+    tell_comment();
     board_view.redraw();
 }
 

@@ -148,6 +148,7 @@ void XQControl::choose_controller(int side, SideController value) {
     if (value == SideController::Engine) {
         if (engine != side) play_hooks.engine_side_command(side);
         show_engine_side(side);
+        face_engine(play_hooks.engine_side());
         return;
     }
     if (engine == side) {

@@ -85,6 +85,7 @@ void save_cb(Fl_Widget*, void* data) { window_of(data)->save_game(nullptr); }
 void set_engine_side(XQControl* w, int side) {
     play_hooks.engine_side_command(side);
     w->show_engine_side(play_hooks.engine_side());
+    w->face_engine(play_hooks.engine_side());
 }
 void red_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 0); }
 void black_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 1); }
@@ -360,7 +361,24 @@ void XQControl::run_command(int command) {
             return;  // heading buttons
     }
     refresh_game_view();
+    if (command >= kCmdStart && command <= kCmdEnd) tell_comment();
     redraw();
+}
+
+void XQControl::face_engine(int side) {
+    if (side < 0) return;
+    // The player's own side at the bottom: red's when the engine plays black.
+    const int flip = side == 1 ? 1 : 0;
+    if (board_view.flip == flip) return;
+    board_view.flip = flip;
+    redraw();
+}
+
+void XQControl::tell_comment() {
+    // The whole comment, however long: it goes past show_message's limit.
+    const char* comment = record_file.comment(game->ply);
+    if (!*comment) return;
+    message_pane.add(big5_to_utf8(comment) + "\n");
 }
 
 void XQControl::set_controller(int side, SideController controller) {

@@ -109,6 +109,12 @@ public:
     // The pane emptied but for a "new game" line: New, an opened or pasted
     // game.
     void start_new_game_messages();
+    // The engine took a side (-1 none): the board turns so that the
+    // player's side is at the bottom.  The turn button turns it back.
+    void face_engine(int side);
+    // Into the message pane: the record's comment on the shown position
+    // (the one after the move that led to it), if it has one.
+    void tell_comment();
     // The status line's side part from the shown position: whose move it
     // is, or the result where the game has ended.
     void update_side_status();

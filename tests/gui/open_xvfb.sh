@@ -13,6 +13,9 @@ wait_line "Loadtwo_pawns.pgn"
 settle
 shot open-command-line
 [[ $(pane_text) == "新局 new game"* ]] || fail "the opened game does not start the pane afresh"
+# The comment after the first move shows when that move is shown.
+click_button 6
+[[ $(pane_text) == "the file of two pawns" ]] || fail "the first move's comment is not shown"
 # At its end the position is the one the h pawn's road leads to: the f pawn
 # went to g5, the h pawn on to h8.
 click_button 7

@@ -108,4 +108,16 @@ away
 settled_picture "$MAIN" "$WORK/pane-end-again.png"
 [ "$(differing_pixels "$WORK/pane-end.png" "$WORK/pane-end-again.png" "$TEXT")" = 0 ] ||
   fail "the wheel down did not bring the last lines back"
+
+# Zorvak takes red: the board turns by itself, black at the bottom; the
+# turn button still turns it back.  Red's rook on a0 shows where it stands.
+xdotool key alt+r
+away
+shot status-turned
+[ "$(near_colour status-turned red $(cell_of main 0 0 0))" -gt 100 ] || fail "the board did not turn for black"
+[ "$(near_colour status-turned red $(cell_of main 0 0 1))" -lt 20 ] || fail "red's rook is still at the bottom"
+click_button 8
+away
+shot status-turned-back
+[ "$(near_colour status-turned-back red $(cell_of main 0 0 1))" -gt 100 ] || fail "the turn button did not turn it back"
 echo "status: screens in $SCREENS"
