@@ -30,12 +30,6 @@ int show_message(const char* format, ...) {
     return 1;
 }
 
-void show_thinking(const char* big5) {
-    Fl::lock();
-    if (main_window) main_window->message_pane.add(big5_to_utf8(big5));
-    Fl::unlock();
-}
-
 void clear_messages() {
     Fl::lock();
     if (main_window) {

@@ -10,10 +10,6 @@
 // exists the text goes nowhere.
 int show_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The same for a line of the engine's thinking: into the pane only, not the
-// status line (which says what the engine does in its own words).
-void show_thinking(const char* big5);
-
 // The message pane's whole text is replaced by "" (the coordination clears
 // the pane before each search).  Takes the lock like show_message.
 void clear_messages();

@@ -115,7 +115,8 @@ XQControl::XQControl()
       time_counter(550, 280, 60, 20, "time"),
       puzzle_button(450, 380, 60, 20, "Puzzle"),
       bgthink_button(550, 380, 60, 20, "BGthink"),
-      message_pane(530, 10, 250, 200),
+      message_pane(530, 10, 250, 95),
+      engine_panel(530, 110, 250, 100),
       status_line(0, 500, kOwnWidth, 20) {
     move_list.format_char('@');
     move_list.column_char('\0');
@@ -124,6 +125,8 @@ XQControl::XQControl()
     move_list.tooltip("The moves of the game: click one to show the position after it");
     stats_line.tooltip("The learning base on the shown position: games, red's wins, black's wins, draws");
     message_pane.tooltip("Messages of the game and the engine (scroll with the wheel)");
+    engine_panel.tooltip("Zorvak's thinking, one line per depth: score in pawns, seconds, nodes, "
+                         "nodes per second and the moves it expects");
     status_line.tooltip("Whose move it is, what Zorvak does, and the last word of the game");
     board_view.tooltip("Click a piece, then where it goes");
     depth_counter.tooltip("The least depth of Zorvak's search, in plies");
@@ -247,7 +250,7 @@ void XQControl::lay_out(int W, int H) {
     const int panel_left = board_view.x() + kBoardWidth;
     int lists_bottom = 0;  // what stands below the move list and the pane moves down
     for (const Place& p : own_places)
-        if (p.widget == &message_pane) lists_bottom = p.y + p.h;
+        if (p.widget == &engine_panel) lists_bottom = p.y + p.h;
     for (const Place& p : own_places) {
         Fl_Widget* c = p.widget;
         if (c == &board_view) {
@@ -258,6 +261,13 @@ void XQControl::lay_out(int W, int H) {
             c->resize(p.x, p.y, std::max(p.w, bw), p.h);
         } else if (p.y >= board_view.y() + kBoardHeight) {
             c->resize(p.x, p.y + dy, p.w, p.h);
+        } else if (c == &message_pane || c == &engine_panel) {
+            // The two share the extra height, the pane above the panel.
+            const int half = grow_h / 2;
+            if (c == &message_pane)
+                c->resize(p.x + dx, p.y, p.w + grow_w, p.h + half);
+            else
+                c->resize(p.x + dx, p.y + half, p.w + grow_w, p.h + grow_h - half);
         } else if (p.x >= panel_left) {
             const bool list = c == &move_list || c == &message_pane;
             const int y = p.y >= lists_bottom ? p.y + grow_h : p.y;
@@ -275,7 +285,7 @@ XQControl::~XQControl() {
     // deleting them a second time.
     for (Fl_Widget* w : std::initializer_list<Fl_Widget*>{
              &menu_bar, &move_list, &stats_line, &board_view, &depth_counter, &time_counter,
-             &puzzle_button, &bgthink_button, &message_pane, &status_line}) {
+             &puzzle_button, &bgthink_button, &message_pane, &engine_panel, &status_line}) {
         remove(w);
     }
     if (main_window == this) main_window = nullptr;
@@ -414,6 +424,7 @@ void XQControl::quit() { close_window(); }
 
 void XQControl::start_new_game_messages() {
     message_pane.value("");
+    engine_panel.value("");
     show_message("%s", gui_big5::kNewGameLine);
 }
 

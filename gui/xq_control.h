@@ -194,6 +194,8 @@ public:
     Fl_Check_Button puzzle_button;
     Fl_Check_Button bgthink_button;
     MessagePane message_pane;
+    // The engine's thinking: one line per finished iteration of its search.
+    MessagePane engine_panel;
     StatusLine status_line;
 
     // Settings as the engine reads them (truncated integers, 0/1).

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "client/follow.h"
-#include "engine/searcher.h"
+#include "gui/big5.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
@@ -195,7 +195,7 @@ void update_engine_status() {
 // depth and the seconds, in the comment after the move (slot).  A mate
 // counts as xboard counts it, 1000 pawns and the moves to it.
 void note_engine_move(int slot, int score, int depth, long long ms) {
-    const int mate = mateMoves(score);
+    const int mate = mate_moves(score, slot - 1);
     const int centipawns = mate > 0 ? 100000 + mate : mate < 0 ? -100000 + mate : score;
     char text[64];
     std::snprintf(text, sizeof text, "%c%d.%02d/%d %lld.%lld", centipawns < 0 ? '-' : '+',
@@ -230,9 +230,10 @@ void iteration_arrived(const IterationLine& line) {
     last_iteration = line;
     iteration_is_current = true;
     update_engine_status();
-    char text[128];
-    format_iteration_line(search->root(), line, text, sizeof text);
-    show_thinking(text);
+    char text[256];
+    format_iteration_line(search->root(), line, text, sizeof text,
+                          coordination.think_state == Pondering);
+    main_window->engine_panel.add(big5_to_utf8(text));
 }
 
 void timer_tick(void* window) {
@@ -251,8 +252,12 @@ void think_step(XQBoard* board) {
     WindowView view(*main_window, *board);
     const bool was_running = search->running();
     think_step(coordination, view);
-    // A search that began now starts without the last one's iterations.
-    if (!was_running && search->running()) iteration_is_current = false;
+    // A search that began now starts without the last one's iterations,
+    // in the status line and in the engine panel.
+    if (!was_running && search->running()) {
+        iteration_is_current = false;
+        if (!coordination.hinting) main_window->engine_panel.value("");
+    }
     update_engine_status();
     arm_time_check();
 }

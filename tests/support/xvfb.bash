@@ -242,9 +242,12 @@ chooser_enter() {
 }
 
 # copied_text NAME: a text widget's whole text in UTF-8, as a person copies
-# it: a click into it, Ctrl+A, Ctrl+C.  The text stays selected; in the
+# it: a click into it, Ctrl+A, Ctrl+C ("" when it is empty).  The text
+# stays selected; in the
 # message pane the next message then replaces it all.
 copied_text() {
+    # Copying nothing leaves the clipboard as it was: it is emptied first.
+    printf '' | xclip -i -selection clipboard
     # shellcheck disable=SC2046
     click "$MAIN" $(centre $(rect_of "$1"))
     xdotool key ctrl+a ctrl+c
