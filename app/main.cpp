@@ -51,6 +51,8 @@ void connect_hooks() {
     play_hooks.engine_side_command = engine_side_command;
     play_hooks.stop_engine_command = stop_engine_command;
     play_hooks.hint_command = hint_command;
+    play_hooks.analysis_command = analysis_command;
+    play_hooks.analysing = analysing;
     play_hooks.take_back_command = take_back_command;
     play_hooks.engine_side = engine_side;
     play_hooks.game_replaced = game_replaced_command;

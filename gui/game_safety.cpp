@@ -133,6 +133,13 @@ void mark_engine_menu(Fl_Menu_Bar& menu, int side) {
 
 void XQControl::show_engine_side(int side) {
     mark_engine_menu(menu_bar, side);
+    if (const Fl_Menu_Item* item = menu_bar.find_item("&Zorvak/&Analyse")) {
+        Fl_Menu_Item* analyse = const_cast<Fl_Menu_Item*>(item);
+        if (play_hooks.analysing())
+            analyse->set();
+        else
+            analyse->clear();
+    }
     for (int s = 0; s < 2; ++s) {
         // A side the parent process controls stays the parent's: it may
         // still send its commands while the engine thinks there.

@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 
-MessagePane::MessagePane(int x, int y, int w, int h)
-    : Fl_Group(x, y, w, h), buffer_(new Fl_Text_Buffer), view_(new Fl_Text_Display(x, y, w, h)) {
+MessagePane::MessagePane(int x, int y, int w, int h, bool over_selection)
+    : Fl_Group(x, y, w, h),
+      buffer_(new Fl_Text_Buffer),
+      view_(new Fl_Text_Display(x, y, w, h)),
+      over_selection_(over_selection) {
     end();
     resizable(view_);
     view_->buffer(buffer_);
@@ -37,7 +40,7 @@ void MessagePane::add(const std::string& utf8) {
     int ex = 0, ey = 0;
     const bool follow = buffer_->length() == 0 || view_->position_to_xy(buffer_->length(), &ex, &ey);
     int start = 0, end = 0;
-    if (buffer_->selection_position(&start, &end) && end > start) {
+    if (over_selection_ && buffer_->selection_position(&start, &end) && end > start) {
         buffer_->replace(start, end, utf8.c_str());
         buffer_->unselect();
         char* all = buffer_->text();

@@ -15,7 +15,10 @@ class Fl_Text_Display;
 
 class MessagePane : public Fl_Group {
 public:
-    MessagePane(int x, int y, int w, int h);
+    // over_selection: added text takes the place of a selection (the
+    // message pane); otherwise it always goes at the end, and a selection
+    // being copied stays (the engine panel, where lines come fast).
+    MessagePane(int x, int y, int w, int h, bool over_selection = true);
     ~MessagePane() override;
     MessagePane(const MessagePane&) = delete;
     MessagePane& operator=(const MessagePane&) = delete;
@@ -37,5 +40,6 @@ private:
     Fl_Text_Buffer* buffer_;
     Fl_Text_Display* view_;
     std::string text_;
+    bool over_selection_;
     void show_end();
 };

@@ -1,12 +1,19 @@
 // The status line; see status_line.h.
 #include "gui/status_line.h"
 
+#include <FL/Fl.H>
+
 #include "gui/big5.h"
 
 StatusLine::StatusLine(int x, int y, int w, int h) : Fl_Output(x, y, w, h) {
     box(FL_THIN_DOWN_BOX);
     textfont(FL_HELVETICA);
     textsize(13);
+}
+
+int StatusLine::handle(int event) {
+    if (event == FL_KEYBOARD && !(Fl::event_state() & (FL_CTRL | FL_COMMAND))) return 0;
+    return Fl_Output::handle(event);
 }
 
 void StatusLine::set_side(const std::string& big5) {

@@ -13,6 +13,9 @@
 class StatusLine : public Fl_Output {
 public:
     StatusLine(int x, int y, int w, int h);
+    // Keys other than the copy and select-all ones go on to the window's
+    // shortcuts: a click into the line must not take "H" or "A" away.
+    int handle(int event) override;
 
     void set_side(const std::string& big5);
     void set_engine(const std::string& big5);

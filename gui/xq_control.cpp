@@ -101,6 +101,11 @@ void close_cb(Fl_Widget* w, void*) { static_cast<XQControl*>(w)->close_window();
 void bgthink_cb(Fl_Widget*, void*) { play_hooks.background_thinking_changed(); }
 void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
 void keys_cb(Fl_Widget*, void* data) { window_of(data)->show_keys(); }
+// The toggle's mark is the mode: on, the engine analyses the shown position.
+void analyse_cb(Fl_Widget* w, void*) {
+    const Fl_Menu_Item* item = static_cast<Fl_Menu_Bar*>(w)->mvalue();
+    play_hooks.analysis_command(item && item->value());
+}
 void quit_cb(Fl_Widget*, void* data) { window_of(data)->quit(); }
 
 }  // namespace
@@ -116,7 +121,7 @@ XQControl::XQControl()
       puzzle_button(450, 380, 60, 20, "Puzzle"),
       bgthink_button(550, 380, 60, 20, "BGthink"),
       message_pane(530, 10, 250, 95),
-      engine_panel(530, 110, 250, 100),
+      engine_panel(530, 110, 250, 100, false),
       status_line(0, 500, kOwnWidth, 20) {
     move_list.format_char('@');
     move_list.column_char('\0');
@@ -177,7 +182,8 @@ XQControl::XQControl()
     menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this, FL_MENU_RADIO);
     menu_bar.add("&Zorvak/&Black Zorvak", FL_ALT + 'b', black_engine_cb, this, FL_MENU_RADIO);
     menu_bar.add("&Zorvak/&No Zorvak", FL_ALT + 'n', no_engine_cb, this,
-                 FL_MENU_RADIO | FL_MENU_VALUE);
+                 FL_MENU_RADIO | FL_MENU_VALUE | FL_MENU_DIVIDER);
+    menu_bar.add("&Zorvak/&Analyse", 'a', analyse_cb, this, FL_MENU_TOGGLE);
     menu_bar.add("&Help", FL_ALT + 'h', nullptr, nullptr, FL_SUBMENU);
     menu_bar.add("&Help/&Keys", FL_F + 1, keys_cb, this);
     menu_bar.add("&Help/&About", 0, about_cb, this);
@@ -410,6 +416,7 @@ void XQControl::show_keys() {
         "Ctrl+V  Paste a FEN as a new game\n"
         "Alt+R / Alt+B / Alt+N  Zorvak plays red / black / no side\n"
         "H  Hint: a move for the side to move\n"
+        "A  Analysis on/off: Zorvak studies the position shown, playing nothing\n"
         "Ctrl+Z  Take back the last moves\n"
         "F1  These keys\n"
         "Alt+F, Alt+Z, Alt+H  The File, Zorvak and Help menus\n"

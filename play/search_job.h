@@ -17,6 +17,9 @@ struct SearchJob {
     int timeLimit = 0;    // seconds
     int puzzle = 0;       // the puzzle setting
     bool hint = false;    // a hint for the side to move: nothing is played
+    // Analysis of the position shown: nothing is played, no book, no limit
+    // but the stop, its iterations handed over.
+    bool analysis = false;
 };
 
 // Why a search did not start.  The engine is brought to the game before the

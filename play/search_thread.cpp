@@ -90,7 +90,7 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // that is the position they search, whatever earlier position the board
     // shows.  A hint is advice on the position shown.
     XQ searched(game);
-    if (!job.hint) searched.gotoEnd();
+    if (!job.hint && !job.analysis) searched.gotoEnd();
     searched.historyLength = searched.ply;
     if (job.ponder && !searched.makeMove(moveFrom(job.guess), moveTo(job.guess), XQ::kValidate))
         return SearchStart::GuessRefused;
@@ -117,8 +117,8 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // at twice the time setting.
     limits.leastDepth = std::max(job.depth, kLeastDepth);
     limits.softMs = 1000LL * job.timeLimit;
-    if (!job.ponder && !job.hint) limits.hardMs = 2000LL * job.timeLimit;
-    limits.book = book_.get();
+    if (!job.ponder && !job.hint && !job.analysis) limits.hardMs = 2000LL * job.timeLimit;
+    limits.book = job.analysis ? nullptr : book_.get();
     limits.puzzle = job.puzzle != 0;
     SearchService::Callbacks callbacks;
     // The hand-over of the iterations costs nothing a hint needs.

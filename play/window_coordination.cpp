@@ -28,6 +28,10 @@
 namespace {
 
 Coordination coordination;
+// The last iteration of the running search, for the status line; not
+// current before the search's first.
+IterationLine last_iteration;
+bool iteration_is_current = false;
 void arm_time_check();
 void update_engine_status();
 SearchThread* search = nullptr;
@@ -87,7 +91,13 @@ public:
     SearchStart startSearch(const SearchJob& job) override {
         search_board = &board_;
         if (job.hint) board_.ask_hint();
-        return search->start(game_, job);
+        const SearchStart started = search->start(game_, job);
+        // Each search's iterations in an empty panel (a hint shows none).
+        if (started == SearchStart::Started && !job.hint) {
+            w_.engine_panel.value("");
+            iteration_is_current = false;
+        }
+        return started;
     }
     bool searchRunning() const override { return search->running(); }
     bool searching() const override { return search->searching(); }
@@ -150,8 +160,6 @@ void arm_time_check() {
 // The status line's word on the engine: what it searches and how far it
 // has got.  Shown while it searches, cleared once it has stopped.  Whole
 // seconds: the line changes once a second, not at every look at the clock.
-IterationLine last_iteration;  // of the running search, depth 0 before the first
-bool iteration_is_current = false;
 
 // The Chinese text of move made in position (black's without its blanks).
 std::string move_word(const XQ& position, MoveCode move) {
@@ -168,7 +176,17 @@ void update_engine_status() {
     if (!main_window || !search) return;
     char text[160] = "";
     const bool running = search->running();
-    if (running && coordination.hinting) {
+    if (running && coordination.analysis_running) {
+        if (iteration_is_current && last_iteration.depth > 0) {
+            char score[40];
+            score_text(last_iteration.score, search->root().ply, score, sizeof score);
+            std::snprintf(text, sizeof text, "Zorvak analyses (depth %d, best %s, %s)",
+                          last_iteration.depth,
+                          move_word(search->root(), last_iteration.moves[0]).c_str(), score);
+        } else {
+            std::snprintf(text, sizeof text, "Zorvak analyses");
+        }
+    } else if (running && coordination.hinting) {
         std::snprintf(text, sizeof text, "Zorvak looks for a hint");
     } else if (running && coordination.think_state == Thinking) {
         const long long ms = std::max(0LL, WindowView(*main_window, main_window->board_view).nowMs() -
@@ -252,12 +270,8 @@ void think_step(XQBoard* board) {
     WindowView view(*main_window, *board);
     const bool was_running = search->running();
     think_step(coordination, view);
-    // A search that began now starts without the last one's iterations,
-    // in the status line and in the engine panel.
-    if (!was_running && search->running()) {
-        iteration_is_current = false;
-        if (!coordination.hinting) main_window->engine_panel.value("");
-    }
+    // A search that began now starts without the last one's iterations.
+    if (!was_running && search->running()) iteration_is_current = false;
     update_engine_status();
     arm_time_check();
 }
@@ -279,8 +293,20 @@ bool engine_thinking_own_move() { return coordination.think_state == Thinking; }
 void engine_side_command(int side) {
     if (!search || !main_window) return;
     WindowView view(*main_window, main_window->board_view);
+    // The engine takes a side: the analysis ends first.
+    if (side != -1 && coordination.analysing) analysis_command(coordination, view, false);
     engine_side_command(coordination, view, side);
 }
+
+void analysis_command(bool on) {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    analysis_command(coordination, view, on);
+    main_window->show_engine_side(coordination.engine_side);
+    update_engine_status();
+}
+
+bool analysing() { return coordination.analysing; }
 
 void hint_command() {
     if (!search || !main_window) return;

@@ -246,13 +246,16 @@ chooser_enter() {
 # stays selected; in the
 # message pane the next message then replaces it all.
 copied_text() {
-    # Copying nothing leaves the clipboard as it was: it is emptied first.
-    printf '' | xclip -i -selection clipboard
+    # Copying nothing leaves the clipboard as it was: a mark is put there
+    # first (not an empty text, which xclip cannot hand out).
+    local mark="-nothing-copied-" text
+    printf '%s' "$mark" | xclip -i -selection clipboard
     # shellcheck disable=SC2046
     click "$MAIN" $(centre $(rect_of "$1"))
     xdotool key ctrl+a ctrl+c
     settle
-    xclip -o -selection clipboard
+    text=$(xclip -o -selection clipboard)
+    [ "$text" = "$mark" ] || printf '%s\n' "$text"
 }
 
 # pane_text: the message pane's text; status_text: the status line's.
