@@ -54,12 +54,7 @@ const char* choose_file(const char* big5Title) {
     const std::string title = big5_to_utf8(big5Title);
     Fl_Event_Dispatch before = Fl::event_dispatch();
     Fl::event_dispatch(keep_typed_name);
-    // Both kinds of game file show at first; each kind and every file can be
-    // chosen in the chooser's filter list.
-    const char* path = fl_file_chooser(
-        title.c_str(),
-        "Game files (*.{icc,pgn})\tGame records (*.icc)\tPGN games (*.pgn)\tAll files (*)",
-        nullptr, 0);
+    const char* path = fl_file_chooser(title.c_str(), "*.icc", nullptr, 0);
     Fl::event_dispatch(before);
     return path;
 }
