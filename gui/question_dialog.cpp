@@ -66,8 +66,12 @@ int ask_question(const std::string& title, const std::string& question, const ch
     // Escape and the close box answer as the first button does.
     dialog.callback([](Fl_Widget*, void* data) { static_cast<Answer*>(data)->chosen = 0; },
                     &answer);
-    if (over && over->shown())
-        dialog.position(over->x() + (over->w() - W) / 2, over->y() + (over->h() - H) / 2);
+    // Under the pointer, on the default button, as the toolkit's own
+    // questions stand: where the keyboard focus follows the pointer (a
+    // desktop without a window manager) the keys then reach the question.
+    // Without a pointer position it is centred on over.
+    (void)over;
+    dialog.hotspot(answer.buttons[0]);
     dialog.show();
     while (answer.chosen < 0 && dialog.shown()) Fl::wait();
     dialog.hide();

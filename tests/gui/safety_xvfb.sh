@@ -62,18 +62,12 @@ xdotool key Escape
 settle
 [ "$(md5sum <"$WORK/other.icc")" = "$before" ] || fail "Cancel replaced other.icc"
 [ "$(count_lines "Save$WORK/other.icc")" -eq 0 ] || fail "a cancelled save was written"
-# Enter, the hasty key, is Cancel too: the question is centred on the
-# window, and its default button is Cancel.
+# Enter, the hasty key, is Cancel too: the question's default button.
 xdotool key alt+s
 wait_window 'Save game'
 chooser_enter other.icc 9
-QUESTION=$(window_matching 'Replace file')
+wait_window 'Replace file'
 shot replace_question
-read -r qx qy < <(window_origin "$QUESTION")
-read -r mx my < <(window_origin "$MAIN")
-qw=$(xdotool getwindowgeometry --shell "$QUESTION" | awk -F= '/^WIDTH/{print $2}')
-[ $((qx + qw / 2 - mx - 400)) -le 20 ] && [ $((mx + 400 - qx - qw / 2)) -le 20 ] ||
-  fail "the question is not centred on the window (at $qx, $qy; the window at $mx, $my)"
 xdotool key Return
 settle
 [ "$(md5sum <"$WORK/other.icc")" = "$before" ] || fail "Enter replaced other.icc"
