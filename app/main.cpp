@@ -27,6 +27,11 @@
 
 namespace {
 
+// The outside client's words reach the pane once one has been set up (its
+// settings file was there, or the setup dialog was opened); before that no
+// one asked for one, and a missing window is no news.
+bool outside_client_set_up = false;
+
 std::string executable_dir() {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -65,11 +70,16 @@ void connect_hooks() {
     play_hooks.engine_side_command = engine_side_command;
     play_hooks.stop_engine_command = stop_engine_command;
     play_hooks.hint_command = hint_command;
+    play_hooks.analysis_command = analysis_command;
+    play_hooks.analysing = analysing;
     play_hooks.take_back_command = take_back_command;
     play_hooks.engine_side = engine_side;
     play_hooks.game_replaced = game_replaced_command;
     play_hooks.background_thinking_changed = background_thinking_command;
-    play_hooks.client_setup_command = [](XQControl*) { client::openClientSetup(); };
+    play_hooks.client_setup_command = [](XQControl*) {
+        outside_client_set_up = true;
+        client::openClientSetup();
+    };
     play_hooks.edit_position_command = editor::openEditor;
     editor::mayReplaceGame = [](XQControl& window) { return window.may_discard_game(); };
 }
@@ -77,6 +87,7 @@ void connect_hooks() {
 // The screen link: settings from client.sav, and the moves read from the
 // outside board entered as the mouse would enter them.
 void start_screen_link(XQControl* window) {
+    outside_client_set_up = access(client::kClientSettingsFile, F_OK) == 0;
     client::loadClientSettings();
     client::FollowHooks hooks;
     XQBoard* board = &window->board_view;
@@ -96,7 +107,9 @@ void start_screen_link(XQControl* window) {
         play_hooks.think_step(board);
         return true;
     };
-    hooks.say = [](const char* text) { show_message("%s", text); };
+    hooks.say = [](const char* text) {
+        if (outside_client_set_up) show_message("%s", text);
+    };
     hooks.takePosition = client::takePositionInto(window);
     client::startScreenLink(std::move(hooks));
 }
@@ -130,6 +143,7 @@ int main(int argc, char** argv) {
     Fl::lock();  // the main thread holds it except while the loop waits
     start_coordination_timer(window);
     start_screen_link(window);
+    // "zorvak game.pgn": the game named opens at once, as by File/Open.
     if (!options.game_file.empty()) window->open_game(options.game_file.c_str());
     return Fl::run();
 }

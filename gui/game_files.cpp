@@ -136,6 +136,7 @@ void XQControl::announce_game_end() {
 void XQControl::goto_selected_ply() {
     game->gotoPly(move_list.value());
     refresh_game_view();
+    tell_comment();
     board_view.redraw();
 }
 
@@ -203,6 +204,7 @@ int XQControl::read_game_file(const char* path, std::string* note) {
     if (note) *note = scratch->note();
     if (read == 0) return 0;
     game->copyFrom(*loaded);
+    start_new_game_messages();
     record_file.setPath(path);
     std::memcpy(record_file.headers, scratch->headers, sizeof record_file.headers);
     record_file.commentCount = scratch->commentCount;
@@ -238,6 +240,7 @@ int XQControl::save_game(const char* path) {
         return 0;
     }
     note_saved(path);
+    show_message(gui_big5::kSavedFile, path);
     redraw();
     return 1;
 }

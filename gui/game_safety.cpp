@@ -15,6 +15,7 @@
 #include "gui/game_view.h"
 #include "gui/gui_texts.h"
 #include "gui/play_hooks.h"
+#include "gui/question_dialog.h"
 #include "gui/xq_control.h"
 
 namespace {
@@ -60,15 +61,14 @@ const char* choose_file(const char* big5Title) {
 
 namespace {
 
-// fl_choice with Big5 texts, titled by what it asks about; the answer is
-// the button's number.  Escape is b0.
+// The question dialog with Big5 texts, titled by what it asks about; the
+// answer is the button's number.  Enter and Escape are b0.
 int ask_in_dialog(const std::string& question, const char* b0, const char* b1, const char* b2) {
     const std::string q = big5_to_utf8(question.c_str());
     const std::string title = big5_to_utf8(b2 ? gui_big5::kNotSaved : gui_big5::kReplaceTitle);
-    fl_message_title(title.c_str());
     const std::string t0 = big5_to_utf8(b0), t1 = big5_to_utf8(b1);
     const std::string t2 = b2 ? big5_to_utf8(b2) : std::string();
-    return fl_choice("%s", t0.c_str(), t1.c_str(), b2 ? t2.c_str() : nullptr, q.c_str());
+    return ask_question(title, q, t0.c_str(), t1.c_str(), b2 ? t2.c_str() : nullptr, main_window);
 }
 
 bool exists(const std::string& path) {
@@ -133,6 +133,13 @@ void mark_engine_menu(Fl_Menu_Bar& menu, int side) {
 
 void XQControl::show_engine_side(int side) {
     mark_engine_menu(menu_bar, side);
+    if (const Fl_Menu_Item* item = menu_bar.find_item("&Zorvak/&Analyse")) {
+        Fl_Menu_Item* analyse = const_cast<Fl_Menu_Item*>(item);
+        if (play_hooks.analysing())
+            analyse->set();
+        else
+            analyse->clear();
+    }
     for (int s = 0; s < 2; ++s) {
         // A side the parent process controls stays the parent's: it may
         // still send its commands while the engine thinks there.
@@ -148,6 +155,7 @@ void XQControl::choose_controller(int side, SideController value) {
     if (value == SideController::Engine) {
         if (engine != side) play_hooks.engine_side_command(side);
         show_engine_side(side);
+        face_engine(play_hooks.engine_side());
         return;
     }
     if (engine == side) {

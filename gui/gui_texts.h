@@ -65,4 +65,33 @@ inline constexpr const char kReplaceButton[] = "\xa8\xfa\xa5\x4e &Replace";
 // 取代檔案 Replace file
 inline constexpr const char kReplaceTitle[] = "\xa8\xfa\xa5\x4e\xc0\xc9\xae\xd7 Replace file";
 
+// 紅方走棋 Red to move
+inline constexpr const char kRedToMove[] = "\xac\xf5\xa4\xe8\xa8\xab\xb4\xd1 Red to move";
+// 黑方走棋 Black to move
+inline constexpr const char kBlackToMove[] = "\xb6\xc2\xa4\xe8\xa8\xab\xb4\xd1 Black to move";
+// 新局 new game\n
+inline constexpr const char kNewGameLine[] = "\xb7\x73\xa7\xbd new game\n";
+// Why a click on the board was not taken.
+// 輪到 Zorvak: wait for the engine's move\n
+inline constexpr const char kEngineToMove[] = "\xbd\xfc\xa8\xec Zorvak: wait for the engine's move\n";
+// 父程序走棋: the parent process moves for this side\n
+inline constexpr const char kParentToMove[] =
+    "\xa4\xf7\xb5\x7b\xa7\xc7\xa8\xab\xb4\xd1: the parent process moves for this side\n";
+// 只能在棋局最後走棋: against Zorvak or the parent process, moves go in at the end of the game\n
+inline constexpr const char kAtEndOnly[] =
+    "\xa5\x75\xaf\xe0\xa6\x62\xb4\xd1\xa7\xbd\xb3\xcc\xab\xe1\xa8\xab\xb4\xd1: against Zorvak or "
+    "the parent process, moves go in at the end of the game\n";
+// 不是走棋方的棋子: that piece is not of the side to move\n
+inline constexpr const char kNotSideToMove[] =
+    "\xa4\xa3\xac\x4f\xa8\xab\xb4\xd1\xa4\xe8\xaa\xba\xb4\xd1\xa4\x6c: that piece is not of the side to move\n";
+// 走法不合規則: the piece cannot go there\n
+inline constexpr const char kCannotGoThere[] =
+    "\xa8\xab\xaa\x6b\xa4\xa3\xa6\x58\xb3\x57\xab\x68: the piece cannot go there\n";
+// 棋局已結束: the game is over\n
+inline constexpr const char kGameIsOver[] = "\xb4\xd1\xa7\xbd\xa4\x77\xb5\xb2\xa7\xf4: the game is over\n";
+// 已儲存 Saved %s\n
+inline constexpr const char kSavedFile[] = "\xa4\x77\xc0\x78\xa6\x73 Saved %s\n";
+// 快捷鍵 Keys
+inline constexpr const char kKeysTitle[] = "\xa7\xd6\xb1\xb6\xc1\xe4 Keys";
+
 }  // namespace gui_big5

@@ -16,12 +16,15 @@ int show_message(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    std::string shown = big5_to_utf8(text);
     Fl::lock();
     if (main_window) {
-        Fl_Multiline_Output& pane = main_window->message_pane;
-        pane.replace(pane.position(), pane.mark(), shown.c_str(), static_cast<int>(shown.size()));
-        pane.redraw();
+        main_window->message_pane.add(big5_to_utf8(text));
+        // The last line said, without its line end.
+        std::string last(text);
+        while (!last.empty() && last.back() == '\n') last.pop_back();
+        const std::size_t cut = last.rfind('\n');
+        if (cut != std::string::npos) last.erase(0, cut + 1);
+        if (!last.empty()) main_window->status_line.set_message(last);
     }
     Fl::unlock();
     return 1;
@@ -31,7 +34,6 @@ void clear_messages() {
     Fl::lock();
     if (main_window) {
         main_window->message_pane.value("");
-        main_window->message_pane.redraw();
     }
     Fl::unlock();
 }

@@ -5,8 +5,9 @@
 
 // Formats like printf into a 128-byte buffer (longer output is cut to 127
 // characters), converts it from Big5 for display and inserts it into the
-// pane at its insertion point, replacing any selection.  Returns 1.  Before
-// the main window exists the text goes nowhere.
+// pane (in place of a selection, else at its end).  Its last line is also the
+// status line's last word of the game.  Returns 1.  Before the main window
+// exists the text goes nowhere.
 int show_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The message pane's whole text is replaced by "" (the coordination clears

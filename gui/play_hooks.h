@@ -33,6 +33,9 @@ struct PlayHooks {
     // "Hint": a short search whose move the board marks; "Take back": the
     // last moves off the game, any search stopped.
     std::function<void()> hint_command = [] {};
+    // Analysis mode on or off; whether it is on.
+    std::function<void(bool on)> analysis_command = [](bool) {};
+    std::function<bool()> analysing = [] { return false; };
     std::function<void()> take_back_command = [] {};
 
     // The "CLI" and "Edit" buttons: the outside client's board setup and

@@ -13,11 +13,16 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <utility>
 
+#include "gui/big5.h"
 #include "gui/clipboard.h"
+#include "gui/game_view.h"
+#include "gui/gui_texts.h"
 #include "gui/message.h"
+#include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "position/fen.h"
 #include "records/learning_base.h"
@@ -101,6 +106,10 @@ bool XQControl::open_if_pgn(const char* path) {
     if (opened == 0) {
         fl_alert("%s was not opened: %s.", base_name(path).c_str(), why.c_str());
     } else {
+        // What was left out is said where the player looks: the pane and
+        // the status line.
+        if (opened == 2)
+            show_message("%.40s read in part, up to %.80s\n", base_name(path).c_str(), why.c_str());
         refresh_game_view();
         redraw();
     }
@@ -127,6 +136,12 @@ int XQControl::open_pgn_file(const char* path, std::string& why) {
     }
     if (!read_pgn_text(text, why)) return 0;
     if (!named) show_message("%s: read as PGN by its content\n", base_name(path).c_str());
+    if (!why.empty()) {
+        // Part of the file's game: a Save must not put it in the file's
+        // place unasked.
+        forget_saved_game();
+        return 2;
+    }
     record_file.setPath(path);
     note_saved(path);
     return 1;
@@ -139,29 +154,64 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
         why = "it holds no game";
         return 0;
     }
-    if (!pgn.error.empty()) {
+    // A damaged game opens with the moves before the damage, unless there
+    // are none; why says where it stopped.
+    if (!pgn.error.empty() && pgn.game.historyLength == 0) {
         why = pgn.error;
         return 0;
     }
+    why = pgn.error;
     int count = 1;
     PgnGame rest;
     while (reader.next(rest)) ++count;
     game->copyFrom(pgn.game);
     recordFromPgn(pgn, record_file);
     rebuild_move_list();
+    start_new_game_messages();
     if (count > 1) show_message("Game 1 of %d shown\n", count);
     return 1;
 }
 
+namespace {
+
+// The tags and last comment a saved game carries for other programs: the
+// engine's name for the side it plays where no name is set, the date of
+// the save where none is set, and why the game ended.
+void complete_for_saving(PgnGame& pgn, const GameEnd& ended, int engineSide) {
+    for (int side = 0; side < 2; ++side) {
+        const char* tag = side == 0 ? "White" : "Black";
+        const std::string* name = pgn.tag(tag);
+        if ((!name || name->empty() || *name == "?") && engineSide == side)
+            pgn.setTag(tag, "Zorvak");
+    }
+    const std::string* date = pgn.tag("Date");
+    if (!date || date->empty() || *date == "????.??.??") {
+        char today[16];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(today, sizeof today, "%Y.%m.%d", std::localtime(&now));
+        pgn.setTag("Date", today);
+    }
+    if (ended.over()) {
+        const std::size_t last = static_cast<std::size_t>(pgn.game.historyLength);
+        if (pgn.comments.size() <= last) pgn.comments.resize(last + 1);
+        std::string& c = pgn.comments[last];
+        c += (c.empty() ? "" : " ") + big5_to_utf8(game_end_text(ended).c_str());
+    }
+}
+
+}  // namespace
+
 int XQControl::save_pgn(const char* path, PgnMoveForm form) {
     PgnGame pgn;
     pgnFromRecord(*game, record_file, pgn);
+    complete_for_saving(pgn, game_end(), play_hooks.engine_side());
     const std::string why = writePgnFile(path, writePgn(pgn, form));
     if (!why.empty()) {
         fl_alert("%s was not saved: %s.", path, why.c_str());
         return 0;
     }
     note_saved(path);
+    show_message(gui_big5::kSavedFile, path);
     redraw();
     return 1;
 }
@@ -189,6 +239,7 @@ int XQControl::paste_fen(const char* text, std::string& why) {
     why = unplayablePosition(*scratch);
     if (!why.empty()) return 0;
     game->copyFrom(*scratch);
+    start_new_game_messages();
     std::memset(record_file.headers, 0, sizeof record_file.headers);
     record_file.truncateComments(0);
     record_file.result = GameRecordFile::kUndecided;

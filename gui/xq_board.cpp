@@ -306,7 +306,14 @@ void XQBoard::draw() {
     fl_pop_clip();
 }
 
+std::string XQBoard::shown_position() const {
+    std::string key(reinterpret_cast<const char*>(game->board), sizeof game->board);
+    key += static_cast<char>(game->ply & 1);
+    return key;
+}
+
 void XQBoard::draw_marks() {
+    if (selected && shown_position() != selected_on_) selected = false;
     // Each mark is drawn in the box of the piece on its square.
     const int pw = cell_w(), ph = cell_h();
     auto at = [&](int square, void (*mark)(int, int, int, int)) {
@@ -358,15 +365,21 @@ int XQBoard::handle(int event) {
 }
 
 void XQBoard::click_left() {
+    if (selected && shown_position() != selected_on_) selected = false;
     int s = game->ply & 1;
     int t = s ^ 1;
+    // A click the board cannot take says why, in the pane and the status line.
     if (controller[s] != SideController::GUI || play_hooks.engine_thinking_own_move()) {
+        show_message("%s", controller[s] == SideController::Parent ? gui_big5::kParentToMove
+                                                                  : gui_big5::kEngineToMove);
         redraw();
         return;
     }
     // Against an engine or the parent, moves go in at the end of the game.
     if (controller[t] != SideController::GUI && game->ply != game->historyLength) {
         game->gotoEnd();
+        selected = false;
+        show_message("%s", gui_big5::kAtEndOnly);
         redraw();
         do_callback();
         return;
@@ -376,9 +389,11 @@ void XQBoard::click_left() {
         sel_col = cursor_col;
         sel_row = cursor_row;
         selected = true;
+        selected_on_ = shown_position();
         redraw();
         return;
     }
+    if (!selected && code != 0) show_message("%s", gui_big5::kNotSideToMove);
     if (selected) {
         const int from = squareOf(sel_row, sel_col), to = squareOf(cursor_row, cursor_col);
         switch (refuseMove(*game, from, to)) {
@@ -392,6 +407,8 @@ void XQBoard::click_left() {
                 show_message("%s", gui_big5::kKingsFacing);
                 break;
             case MoveRefusal::NotAMove:
+                show_message("%s", judgeGameEnd(*game).over() ? gui_big5::kGameIsOver
+                                                              : gui_big5::kCannotGoThere);
                 break;
         }
         do_callback();

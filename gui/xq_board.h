@@ -90,6 +90,10 @@ public:
     static std::string executable_dir;
 
 private:
+    // The position shown when the selection was made: once another is
+    // shown (navigation, a new game, the engine's move) the selection goes.
+    std::string selected_on_;
+    std::string shown_position() const;
     // The position a hint was asked for: its board and side to move.
     PieceCode hint_board_[90] = {};
     int hint_side_ = -1;

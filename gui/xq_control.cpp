@@ -11,6 +11,7 @@
 
 #include "gui/big5.h"
 #include "gui/gui_texts.h"
+#include "gui/message.h"
 #include "gui/play_hooks.h"
 #include "records/safe_file.h"
 
@@ -64,7 +65,7 @@ namespace {
 
 // The window's own size: the constructor's layout.
 constexpr int kOwnWidth = 800;
-constexpr int kOwnHeight = 500;
+constexpr int kOwnHeight = 520;
 
 }  // namespace
 
@@ -84,6 +85,7 @@ void save_cb(Fl_Widget*, void* data) { window_of(data)->save_game(nullptr); }
 void set_engine_side(XQControl* w, int side) {
     play_hooks.engine_side_command(side);
     w->show_engine_side(play_hooks.engine_side());
+    w->face_engine(play_hooks.engine_side());
 }
 void red_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 0); }
 void black_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 1); }
@@ -98,6 +100,13 @@ void choice_cb(Fl_Widget* w, void* data) {
 void close_cb(Fl_Widget* w, void*) { static_cast<XQControl*>(w)->close_window(); }
 void bgthink_cb(Fl_Widget*, void*) { play_hooks.background_thinking_changed(); }
 void about_cb(Fl_Widget*, void* data) { window_of(data)->about(); }
+void keys_cb(Fl_Widget*, void* data) { window_of(data)->show_keys(); }
+// The toggle's mark is the mode: on, the engine analyses the shown position.
+void analyse_cb(Fl_Widget* w, void*) {
+    const Fl_Menu_Item* item = static_cast<Fl_Menu_Bar*>(w)->mvalue();
+    play_hooks.analysis_command(item && item->value());
+}
+void quit_cb(Fl_Widget*, void* data) { window_of(data)->quit(); }
 
 }  // namespace
 
@@ -111,12 +120,24 @@ XQControl::XQControl()
       time_counter(550, 280, 60, 20, "time"),
       puzzle_button(450, 380, 60, 20, "Puzzle"),
       bgthink_button(550, 380, 60, 20, "BGthink"),
-      message_pane(530, 10, 250, 200) {
+      message_pane(530, 10, 250, 95),
+      engine_panel(530, 110, 250, 100, false),
+      status_line(0, 500, kOwnWidth, 20) {
     move_list.format_char('@');
     move_list.column_char('\0');
     stats_line.column_widths(kStatsColumns);
-    // The engine's thinking lines are longer than the pane is wide.
-    message_pane.wrap(1);
+    time_counter.label("time (s)");
+    move_list.tooltip("The moves of the game: click one to show the position after it");
+    stats_line.tooltip("The learning base on the shown position: games, red's wins, black's wins, draws");
+    message_pane.tooltip("Messages of the game and the engine (scroll with the wheel)");
+    engine_panel.tooltip("Zorvak's thinking, one line per depth: score in pawns, seconds, nodes, "
+                         "nodes per second and the moves it expects");
+    status_line.tooltip("Whose move it is, what Zorvak does, and the last word of the game");
+    board_view.tooltip("Click a piece, then where it goes");
+    depth_counter.tooltip("The least depth of Zorvak's search, in plies");
+    time_counter.tooltip("Zorvak's time per move, in seconds (it may take twice that to reach the depth)");
+    puzzle_button.tooltip("Puzzle: search for a mate, trying every check");
+    bgthink_button.tooltip("BGthink: Zorvak thinks on your time about the reply it expects");
 
     int left = 410 + kStatsColumns[0];
     for (int i = kCmdGames; i <= kCmdDrawn; ++i) {
@@ -155,13 +176,16 @@ XQControl::XQControl()
     menu_bar.add("&File/&Open", FL_ALT + 'o', open_cb, this);
     menu_bar.add("&File/&Save", FL_ALT + 's', save_cb, this);
     add_records_menus();
+    menu_bar.add("&File/&Quit", FL_CTRL + 'q', quit_cb, this, FL_MENU_DIVIDER);
     menu_bar.add("&Zorvak", FL_ALT + 'z', nullptr, nullptr, FL_SUBMENU);
     // Radio items: the mark shows the side the engine plays.
     menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this, FL_MENU_RADIO);
     menu_bar.add("&Zorvak/&Black Zorvak", FL_ALT + 'b', black_engine_cb, this, FL_MENU_RADIO);
     menu_bar.add("&Zorvak/&No Zorvak", FL_ALT + 'n', no_engine_cb, this,
-                 FL_MENU_RADIO | FL_MENU_VALUE);
+                 FL_MENU_RADIO | FL_MENU_VALUE | FL_MENU_DIVIDER);
+    menu_bar.add("&Zorvak/&Analyse", 'a', analyse_cb, this, FL_MENU_TOGGLE);
     menu_bar.add("&Help", FL_ALT + 'h', nullptr, nullptr, FL_SUBMENU);
+    menu_bar.add("&Help/&Keys", FL_F + 1, keys_cb, this);
     menu_bar.add("&Help/&About", 0, about_cb, this);
 
     board_view.callback(board_cb, this);
@@ -178,6 +202,8 @@ XQControl::XQControl()
         choice->add("Zorvak");
         choice->value(choiceOfController(SideController::GUI));
         choice->callback(choice_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(side)));
+        choice->tooltip(side == 0 ? "Who moves for red: you (GUI), the parent process or Zorvak"
+                                  : "Who moves for black: you (GUI), the parent process or Zorvak");
         (side == 0 ? red_choice : black_choice) = choice;
     }
     end();
@@ -230,15 +256,24 @@ void XQControl::lay_out(int W, int H) {
     const int panel_left = board_view.x() + kBoardWidth;
     int lists_bottom = 0;  // what stands below the move list and the pane moves down
     for (const Place& p : own_places)
-        if (p.widget == &message_pane) lists_bottom = p.y + p.h;
+        if (p.widget == &engine_panel) lists_bottom = p.y + p.h;
     for (const Place& p : own_places) {
         Fl_Widget* c = p.widget;
         if (c == &board_view) {
             c->resize(p.x, p.y, bw, bh);
+        } else if (c == &status_line) {
+            c->resize(0, H - p.h, W, p.h);  // the bottom line, whatever the board
         } else if (c == &menu_bar) {
             c->resize(p.x, p.y, std::max(p.w, bw), p.h);
         } else if (p.y >= board_view.y() + kBoardHeight) {
             c->resize(p.x, p.y + dy, p.w, p.h);
+        } else if (c == &message_pane || c == &engine_panel) {
+            // The two share the extra height, the pane above the panel.
+            const int half = grow_h / 2;
+            if (c == &message_pane)
+                c->resize(p.x + dx, p.y, p.w + grow_w, p.h + half);
+            else
+                c->resize(p.x + dx, p.y + half, p.w + grow_w, p.h + grow_h - half);
         } else if (p.x >= panel_left) {
             const bool list = c == &move_list || c == &message_pane;
             const int y = p.y >= lists_bottom ? p.y + grow_h : p.y;
@@ -256,7 +291,7 @@ XQControl::~XQControl() {
     // deleting them a second time.
     for (Fl_Widget* w : std::initializer_list<Fl_Widget*>{
              &menu_bar, &move_list, &stats_line, &board_view, &depth_counter, &time_counter,
-             &puzzle_button, &bgthink_button, &message_pane}) {
+             &puzzle_button, &bgthink_button, &message_pane, &engine_panel, &status_line}) {
         remove(w);
     }
     if (main_window == this) main_window = nullptr;
@@ -265,6 +300,7 @@ XQControl::~XQControl() {
 void XQControl::refresh_game_view() {
     update_move_list();
     announce_game_end();
+    update_side_status();
     update_stats_line();
     stats_line.redraw();
     message_pane.redraw();
@@ -322,6 +358,7 @@ void XQControl::run_command(int command) {
             game->setInitialPosition();
             forget_saved_game();
             board_view.selected = false;
+            start_new_game_messages();
             play_hooks.game_replaced();
             break;
         case kCmdClient:
@@ -340,7 +377,24 @@ void XQControl::run_command(int command) {
             return;  // heading buttons
     }
     refresh_game_view();
+    if (command >= kCmdStart && command <= kCmdEnd) tell_comment();
     redraw();
+}
+
+void XQControl::face_engine(int side) {
+    if (side < 0) return;
+    // The player's own side at the bottom: red's when the engine plays black.
+    const int flip = side == 1 ? 1 : 0;
+    if (board_view.flip == flip) return;
+    board_view.flip = flip;
+    redraw();
+}
+
+void XQControl::tell_comment() {
+    // The whole comment, however long: it goes past show_message's limit.
+    const char* comment = record_file.comment(game->ply);
+    if (!*comment) return;
+    message_pane.add(big5_to_utf8(comment) + "\n");
 }
 
 void XQControl::set_controller(int side, SideController controller) {
@@ -351,4 +405,41 @@ void XQControl::set_controller(int side, SideController controller) {
 void XQControl::about() {
     std::string text = std::string("Zorvak\n") + gui_big5::kVersionCode + " Tavrin  Dec 22 2002";
     fl_message("%s", big5_to_utf8(text.c_str()).c_str());
+}
+
+void XQControl::show_keys() {
+    static const char kKeys[] =
+        "Alt+O  Open a game (.icc, .pgn)\n"
+        "Alt+S  Save the game\n"
+        "Ctrl+Q  Quit\n"
+        "Ctrl+C  Copy the shown position as FEN\n"
+        "Ctrl+V  Paste a FEN as a new game\n"
+        "Alt+R / Alt+B / Alt+N  Zorvak plays red / black / no side\n"
+        "H  Hint: a move for the side to move\n"
+        "A  Analysis on/off: Zorvak studies the position shown, playing nothing\n"
+        "Ctrl+Z  Take back the last moves\n"
+        "F1  These keys\n"
+        "Alt+F, Alt+Z, Alt+H  The File, Zorvak and Help menus\n"
+        "Mouse: click a piece, then where it goes; right click marks a square;\n"
+        "the wheel scrolls the move list and the messages.";
+    const std::string title = big5_to_utf8(gui_big5::kKeysTitle);
+    fl_message_title(title.c_str());
+    fl_message("%s", kKeys);
+}
+
+void XQControl::quit() { close_window(); }
+
+void XQControl::start_new_game_messages() {
+    message_pane.value("");
+    engine_panel.value("");
+    show_message("%s", gui_big5::kNewGameLine);
+}
+
+void XQControl::update_side_status() {
+    const GameEnd& ended = game_end();
+    if (ended.over() && game->ply == game->historyLength) {
+        status_line.set_side(game_end_text(ended));
+        return;
+    }
+    status_line.set_side((game->ply & 1) == 0 ? gui_big5::kRedToMove : gui_big5::kBlackToMove);
 }

@@ -11,7 +11,6 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Menu_Bar.H>
-#include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Select_Browser.H>
 
 #include <functional>
@@ -19,6 +18,8 @@
 #include <vector>
 
 #include "gui/game_view.h"
+#include "gui/message_pane.h"
+#include "gui/status_line.h"
 #include "gui/xq_board.h"
 #include "position/game_end.h"
 #include "records/game_record.h"
@@ -60,11 +61,11 @@ public:
     XQControl();
     ~XQControl() override;
 
-    // The window can grow (not shrink below 800 x 500): the board takes the
+    // The window can grow (not shrink below 800 x 520): the board takes the
     // room, scaled to fit; the panel beside it moves right with it and its
     // move list and message pane take the extra height; the command row
-    // stays under the board.  At 800 x 500 every widget is where the
-    // constructor put it.
+    // and the status line stay under the board.  At 800 x 520 every widget
+    // is where the constructor put it.
     void resize(int X, int Y, int W, int H) override;
 
     // Move-list update, statistics update, then redraw requests.
@@ -101,6 +102,22 @@ public:
     // it left out.  No dialogs.
     int read_game_file(const char* path, std::string* note = nullptr);
     void about();
+    // Help/Keys: every shortcut of the window, in a message box.
+    void show_keys();
+    // File/Quit (Ctrl+Q): as the close box, asking about an unsaved game.
+    void quit();
+    // The pane emptied but for a "new game" line: New, an opened or pasted
+    // game.
+    void start_new_game_messages();
+    // The engine took a side (-1 none): the board turns so that the
+    // player's side is at the bottom.  The turn button turns it back.
+    void face_engine(int side);
+    // Into the message pane: the record's comment on the shown position
+    // (the one after the move that led to it), if it has one.
+    void tell_comment();
+    // The status line's side part from the shown position: whose move it
+    // is, or the result where the game has ended.
+    void update_side_status();
 
     // PGN, FEN and collections (records_commands.cpp).  open_if_pgn reads a
     // file named .pgn or holding PGN and answers true (an alert tells why a
@@ -108,10 +125,13 @@ public:
     // to the game-record reader.
     void add_records_menus();
     bool open_if_pgn(const char* path);
-    // The same without dialogs: -1 no PGN file, 0 refused with why, 1 read.
+    // The same without dialogs: -1 no PGN file, 0 refused with why, 1 read,
+    // 2 read up to a damaged move (why says which), not counted as saved.
     int open_pgn_file(const char* path, std::string& why);
     // The first game of a PGN text becomes the game; 0, with why, when the
-    // text holds no game or its first game is damaged (nothing changes).
+    // text holds no game or its first game is damaged before its first move
+    // (nothing changes).  A game damaged later is taken up to the damage,
+    // and why says where it stopped.
     int read_pgn_text(const std::string& text, std::string& why);
     int save_pgn(const char* path, PgnMoveForm form);
     // The shown position as FEN on the clipboard; a pasted FEN (refused
@@ -173,7 +193,10 @@ public:
     Fl_Counter time_counter;
     Fl_Check_Button puzzle_button;
     Fl_Check_Button bgthink_button;
-    Fl_Multiline_Output message_pane;
+    MessagePane message_pane;
+    // The engine's thinking: one line per finished iteration of its search.
+    MessagePane engine_panel;
+    StatusLine status_line;
 
     // Settings as the engine reads them (truncated integers, 0/1).
     int depth_setting() const { return static_cast<int>(depth_counter.value()); }

@@ -190,8 +190,60 @@ bool game_over_step(Coordination& c, CoordinationView& v, int s) {
 
 }  // namespace
 
+namespace {
+
+// The analysis step: one search of the position shown at a time, stopped
+// when another is shown, started again on that one once it has ended.  A
+// position whose analysis has ended (a mate found, the depth's end) is not
+// searched again until another is shown.
+void analysis_step(Coordination& c, CoordinationView& v) {
+    const std::vector<MoveCode> shown = v.shownMoves();
+    if (c.analysis_running) {
+        if (shown != c.analysis_root) v.requestStop();
+        return;
+    }
+    if (v.searchRunning() || (c.analysis_begun && shown == c.analysis_root)) return;
+    SearchJob job;
+    job.analysis = true;
+    job.engineSide = v.shownSide();
+    job.depth = kAnalysisDepth;
+    job.timeLimit = kAnalysisSeconds;
+    c.analysis_root = shown;
+    c.analysis_begun = true;
+    c.analysis_running = v.startSearch(job) == SearchStart::Started;
+}
+
+}  // namespace
+
+void analysis_command(Coordination& c, CoordinationView& v, bool on) {
+    if (on == c.analysing) return;
+    c.analysing = on;
+    c.analysis_begun = false;
+    if (on) {
+        // The engine's own search, or its ponder, is given up for it.
+        if (v.searchRunning() && !c.analysis_running) c.drop_result = true;
+        if (c.engine_side != -1) engine_side_command(c, v, -1);
+        if (v.searchRunning()) v.requestStop();
+        v.message("\xa4\xc0\xaa\x52 Analysis: Zorvak studies the position shown\n");  // 分析
+    } else {
+        if (c.analysis_running) v.requestStop();
+        v.message("\xa4\xc0\xaa\x52 Analysis ended\n");
+    }
+    think_step(c, v);
+}
+
 void think_step(Coordination& c, CoordinationView& v) {
     v.reapplyStop();
+
+    if (c.analysing && c.engine_side != -1) {
+        // A side given to the engine ends the analysis.
+        c.analysing = false;
+        if (c.analysis_running) v.requestStop();
+    }
+    if (c.analysis_running || (c.analysing && c.engine_side == -1)) {
+        if (c.analysing) analysis_step(c, v);
+        return;
+    }
 
     if (c.engine_side == -1) {
         if (searching_state(c))
@@ -243,7 +295,7 @@ void think_step(Coordination& c, CoordinationView& v) {
 }
 
 bool shows_iterations(const Coordination& c) {
-    return searching_state(c) && !c.hinting && !c.drop_result;
+    return (searching_state(c) && !c.hinting && !c.drop_result) || c.analysis_running;
 }
 
 namespace {
@@ -271,6 +323,12 @@ void show_hint(CoordinationView& v, const SearchResult& r) {
 }  // namespace
 
 void search_finished(Coordination& c, CoordinationView& v, const SearchResult& r) {
+    if (c.analysis_running) {
+        // Nothing of an analysis is played; the next step starts the next.
+        c.analysis_running = false;
+        think_step(c, v);
+        return;
+    }
     if (c.drop_result) {
         c.drop_result = false;
         if (c.hinting) {

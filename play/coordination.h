@@ -37,6 +37,12 @@ struct Coordination {
     // guess is a hit only when it is played there and nowhere else.
     std::vector<MoveCode> ponder_base;
     long long think_start_ms = 0;  // think_start on the millisecond clock
+    // Analysis mode: while the engine plays no side it searches the position
+    // shown, playing nothing, and starts again when another is shown.
+    bool analysing = false;
+    bool analysis_running = false;        // an analysis search runs
+    bool analysis_begun = false;          // analysis_root has been searched
+    std::vector<MoveCode> analysis_root;  // the position it searches (or searched)
     bool end_told = false;         // the engine's loss of this game was said
 };
 
@@ -132,9 +138,16 @@ void hint_command(Coordination& c, CoordinationView& v);
 // it).  Returns the number of moves taken back.
 int take_back_command(Coordination& c, CoordinationView& v);
 
+// Analysis mode on or off.  On, the engine stops playing a side; a side
+// chosen for it ends the analysis.
+void analysis_command(Coordination& c, CoordinationView& v, bool on);
+
 // The depth and seconds of a hint search.
 constexpr int kHintDepth = 5;
 constexpr int kHintSeconds = 1;
+// An analysis goes as deep as the engine goes, until it is stopped.
+constexpr int kAnalysisDepth = 60;
+constexpr int kAnalysisSeconds = 1000000;
 // The game was replaced (New, Open, the editor), or "BGthink" changed: a
 // search on the opponent's time stops at once and its guesses are dropped.
 void game_replaced_command(Coordination& c, CoordinationView& v);

@@ -10,11 +10,23 @@
 #include "position/xq.h"
 
 // Writes the line for `line` into out (Big5, cut to size, ended by "\n" when
-// it fits): depth, score, seconds, nodes, then the expected moves in Chinese
+// it fits): depth, score, seconds, nodes, nodes per second, then the
+// expected moves in Chinese
 // notation as played out from root (black's without the padding blanks), as
 // many as fit whole.  root is the
 // position the search began from; a move root cannot make ends the moves.
-void format_iteration_line(const XQ& root, const IterationLine& line, char* out, std::size_t size);
+// While pondering (ponder true) root's last move is the guessed reply: it
+// comes first, in brackets.
+void format_iteration_line(const XQ& root, const IterationLine& line, char* out, std::size_t size,
+                           bool ponder = false);
+
+// The moves to a mate that a search score from a root at game ply rootPly
+// tells: positive when the side to move mates, negative when it is mated,
+// 0 for no mate.
+int mate_moves(int score, int rootPly);
+// A search score for the side to move: pawns ("+0.35", "-1.20", "0.00"), or
+// a mate in so many moves ("殺 3 mate in 3", "被殺 2 mated in 2"), in Big5.
+void score_text(int score, int rootPly, char* out, std::size_t size);
 
 // The search began from root, which game shared up to game ply `gamePly`
 // (a ponder's root has the guessed reply on top).  True while game still

@@ -16,15 +16,21 @@ inline constexpr const char kResultLine[] =
     " %d"
     "\xbc\x68"
     "\n";
-// %d層 (%d) %d.%d秒 %llu節點  -- depth, score, seconds and tenths, nodes;
-// the moves of the line follow
+// %d層 (%s) %d.%d秒 %llu節點 %llu節點/秒  -- depth, score, seconds and tenths,
+// nodes, nodes per second; the moves of the line follow
 inline constexpr const char kIterationHead[] =
     "%d"
     "\xbc\x68"
-    " (%d) %d.%d"
+    " (%s) %d.%d"
     "\xac\xed"
     " %llu"
-    "\xb8\x60\xc2\x49";
+    "\xb8\x60\xc2\x49"
+    " %llu"
+    "\xb8\x60\xc2\x49/\xac\xed";
+// 殺 %d mate in %d  -- the side to move mates in that many moves
+inline constexpr const char kMateIn[] = "\xb1\xfe %d mate in %d";
+// 被殺 %d mated in %d  -- the side to move is mated in that many moves
+inline constexpr const char kMatedIn[] = "\xb3\x51\xb1\xfe %d mated in %d";
 // 無法Move
 inline constexpr const char kNoMove[] =
     "\xb5\x4c\xaa\x6b"

@@ -19,6 +19,9 @@ struct SearchJob {
     int timeLimit = 0;    // seconds
     int puzzle = 0;       // the puzzle setting
     bool hint = false;    // a hint for the side to move: nothing is played
+    // Analysis of the position shown: nothing is played, no book, no limit
+    // but the stop, its iterations handed over.
+    bool analysis = false;
 };
 
 // The least depth the window's searches complete, whatever the setting.
@@ -32,7 +35,7 @@ inline SearchLimits windowSearchLimits(const SearchJob& job) {
     SearchLimits limits;
     limits.leastDepth = std::max(job.depth, kWindowLeastDepth);
     limits.softMs = 1000LL * job.timeLimit;
-    if (!job.ponder && !job.hint) limits.hardMs = 2000LL * job.timeLimit;
+    if (!job.ponder && !job.hint && !job.analysis) limits.hardMs = 2000LL * job.timeLimit;
     limits.puzzle = job.puzzle != 0;
     return limits;
 }

@@ -88,7 +88,7 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // that is the position they search, whatever earlier position the board
     // shows.  A hint is advice on the position shown.
     XQ searched(game);
-    if (!job.hint) searched.gotoEnd();
+    if (!job.hint && !job.analysis) searched.gotoEnd();
     searched.historyLength = searched.ply;
     if (job.ponder && !searched.makeMove(moveFrom(job.guess), moveTo(job.guess), XQ::kValidate))
         return SearchStart::GuessRefused;
@@ -111,7 +111,7 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
     // The menu's engine choice as it stands when the search begins.
     useChosenSearcher(service_, searcherInUse_, windowEngineChoice());
     SearchLimits limits = choiceSearchLimits(job, windowEngineChoice());
-    limits.book = book_.get();
+    limits.book = job.analysis ? nullptr : book_.get();
     SearchService::Callbacks callbacks;
     // The hand-over of the iterations costs nothing a hint needs.
     if (!job.hint && onIteration_)

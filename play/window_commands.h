@@ -18,6 +18,9 @@ void engine_side_command(int side);
 void stop_engine_command();
 // "Hint" and "Take back".
 void hint_command();
+// Analysis mode on or off, and whether it is on.
+void analysis_command(bool on);
+bool analysing();
 void take_back_command();
 // The side the engine plays (-1 none).
 int engine_side();

@@ -7,13 +7,16 @@
 #include <FL/fl_draw.H>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "client/follow.h"
+#include "gui/big5.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
@@ -25,7 +28,12 @@
 namespace {
 
 Coordination coordination;
+// The last iteration of the running search, for the status line; not
+// current before the search's first.
+IterationLine last_iteration;
+bool iteration_is_current = false;
 void arm_time_check();
+void update_engine_status();
 SearchThread* search = nullptr;
 XQBoard* search_board = nullptr;  // the board the last search was started for
 
@@ -83,7 +91,13 @@ public:
     SearchStart startSearch(const SearchJob& job) override {
         search_board = &board_;
         if (job.hint) board_.ask_hint();
-        return search->start(game_, job);
+        const SearchStart started = search->start(game_, job);
+        // Each search's iterations in an empty panel (a hint shows none).
+        if (started == SearchStart::Started && !job.hint) {
+            w_.engine_panel.value("");
+            iteration_is_current = false;
+        }
+        return started;
     }
     bool searchRunning() const override { return search->running(); }
     bool searching() const override { return search->searching(); }
@@ -133,6 +147,7 @@ void time_check_tick(void*) {
     if (!main_window || !search) return;
     WindowView view(*main_window, main_window->board_view);
     time_check(coordination, view);
+    update_engine_status();
     arm_time_check();
 }
 
@@ -142,11 +157,86 @@ void arm_time_check() {
     Fl::add_timeout(kTimeCheckSeconds, time_check_tick);
 }
 
+// The status line's word on the engine: what it searches and how far it
+// has got.  Shown while it searches, cleared once it has stopped.  Whole
+// seconds: the line changes once a second, not at every look at the clock.
+
+// The Chinese text of move made in position (black's without its blanks).
+std::string move_word(const XQ& position, MoveCode move) {
+    XQ board(position);
+    board.historyLength = board.ply;
+    if (!move || !board.makeMove(moveFrom(move), moveTo(move), XQ::kValidate)) return "?";
+    std::string word;
+    for (const char* c = board.moveText(-1); *c; ++c)
+        if (*c != ' ') word += *c;
+    return word;
+}
+
+void update_engine_status() {
+    if (!main_window || !search) return;
+    char text[160] = "";
+    const bool running = search->running();
+    if (running && coordination.analysis_running) {
+        if (iteration_is_current && last_iteration.depth > 0) {
+            char score[40];
+            score_text(last_iteration.score, search->root().ply, score, sizeof score);
+            std::snprintf(text, sizeof text, "Zorvak analyses (depth %d, best %s, %s)",
+                          last_iteration.depth,
+                          move_word(search->root(), last_iteration.moves[0]).c_str(), score);
+        } else {
+            std::snprintf(text, sizeof text, "Zorvak analyses");
+        }
+    } else if (running && coordination.hinting) {
+        std::snprintf(text, sizeof text, "Zorvak looks for a hint");
+    } else if (running && coordination.think_state == Thinking) {
+        const long long ms = std::max(0LL, WindowView(*main_window, main_window->board_view).nowMs() -
+                                               coordination.think_start_ms);
+        if (iteration_is_current && last_iteration.depth > 0) {
+            const std::string best = move_word(search->root(), last_iteration.moves[0]);
+            std::snprintf(text, sizeof text, "Zorvak thinks (depth %d, best %s, %lld s)",
+                          last_iteration.depth, best.c_str(), ms / 1000);
+        } else {
+            std::snprintf(text, sizeof text, "Zorvak thinks (%lld s)", ms / 1000);
+        }
+    } else if (running && coordination.think_state == Pondering) {
+        XQ end(*main_window->game);
+        end.gotoEnd();
+        std::snprintf(text, sizeof text, "Zorvak ponders on %s",
+                      move_word(end, coordination.guess_reply).c_str());
+    }
+    if (!running) iteration_is_current = false;
+    main_window->status_line.set_engine(text);
+}
+
+// The engine's move in the game's record, as xboard notes its engines'
+// moves: "+0.15/8 1.8", the score in pawns for the side that moved, the
+// depth and the seconds, in the comment after the move (slot).  A mate
+// counts as xboard counts it, 1000 pawns and the moves to it.
+void note_engine_move(int slot, int score, int depth, long long ms) {
+    const int mate = mate_moves(score, slot - 1);
+    const int centipawns = mate > 0 ? 100000 + mate : mate < 0 ? -100000 + mate : score;
+    char text[64];
+    std::snprintf(text, sizeof text, "%c%d.%02d/%d %lld.%lld", centipawns < 0 ? '-' : '+',
+                  std::abs(centipawns) / 100, std::abs(centipawns) % 100, depth, ms / 1000,
+                  ms % 1000 / 100);
+    main_window->record_file.setComment(text, slot);
+}
+
 void result_arrived(const SearchResult& r) {
     if (!main_window || !search_board) return;
     WindowView view(*main_window, *search_board);
+    const XQ& game = *search_board->game;
+    const bool own = coordination.think_state == Thinking && !coordination.hinting &&
+                     !coordination.drop_result;
+    const int length = game.historyLength;
+    const long long ms = view.nowMs() - coordination.think_start_ms;
     search_finished(coordination, view, r);
+    if (own && r.move && game.historyLength == length + 1 &&
+        moveCode(game.history[length]) == r.move)
+        note_engine_move(length + 1, r.score, r.depth, ms);
     main_window->show_engine_side(coordination.engine_side);
+    iteration_is_current = false;
+    update_engine_status();
     arm_time_check();
 }
 
@@ -155,9 +245,13 @@ void iteration_arrived(const IterationLine& line) {
     // A game replaced meanwhile ("New", another game opened or set up) makes
     // the line one of a position no longer shown.
     if (!game_holds_root(*search_board->game, search->root(), search->rootGamePly())) return;
-    char text[128];
-    format_iteration_line(search->root(), line, text, sizeof text);
-    show_message("%s", text);
+    last_iteration = line;
+    iteration_is_current = true;
+    update_engine_status();
+    char text[256];
+    format_iteration_line(search->root(), line, text, sizeof text,
+                          coordination.think_state == Pondering);
+    main_window->engine_panel.add(big5_to_utf8(text));
 }
 
 void timer_tick(void* window) {
@@ -174,7 +268,11 @@ void shutdown_search() {
 void think_step(XQBoard* board) {
     if (!search || !board || !main_window) return;
     WindowView view(*main_window, *board);
+    const bool was_running = search->running();
     think_step(coordination, view);
+    // A search that began now starts without the last one's iterations.
+    if (!was_running && search->running()) iteration_is_current = false;
+    update_engine_status();
     arm_time_check();
 }
 
@@ -195,8 +293,20 @@ bool engine_thinking_own_move() { return coordination.think_state == Thinking; }
 void engine_side_command(int side) {
     if (!search || !main_window) return;
     WindowView view(*main_window, main_window->board_view);
+    // The engine takes a side: the analysis ends first.
+    if (side != -1 && coordination.analysing) analysis_command(coordination, view, false);
     engine_side_command(coordination, view, side);
 }
+
+void analysis_command(bool on) {
+    if (!search || !main_window) return;
+    WindowView view(*main_window, main_window->board_view);
+    analysis_command(coordination, view, on);
+    main_window->show_engine_side(coordination.engine_side);
+    update_engine_status();
+}
+
+bool analysing() { return coordination.analysing; }
 
 void hint_command() {
     if (!search || !main_window) return;

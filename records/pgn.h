@@ -15,6 +15,7 @@
 
 #include "position/xq.h"
 #include "records/game_record.h"
+#include "records/pgn_moves.h"
 
 struct PgnGame {
     // Tag pairs in file order, values UTF-8 without their quotes.
@@ -73,6 +74,7 @@ private:
     int line_ = 1;
     NextMark nextClose_{"}"};
     NextMark nextTags_{"\n["};
+    PgnMovePlayer moves_;
 };
 
 // Why a set-up position cannot be played, or "" when it can: a king is

@@ -86,26 +86,22 @@ bool fits(const XQ& g, const Description& d, int from, int to) {
     }
 }
 
-// Every legal move that fits; stops counting at two.
-int matchDescription(XQ& g, const Description& d, Square& from, Square& to) {
-    int found = 0;
+using Choices = std::vector<PgnMoveChoice>;
+
+// Every legal move that fits.
+void matchDescription(XQ& g, const Description& d, Choices& out) {
     for (int c : piecesOfKind(g, g.ply & 1, d.kind)) {
         const int s = g.location[c];
-        for (int t = 0; t < 90 && found < 2; ++t) {
-            if (!fits(g, d, s, t) || !isFullyLegal(g, s, t)) continue;
-            if (found++ == 0) {
-                from = static_cast<Square>(s);
-                to = static_cast<Square>(t);
-            }
-        }
+        for (int t = 0; t < 90; ++t)
+            if (fits(g, d, s, t) && isFullyLegal(g, s, t))
+                out.push_back({static_cast<Square>(s), static_cast<Square>(t)});
     }
-    return found;
 }
 
-bool finish(int found, const char* form, std::string* why) {
-    if (found == 1) return true;
-    return setWhy(why, found == 0 ? std::string("no ") + form + " move fits this position"
-                                  : std::string("names more than one move"));
+// The choices found, or, when none fits, false and why.
+bool found(const Choices& c, const char* form, std::string* why) {
+    if (!c.empty()) return true;
+    return setWhy(why, std::string("no ") + form + " move fits this position");
 }
 
 // Kind index of a piece letter: the letters of the letter form (k g m n r c
@@ -163,7 +159,7 @@ Item classify(const char* item, int& value) {
     return Item::kNone;
 }
 
-bool readChinese(XQ& g, const std::string& token, Square& from, Square& to, std::string* why) {
+bool readChinese(XQ& g, const std::string& token, Choices& out, std::string* why) {
     const std::string text = moveTextToBig5(token);
     if (text.size() < 8 || static_cast<unsigned char>(text[0]) < 0x80)
         return setWhy(why, "is no Chinese move of four characters");
@@ -196,7 +192,8 @@ bool readChinese(XQ& g, const std::string& token, Square& from, Square& to, std:
     if (!d.direction || kinds[3] != Item::kNumber)
         return setWhy(why, "is no Chinese move: a direction and a number end it");
     d.number = values[3];
-    return finish(matchDescription(g, d, from, to), "Chinese", why);
+    matchDescription(g, d, out);
+    return found(out, "Chinese", why);
 }
 
 // Letter forms of four characters: P D M N (c2=5, C2.5, H8+7) or D P M N
@@ -233,7 +230,7 @@ bool coordinates(const std::string& t, Square& from, Square& to) {
 
 // Short algebraic: [piece letter] [from file] [from rank] [x] file rank.
 // Pawns have no letter.
-bool readAlgebraic(XQ& g, std::string t, Square& from, Square& to, std::string* why) {
+bool readAlgebraic(XQ& g, std::string t, Choices& out, std::string* why) {
     int kind = 6;
     if (!t.empty() && std::isupper(static_cast<unsigned char>(t[0]))) {
         kind = kindOfLetter(t[0]);
@@ -256,16 +253,14 @@ bool readAlgebraic(XQ& g, std::string t, Square& from, Square& to, std::string* 
         else
             return setWhy(why, "is no move text this program knows");
     }
-    int found = 0;
     for (int c : piecesOfKind(g, g.ply & 1, kind)) {
         const int s0 = g.location[c];
         if ((fileWanted >= 0 && s0 % 9 != fileWanted) || (rankWanted >= 0 && s0 / 9 != rankWanted))
             continue;
-        if (!isFullyLegal(g, s0, target)) continue;
-        if (found++ == 0) from = static_cast<Square>(s0);
+        if (isFullyLegal(g, s0, target))
+            out.push_back({static_cast<Square>(s0), static_cast<Square>(target)});
     }
-    to = static_cast<Square>(target);
-    return finish(found, "such", why);
+    return found(out, "such", why);
 }
 
 }  // namespace
@@ -288,20 +283,48 @@ bool isFullyLegal(XQ& g, int from, int to) {
     return !exposed;
 }
 
-bool findPgnMove(XQ& g, const std::string& token, Square& from, Square& to, std::string* why) {
-    if (token.empty()) return setWhy(why, "is empty");
-    if (static_cast<unsigned char>(token[0]) >= 0x80) return readChinese(g, token, from, to, why);
+std::vector<PgnMoveChoice> pgnMoveChoices(XQ& g, const std::string& token, std::string* why) {
+    Choices out;
+    if (token.empty()) {
+        setWhy(why, "is empty");
+        return out;
+    }
+    if (static_cast<unsigned char>(token[0]) >= 0x80) {
+        readChinese(g, token, out, why);
+        return out;
+    }
     // Check and comment marks at the end say nothing about the move.
     std::string t = token;
     while (!t.empty() && std::strchr("+#!?", t.back())) t.pop_back();
     Description d;
-    if (letterDescription(token, d) || letterDescription(t, d))
-        return finish(matchDescription(g, d, from, to), "such", why);
-    if (coordinates(t, from, to)) {
-        if (isFullyLegal(g, from, to)) return true;
-        return setWhy(why, "is no legal move here");
+    Square from = 0, to = 0;
+    if (letterDescription(token, d) || letterDescription(t, d)) {
+        matchDescription(g, d, out);
+        found(out, "such", why);
+    } else if (coordinates(t, from, to)) {
+        // "A0e1" reads as squares a0 and e1 too; where that is no move, it is
+        // xboard's advisor from rank 0 to e1 (the rank names the piece when
+        // two of a kind share a file).
+        if (isFullyLegal(g, from, to))
+            out.push_back({from, to});
+        else if (!std::isupper(static_cast<unsigned char>(t[0])) ||
+                 !readAlgebraic(g, t, out, nullptr))
+            setWhy(why, "is no legal move here");
+    } else {
+        readAlgebraic(g, t, out, why);
     }
-    return readAlgebraic(g, t, from, to, why);
+    return out;
+}
+
+bool findPgnMove(XQ& g, const std::string& token, Square& from, Square& to, std::string* why) {
+    const Choices c = pgnMoveChoices(g, token, why);
+    if (c.size() == 1) {
+        from = c[0].from;
+        to = c[0].to;
+        return true;
+    }
+    if (c.size() > 1) setWhy(why, "names more than one move");
+    return false;
 }
 
 std::string iccsMoveText(const MoveEntry& e) {
@@ -338,4 +361,73 @@ std::string chineseMoveText(XQ& g, int n) {
     }
     g.gotoPly(kept);
     return text;
+}
+
+namespace {
+
+bool playOn(XQ& g, const PgnMoveChoice& c) { return g.makeMove(c.from, c.to, 0) != 0; }
+
+std::string moveLabel(const XQ& g, const std::string& token) {
+    return "move " + std::to_string(g.ply / 2 + 1) + ((g.ply & 1) ? "... " : " ") + token;
+}
+
+}  // namespace
+
+void PgnMovePlayer::reset() { open_.clear(); }
+
+bool PgnMovePlayer::play(XQ& g, const std::string& token, std::string& why) {
+    if (token == "--") {
+        for (XQ& o : open_) o.passMove();
+        g.passMove();
+        return true;
+    }
+    if (open_.empty()) {
+        const std::vector<PgnMoveChoice> choices = pgnMoveChoices(g, token, &why);
+        if (choices.empty()) return false;
+        if (choices.size() == 1) return playOn(g, choices[0]);
+        before_ = g;
+        named_ = moveLabel(g, token) + " fits " + std::to_string(choices.size()) + " moves (";
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            open_.push_back(g);
+            playOn(open_.back(), choices[i]);
+            named_ += (i ? ", " : "") + iccsMoveText(open_.back().history[g.ply]);
+        }
+        named_ += ")";
+        g = open_[0];
+        return true;
+    }
+    // Each open choice plays the token as it reads there; a choice in which
+    // it is no move, or names two, is closed.
+    std::vector<XQ> still;
+    std::string firstWhy;
+    for (XQ& o : open_) {
+        Square from = 0, to = 0;
+        std::string w;
+        if (findPgnMove(o, token, from, to, &w)) {
+            o.makeMove(from, to, 0);
+            still.push_back(o);
+        } else if (firstWhy.empty()) {
+            firstWhy = w;
+        }
+    }
+    if (still.empty()) {
+        // The game is read up to the move that named two, not further down
+        // one of its choices.
+        why = firstWhy + " in every choice of " + named_;
+        g = before_;
+        open_.clear();
+        return false;
+    }
+    open_.swap(still);
+    g = open_[0];
+    if (open_.size() == 1) open_.clear();
+    return true;
+}
+
+bool PgnMovePlayer::finish(XQ& g, std::string& why) {
+    if (open_.empty()) return true;
+    open_.clear();
+    why = named_ + " and the moves after it do not tell which; the moves before it are read";
+    g = before_;
+    return false;
 }

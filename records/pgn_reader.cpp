@@ -149,17 +149,8 @@ void PgnReader::playToken(PgnGame& game, const std::string& token) {
         stop(game, label + "the game is longer than " + std::to_string(XQ::kMaxPly) + " plies");
         return;
     }
-    if (token == "--") {
-        g.passMove();
-        return;
-    }
-    Square from = 0, to = 0;
     std::string why;
-    if (!findPgnMove(g, token, from, to, &why)) {
-        stop(game, label + why);
-        return;
-    }
-    g.makeMove(from, to, 0);
+    if (!moves_.play(g, token, why)) stop(game, label + why);
 }
 
 void PgnReader::readMoves(PgnGame& game) {
@@ -252,6 +243,8 @@ void PgnReader::readMoves(PgnGame& game) {
         if (digits > 0 && dots > digits) token.erase(0, dots);
         if (!token.empty()) playToken(game, token);
     }
+    std::string why;
+    if (!moves_.finish(game.game, why)) stop(game, why);
     if (!resultSeen) {
         const std::string* tagged = game.tag("Result");
         int outcome = 0;
@@ -278,6 +271,7 @@ bool PgnReader::next(PgnGame& game) {
             if (!why.empty()) stop(game, "the FEN tag: " + why);
         }
     }
+    moves_.reset();
     readMoves(game);
     XQ& g = game.game;
     if (static_cast<int>(game.comments.size()) > g.historyLength + 1)

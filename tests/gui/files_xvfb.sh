@@ -7,7 +7,6 @@
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
-MESSAGES=$(inner $(rect_of main.message_pane))  # inside the pane's frame
 
 start_display
 start_app
@@ -64,7 +63,8 @@ rmdir "$WORK/g.icc.part"
     done
     printf '}\n'
 } >"$WORK/long.icc"
-[ "$(non_white failed_save $MESSAGES)" -eq 0 ] || fail "the message pane is not empty"
+# The first save was confirmed, the failed one not.
+[ "$(pane_text | grep -c "Saved $WORK/g.icc")" -eq 1 ] || fail "the saves were told wrongly"
 # H9-G7 was never saved: Open asks first; "Don't save" goes on to the chooser.
 xdotool key alt+o
 wait_window 'not saved'
@@ -74,5 +74,6 @@ chooser_enter long.icc 5
 wait_line "Load$WORK/long.icc"
 settle
 shot long_record
-[ "$(non_white long_record $MESSAGES)" -gt 20 ] || fail "the window does not say the record was cut"
+[[ $(pane_text) == "新局 new game"*"only the first 1000 plies were read"* ]] ||
+    fail "the window does not say the record was cut"
 echo "screenshots in $SCREENS"

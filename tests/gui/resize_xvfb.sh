@@ -21,7 +21,7 @@ resize_to() {
 
 # Twice the size: the board at (2, 30) scaled by 2; a square's centre is at
 # twice its offset at the board's own size.
-resize_to 1200 933
+resize_to 1200 953
 settled_picture "$MAIN" "$WORK/grown-before.png"
 centre() {  # row col: window pixel of the square's centre, red at the bottom
   awk -v r="$1" -v c="$2" 'BEGIN{print 2 + 2 * (6 + 42 * c + 20), 30 + 2 * (6 + int(41.5 * (9 - r)) + 20)}'
@@ -55,15 +55,15 @@ SMALL=$(red_in "$WORK/own-size.png" "40x40+$((2 + 6 + 42 * 1))+$((30 + 6 + 290))
 
 # Back at its own size, with the move taken back by "New" and the frame
 # put back on a1 by the right button: as at the start, but for the focus
-# box that "New" keeps.
-resize_to 800 500
+# box that "New" keeps and the "new game" line of the message pane.
+resize_to 800 520
 click "$MAIN" $((40 * 13 + 2 + 20)) $((465 + 16))  # "New"
 wait_window 'not saved'  # the move was never saved
 xdotool key d
 click "$MAIN" 10 420 3
 xdotool mousemove --window "$MAIN" 700 480
 settled_picture "$MAIN" "$WORK/own-size-again.png"
-for region in 800x463+0+0 520x37+0+463 238x37+562+463; do
+for region in 530x463+0+0 20x463+780+0 250x253+530+210 520x37+0+463 238x37+562+463; do
   n=$(differing_pixels "$WORK/own-size.png" "$WORK/own-size-again.png" $region)
   [ "$n" = 0 ] || { cp "$WORK"/own-size*.png "$SCREENS/"; fail "$n pixels of $region differ from the start"; }
 done

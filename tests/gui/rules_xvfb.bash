@@ -9,12 +9,18 @@ move() {
     click_square "${m:4:1}" $(($(printf '%d' "'${m:3:1}") - 65))
 }
 
-# Moves made with the mouse, each seen on the console before the next.
+# Moves made with the mouse, each seen on the console before the next (one
+# more time than before it, for a move made once already).
 moves() {
-    local m
+    local m n
     for m in "$@"; do
+        n=$(count_lines "$m")
         move "$m"
-        wait_line "$m"
+        for _ in $(seq 300); do
+            [ "$(count_lines "$m")" -gt "$n" ] && continue 2
+            sleep 0.1
+        done
+        fail "no line \"$m\" on standard output for the move"
     done
 }
 

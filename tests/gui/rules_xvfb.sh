@@ -52,6 +52,13 @@ wait_window 'Save game'
 chooser_enter mate
 wait_line "Save$WORK/mate.icc"
 grep -qx 'Result 1-0(Checkmate)' "$WORK/mate.icc" || fail "the saved game lacks its result"
+# The engine's panel says the mate in words, not as a score.
+panel=$(copied_text main.engine_panel)
+echo "$panel"
+[[ $panel == *"(殺 1 mate in 1)"* ]] || fail "the engine panel does not show the mate as a mate"
+# The engine took red and turned the board: back to red at the bottom.
+pick_side 0 0
+click_button 8
 
 # The same mate given by the mouse; then black given to the engine, which
 # is mated and says so instead of searching.
@@ -69,6 +76,7 @@ shot engine_mated
 pane_text >"$WORK/engine_mated.txt"
 [ "$(tail -1 "$WORK/engine_mated.txt")" = "zorvak is checkmated" ] || fail "the mated engine says nothing"
 [ "$(grep -c 'exit send move' "$WORK/out.txt")" -eq 1 ] || fail "the mated engine moved"
+
 
 # A stalemated black loses: the record's result says so.
 xdotool key alt+n

@@ -62,6 +62,16 @@ xdotool key Escape
 settle
 [ "$(md5sum <"$WORK/other.icc")" = "$before" ] || fail "Cancel replaced other.icc"
 [ "$(count_lines "Save$WORK/other.icc")" -eq 0 ] || fail "a cancelled save was written"
+# Enter, the hasty key, is Cancel too: the question's default button.
+xdotool key alt+s
+wait_window 'Save game'
+chooser_enter other.icc 9
+wait_window 'Replace file'
+shot replace_question
+xdotool key Return
+settle
+[ "$(md5sum <"$WORK/other.icc")" = "$before" ] || fail "Enter replaced other.icc"
+[ "$(count_lines "Save$WORK/other.icc")" -eq 0 ] || fail "Enter wrote the save"
 xdotool key alt+s
 wait_window 'Save game'
 chooser_enter other.icc 9

@@ -144,9 +144,10 @@ public:
 
     SearchStart startSearch(const SearchJob& job) override {
         log.push_back(std::string("start ") +
-                      (job.hint     ? "hint"
-                       : job.ponder ? "ponder " + name(job.guess)
-                                    : "own") +
+                      (job.hint       ? "hint"
+                       : job.analysis ? "analysis"
+                       : job.ponder   ? "ponder " + name(job.guess)
+                                      : "own") +
                       " side " + std::to_string(job.engineSide) + " depth " +
                       std::to_string(job.depth) + " time " + std::to_string(job.timeLimit));
         if (flags_ & kGuessRefused) return SearchStart::GuessRefused;
@@ -588,6 +589,55 @@ TEST(Coordination, TableResultLineIsTheProgramFormat) {
 
 // The pane shows the iterations of the engine's search for its move and of a
 // ponder, not of a hint, nor of a search taken back.
+// How often the log holds an entry that begins with prefix.
+int logged(const RecordingView& v, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& e : v.log) n += e.rfind(prefix, 0) == 0;
+    return n;
+}
+
+TEST(Coordination, AnalysisFollowsTheShownPositionAndPlaysNothing) {
+    RecordingView v(0);
+    Coordination c;
+    analysis_command(c, v, true);
+    EXPECT_EQ(logged(v, "start analysis side 0"), 1);
+    EXPECT_TRUE(c.analysis_running);
+    EXPECT_TRUE(shows_iterations(c));
+    // The same position shown: the search goes on.
+    think_step(c, v);
+    EXPECT_EQ(logged(v, "stop"), 0);
+    EXPECT_EQ(logged(v, "start"), 1);
+    // Another position: stopped, and started there once it has ended;
+    // nothing of it is played.
+    v.shownMove_ = A;
+    v.shownSide_ = 1;
+    think_step(c, v);
+    EXPECT_EQ(logged(v, "stop"), 1);
+    EXPECT_EQ(logged(v, "start"), 1) << "one search at a time";
+    SearchResult r;
+    r.searched = true;
+    r.move = C;
+    v.handOver();
+    search_finished(c, v, r);
+    EXPECT_EQ(logged(v, "start analysis side 1"), 1);
+    EXPECT_EQ(logged(v, "play"), 0);
+    EXPECT_EQ(logged(v, "save"), 0);
+    // An analysis that ends by itself (a mate found) is not begun again on
+    // the same position.
+    v.handOver();
+    search_finished(c, v, r);
+    EXPECT_FALSE(c.analysis_running);
+    think_step(c, v);
+    EXPECT_EQ(logged(v, "start"), 2);
+    // A side given to the engine ends it; its own search then starts (red
+    // is to move at the game's end).
+    engine_side_command(c, v, 0);
+    think_step(c, v);
+    EXPECT_FALSE(c.analysing);
+    EXPECT_EQ(logged(v, "start own side 0"), 1);
+    EXPECT_EQ(logged(v, "start analysis"), 2);
+}
+
 TEST(Coordination, ShowsTheIterationsOfSearchesForAMove) {
     const struct {
         int state;

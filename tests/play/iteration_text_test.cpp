@@ -37,9 +37,10 @@ IterationLine iteration(int depth, int score, std::uint64_t nodes, int ms,
     return line;
 }
 
-std::string formatted(const XQ& root, const IterationLine& line, std::size_t size = 128) {
+std::string formatted(const XQ& root, const IterationLine& line, std::size_t size = 128,
+                      bool ponder = false) {
     std::vector<char> out(size + 1, '#');  // one byte past the end, to see an overrun
-    format_iteration_line(root, line, out.data(), size);
+    format_iteration_line(root, line, out.data(), size, ponder);
     EXPECT_EQ(out[size], '#') << "written past the end";
     return big5ToUtf8(std::string(out.data()));
 }
@@ -50,36 +51,52 @@ struct FormatCase {
     IterationLine line;
     std::size_t size;
     const char* expected;  // UTF-8
+    bool ponder = false;   // the root's last move is the guessed reply
 };
 
 TEST(IterationText, Formats) {
     const FormatCase cases[] = {
         {"red to move, black's moves without their blanks", {},
          iteration(9, 35, 1234567, 2345, {"h2e2", "h9g7", "h0g2"}), 128,
-         "9層 (35) 2.3秒 1234567節點 炮二平五 馬8進7 傌二進三\n"},
+         "9層 (+0.35) 2.3秒 1234567節點 526467節點/秒 炮二平五 馬8進7 傌二進三\n"},
         {"black to move at the root", {"H2-E2"}, iteration(7, -12, 98765, 999, {"h9g7", "h0g2"}),
-         128, "7層 (-12) 0.9秒 98765節點 馬8進7 傌二進三\n"},
-        {"no line, no time", {}, iteration(3, 0, 0, 0, {}), 128, "3層 (0) 0.0秒 0節點\n"},
-        {"a mate score and a long search", {}, iteration(15, -7998, 123456789012ULL, 612345, {"b2e2"}),
-         128, "15層 (-7998) 612.3秒 123456789012節點 炮八平五\n"},
+         128, "7層 (-0.12) 0.9秒 98765節點 98863節點/秒 馬8進7 傌二進三\n"},
+        {"no line, no time", {}, iteration(3, 0, 0, 0, {}), 128, "3層 (0.00) 0.0秒 0節點 0節點/秒\n"},
+        {"the largest score short of a mate and a long search", {},
+         iteration(15, -7999, 123456789012ULL, 612345, {"b2e2"}), 128,
+         "15層 (-79.99) 612.3秒 123456789012節點 201613124節點/秒 炮八平五\n"},
+        // 10000 less the game ply of the captured king: from the start, 3
+        // plies are a mate in 1; from ply 1, 4 more plies a mate in 2 for
+        // the other side, and from ply 4, 3 more a mate in 1.
+        {"mating", {}, iteration(6, 9997, 500, 1000, {"h2e2"}), 128,
+         "6層 (殺 1 mate in 1) 1.0秒 500節點 500節點/秒 炮二平五\n"},
+        {"mated", {"H2-E2"}, iteration(6, -9995, 500, 1000, {"h9g7"}), 128,
+         "6層 (被殺 2 mated in 2) 1.0秒 500節點 500節點/秒 馬8進7\n"},
+        {"mating later in the game", {"B2-C2", "B7-C7", "C2-C6", "F9-E8"},
+         iteration(3, 9993, 538, 1, {"c6c9"}), 128,
+         "3層 (殺 1 mate in 1) 0.0秒 538節點 538000節點/秒 炮七進三\n"},
         {"a move the position cannot make ends the line", {},
-         iteration(5, 10, 100, 10, {"h2e2", "h2e2", "h9g7"}), 128, "5層 (10) 0.0秒 100節點 炮二平五\n"},
-        // The head takes 26 bytes in Big5 and a red move 9 with its blank: a
+         iteration(5, 10, 100, 10, {"h2e2", "h2e2", "h9g7"}), 128,
+         "5層 (+0.10) 0.0秒 100節點 10000節點/秒 炮二平五\n"},
+        {"pondering: the guessed reply first", {"H2-E2", "H9-G7", "H0-G2"},
+         iteration(4, 0, 10, 1000, {"i9h9"}), 128,
+         "4層 (0.00) 1.0秒 10節點 10節點/秒 [傌二進三] 車9平8\n", true},
+        // The head takes 43 bytes in Big5 and a red move 9 with its blank: a
         // move is left out whole when it leaves no room for the line end.
-        {"room for one move exactly", {}, iteration(9, 35, 1234567, 2345, {"h2e2", "h9g7"}), 37,
-         "9層 (35) 2.3秒 1234567節點 炮二平五\n"},
-        {"one byte short of a move", {}, iteration(9, 35, 1234567, 2345, {"h2e2", "h9g7"}), 36,
-         "9層 (35) 2.3秒 1234567節點\n"},
-        {"cut inside the head", {}, iteration(9, 35, 1234567, 2345, {"h2e2"}), 8, "9層 (35"},
+        {"room for one move exactly", {}, iteration(9, 35, 1234567, 2345, {"h2e2", "h9g7"}), 54,
+         "9層 (+0.35) 2.3秒 1234567節點 526467節點/秒 炮二平五\n"},
+        {"one byte short of a move", {}, iteration(9, 35, 1234567, 2345, {"h2e2", "h9g7"}), 53,
+         "9層 (+0.35) 2.3秒 1234567節點 526467節點/秒\n"},
+        {"cut inside the head", {}, iteration(9, 35, 1234567, 2345, {"h2e2"}), 8, "9層 (+0"},
     };
     for (const FormatCase& c : cases) {
         const XQ root = game_after(c.played);
-        EXPECT_EQ(formatted(root, c.line, c.size), c.expected) << c.what;
+        EXPECT_EQ(formatted(root, c.line, c.size, c.ponder), c.expected) << c.what;
     }
 }
 
-// A full line never passes the pane's 127 characters and holds only whole
-// moves: eleven of these twelve, the last of which would take it to 128.
+// A full line keeps to its 128 bytes and holds only whole moves: nine of
+// these twelve, the tenth of which would take it past.
 TEST(IterationText, ALongLineKeepsToThePanesMessageSize) {
     const IterationLine line = iteration(
         12, 20, 4000000000ULL, 60000,
@@ -91,8 +108,8 @@ TEST(IterationText, ALongLineKeepsToThePanesMessageSize) {
     ASSERT_GT(n, 0u);
     EXPECT_EQ(out[n - 1], '\n');
     EXPECT_EQ(big5ToUtf8(out),
-              "12層 (20) 60.0秒 4000000000節點 炮二平五 馬8進7 傌二進三 車9平8 車一平二 馬2進3 "
-              "傌八進七 包2進4 兵七進一 卒7進1 車九進一\n");
+              "12層 (+0.20) 60.0秒 4000000000節點 66666666節點/秒 炮二平五 馬8進7 傌二進三 車9平8 "
+              "車一平二 馬2進3 傌八進七 包2進4 兵七進一\n");
 }
 
 // The root is the position shown, not the end of the game: the line starts
@@ -101,7 +118,8 @@ TEST(IterationText, StartsAtTheRootNotAtTheGamesEnd) {
     XQ root = game_after({"H2-E2", "H9-G7"});
     root.gotoPly(1);
     root.historyLength = root.ply;
-    EXPECT_EQ(formatted(root, iteration(5, 1, 2, 3, {"b9c7"})), "5層 (1) 0.0秒 2節點 馬2進3\n");
+    EXPECT_EQ(formatted(root, iteration(5, 1, 2, 3, {"b9c7"})),
+              "5層 (+0.01) 0.0秒 2節點 666節點/秒 馬2進3\n");
 }
 
 struct HoldsCase {

@@ -46,6 +46,8 @@ void main_window_layout(XQControl& w) {
     rect("main", "move_list", w.move_list);
     rect("main", "stats_line", w.stats_line);
     rect("main", "message_pane", w.message_pane);
+    rect("main", "engine_panel", w.engine_panel);
+    rect("main", "status_line", w.status_line);
     rect("main", "depth", w.depth_counter);
     rect("main", "time", w.time_counter);
     rect("main", "puzzle", w.puzzle_button);

@@ -80,10 +80,10 @@ run_bg() {
     PIDS+=("$!")
 }
 
-# start_app: zorvak in WORK, its output in out.txt and err.txt; MAIN is its
-# main window.
+# start_app [ARGS]: zorvak in WORK, its output in out.txt and err.txt; MAIN
+# is its main window.
 start_app() {
-    run_bg "$BUILD/zorvak" >"$WORK/out.txt" 2>"$WORK/err.txt"
+    run_bg "$BUILD/zorvak" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
     MAIN=$(find_window Tavrin)
 }
 
@@ -241,16 +241,26 @@ chooser_enter() {
     xdotool key Return
 }
 
-# pane_text: the message pane's whole text in UTF-8, as a person copies it:
-# a click into the pane, Ctrl+A, Ctrl+C.  The pane keeps it all selected, so
-# the next message replaces it all.
-pane_text() {
+# copied_text NAME: a text widget's whole text in UTF-8, as a person copies
+# it: a click into it, Ctrl+A, Ctrl+C ("" when it is empty).  The text
+# stays selected; in the
+# message pane the next message then replaces it all.
+copied_text() {
+    # Copying nothing leaves the clipboard as it was: a mark is put there
+    # first (not an empty text, which xclip cannot hand out).
+    local mark="-nothing-copied-" text
+    printf '%s' "$mark" | xclip -i -selection clipboard
     # shellcheck disable=SC2046
-    click "$MAIN" $(centre $(rect_of main.message_pane))
+    click "$MAIN" $(centre $(rect_of "$1"))
     xdotool key ctrl+a ctrl+c
     settle
-    xclip -o -selection clipboard
+    text=$(xclip -o -selection clipboard)
+    [ "$text" = "$mark" ] || printf '%s\n' "$text"
 }
+
+# pane_text: the message pane's text; status_text: the status line's.
+pane_text() { copied_text main.message_pane; }
+status_text() { copied_text main.status_line; }
 
 # ---- pictures --------------------------------------------------------------
 

@@ -44,11 +44,11 @@ TEST_F(Layout, BoardScalesAndTheRestMakesRoom) {
         int W, H;
         int boardW, boardH;  // the board fits the room and keeps its shape
     } cases[] = {
-        {800, 500, 400, 433},    // its own size
-        {1200, 933, 800, 866},   // twice
-        {1600, 933, 800, 866},   // wider than tall: the height decides
-        {1000, 1400, 600, 650},  // taller than wide: the width decides
-        {801, 501, 401, 434},    // one pixel more scales it by a little
+        {800, 520, 400, 433},    // its own size
+        {1200, 953, 800, 866},   // twice
+        {1600, 953, 800, 866},   // wider than tall: the height decides
+        {1000, 1420, 600, 650},  // taller than wide: the width decides
+        {801, 521, 401, 434},    // one pixel more scales it by a little
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.W << " x " << c.H);
@@ -79,12 +79,12 @@ TEST_F(Layout, BoardScalesAndTheRestMakesRoom) {
         EXPECT_LE(w->board_view.square_top(0, 0) + w->board_view.cell_h(),
                   w->board_view.y() + w->board_view.h());
     }
-    w->resize(0, 0, 800, 500);
+    w->resize(0, 0, 800, 520);
     EXPECT_EQ(rects(*w), own) << "back at its own size, everything is where it started";
 }
 
 TEST_F(Layout, ClicksOnAScaledBoardPlayTheSquareUnderThem) {
-    w->resize(0, 0, 1200, 933);
+    w->resize(0, 0, 1200, 953);
     XQBoard& b = w->board_view;
     for (int flip = 0; flip <= 1; ++flip) {
         b.flip = flip;

@@ -91,7 +91,7 @@ TEST_F(RecordsWindow, OpensPgnByNameOrContentAndRefusesDamagedOnes) {
         {"two.txt", 1, "H2-E2 H9-G7 H0-G2", "two.txt: read as PGN by its content"},
         {"game.icc", -1, "B0-C2 B9-C7", ""},
         {"icc.pgn", 0, "B0-C2 B9-C7", "the name ends in .pgn, but the file holds no PGN"},
-        {"bad.pgn", 0, "B0-C2 B9-C7", "move 2 h2e2: is no legal move here"},
+        {"bad.pgn", 2, "H2-E2 H9-G7", "move 2 h2e2: is no legal move here"},
         {"empty.pgn", 0, "B0-C2 B9-C7", "the file holds no PGN"},
         {"missing.pgn", 0, "B0-C2 B9-C7", "No such file or directory"},
         {"fifo.pgn", 0, "B0-C2 B9-C7", "not a regular file"},  // never waits for a writer
@@ -111,6 +111,10 @@ TEST_F(RecordsWindow, OpensPgnByNameOrContentAndRefusesDamagedOnes) {
         if (c.opened == 1) {
             EXPECT_EQ(w->game->ply, 0) << "a game opens at its start";
             EXPECT_STREQ(w->record_file.pathText(), (dir + "/" + c.file).c_str());
+        } else if (c.opened == 2) {
+            // The part read is no copy of the file: it is not saved there.
+            EXPECT_TRUE(w->unsaved());
+            EXPECT_STRNE(w->record_file.pathText(), (dir + "/" + c.file).c_str());
         } else {
             EXPECT_STREQ(w->record_file.comment(1), "kept");
         }

@@ -239,8 +239,10 @@ TEST_F(Window, LongRecordOpensUpToTheLimitAndSaysSo) {
     // The knights' round trips repeat the start: a draw, told after the
     // note and in a line after the moves.
     EXPECT_EQ(w->move_list.size(), XQ::kMaxPly + 1);
+    // The pane starts afresh for the opened game.
     EXPECT_EQ(std::string(w->message_pane.value()),
-              "only the first 1000 plies were read\n和棋 (三次重複 threefold repetition)\n");
+              "新局 new game\nonly the first 1000 plies were read\n和棋 (三次重複 threefold "
+              "repetition)\n");
     EXPECT_EQ(line(XQ::kMaxPly + 1), "@b@.  和棋 (三次重複 threefold repetition)");
 }
 
