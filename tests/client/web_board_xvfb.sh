@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A game through the screen link against a board page in chromium, as a
+# user sets it up: openbox, the page served from 127.0.0.1 with
+# fairy-stockfish playing black at its own speed (some replies at once,
+# others after 50-500 ms); in the CLI dialog chromium's window is chosen,
+# the board found by itself and Follow ticked; zorvak plays red, clicking
+# its moves on the page and reading the replies from the screen, with no
+# input once it plays.  Every move of the page's record must be zorvak's.
+# Arguments: build directory, source directory.
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+source "$2/tests/support/xvfb.bash"
+source "$2/tests/client/xboard_game.bash"
+source "$2/tests/client/web_board.bash"
+if ! command -v chromium >/dev/null; then
+  echo "SKIP: chromium is not installed (tools/install-deps.sh installs it)"
+  exit 0
+fi
+start_display 1280x900
+
+start_wm openbox
+start_page black 7
+shot page-start
+setup_page 1
+play_side red
+wait_plies 24
+snap page-after
+compare_page
+echo "page game: $(plies) plies; screens in $SCREENS"
