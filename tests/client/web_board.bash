@@ -6,6 +6,7 @@
 #
 #   start_page ENGINE SEED [MAX-PLIES]  the page with the engine playing
 #                          ENGINE (red or black); PAGE is chromium's window
+#                          (its moves logged with their times in PAGE_LOG)
 #   setup_page READS       the link set up in the CLI dialog on the page,
 #                          its board found by itself, READS the side read
 #   game_over, stalled     the page's, for wait_plies N [SECONDS]
@@ -19,7 +20,7 @@ PAGE_X1=48 PAGE_Y1=48 PAGE_X2=$((48 + 8 * 56)) PAGE_Y2=$((48 + 9 * 56))
 start_page() {
   local port sandbox=()
   run_bg python3 "$(dirname "${BASH_SOURCE[0]}")/web_board/serve.py" --port-file "$SCRATCH/port" \
-    --engine "$1" --seed "$2" --max-plies "${3:-300}"
+    --engine "$1" --seed "$2" --max-plies "${3:-300}" ${PAGE_LOG:+--log "$PAGE_LOG"}
   for _ in $(seq 100); do [ -s "$SCRATCH/port" ] && break; sleep 0.1; done
   [ -s "$SCRATCH/port" ] || fail "the board page's server did not start"
   port=$(cat "$SCRATCH/port")

@@ -5,9 +5,10 @@ The page (board.html, board.js) draws the board, takes moves by clicks and
 checks them; this server keeps the game, asks fairy-stockfish (its xiangqi
 variant, over UCI) for the page's moves and keeps the record.
 
-  serve.py --port-file FILE [--engine red|black] [--seed N] [--max-plies N]
+  serve.py --port-file FILE [--engine red|black] [--seed N] [--max-plies N] [--log FILE]
 
-The port it listens on is written to FILE once it listens.
+The port it listens on is written to FILE once it listens; with --log each
+engine move is written there with the time it went to the page.
 
   GET  /            the page
   GET  /state       {"moves": [...], "result": ..., "engine": side} as JSON
@@ -29,6 +30,7 @@ import os
 import random
 import subprocess
 import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -70,7 +72,7 @@ def coordinate(uci):
 
 
 class Game:
-    def __init__(self, engine_side, seed, max_plies):
+    def __init__(self, engine_side, seed, max_plies, log):
         self.engine = Engine()
         self.engine_side = engine_side
         self.rng = random.Random(seed)
@@ -78,6 +80,7 @@ class Game:
         self.moves = []
         self.result = None
         self.lock = threading.Lock()
+        self.log = open(log, "a", buffering=1) if log else None
 
     def engine_to_move(self):
         return (len(self.moves) % 2 == 0) == (self.engine_side == "red")
@@ -94,6 +97,8 @@ class Game:
             self.finish("0-1" if len(self.moves) % 2 == 0 else "1-0")
             return None
         self.moves.append(move)
+        if self.log:
+            self.log.write("%.3f %s\n" % (time.time(), coordinate(move)))
         return move
 
     def played(self, move):
@@ -163,8 +168,9 @@ def main():
     ap.add_argument("--engine", choices=("red", "black"), default="black")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--max-plies", type=int, default=300)
+    ap.add_argument("--log")
     args = ap.parse_args()
-    Handler.game = Game(args.engine, args.seed, args.max_plies)
+    Handler.game = Game(args.engine, args.seed, args.max_plies, args.log)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     with open(args.port_file + ".part", "w") as f:
         f.write("%d\n" % server.server_address[1])
