@@ -14,8 +14,9 @@
 #   compare_page           every move of the page's record is zorvak's
 
 # The centres of the page's corner points in chromium's window: the canvas
-# stands 12 pixels in, its points 36 pixels further and 56 apart.
-PAGE_X1=48 PAGE_Y1=48 PAGE_X2=$((48 + 8 * 56)) PAGE_Y2=$((48 + 9 * 56))
+# stands 12 pixels in below a 160-pixel header, its points 36 pixels further
+# and 56 apart.
+PAGE_X1=48 PAGE_Y1=208 PAGE_X2=$((48 + 8 * 56)) PAGE_Y2=$((208 + 9 * 56))
 
 start_page() {
   local port sandbox=()
@@ -30,7 +31,7 @@ start_page() {
   [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox --test-type)
   run_bg chromium "${sandbox[@]}" --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --disable-gpu --disable-features=Translate \
-    --user-data-dir="$SCRATCH/chromium" --window-position=700,20 --window-size=560,680 \
+    --user-data-dir="$SCRATCH/chromium" --window-position=700,10 --window-size=560,860 \
     --app="$PAGE_URL/" >"$SCRATCH/chromium.log" 2>&1
   PAGE=$(window_matching "^Xiangqi Board Page\$")
   # The page has drawn its board once its first answer is in.

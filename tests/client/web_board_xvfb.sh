@@ -5,7 +5,9 @@
 # others after 50-500 ms); in the CLI dialog chromium's window is chosen,
 # the board found by itself and Follow ticked; zorvak plays red, clicking
 # its moves on the page and reading the replies from the screen, with no
-# input once it plays.  Every move of the page's record must be zorvak's.
+# input once it plays.  While it plays the page is scrolled (the board moves
+# up in chromium's window, and zorvak finds it again).  Every move of the
+# page's record must be zorvak's.
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -23,6 +25,11 @@ start_page black 7
 shot page-start
 setup_page 1
 play_side red
+wait_plies 9
+# One notch of the mouse wheel over the page, the pointer then out of the way.
+xdotool mousemove --window "$PAGE" 280 400 click 5 mousemove 1200 880
+sleep 0.5
+snap page-scrolled
 wait_plies 24
 snap page-after
 compare_page
