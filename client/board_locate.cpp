@@ -213,20 +213,25 @@ BoardLocation locateBoard(const ClientCapture& picture, const PieceCode* board, 
     alignToLines(rows, 10, top.y0, top.py, ys);
     // Of the placings, the one on which the pieces' looks are learned most
     // clearly: half a pitch off, every point shows parts of four squares.
+    // A board looked for again mid-game may show a ply or two beyond the
+    // position: when no placing learns it whole, the looks are learned
+    // round the points that differ.
     double clearest = -1;
-    for (const Placing& x : xs)
-        for (const Placing& y : ys) {
-            BoardLocation trial;
-            trial.topLeft = {static_cast<int>(std::lround(x.origin)), static_cast<int>(std::lround(y.origin))};
-            trial.bottomRight = {static_cast<int>(std::lround(x.origin + 8 * x.pitch)),
-                                 static_cast<int>(std::lround(y.origin + 9 * y.pitch))};
-            PieceLooks looks;
-            if (!looks.learn(picture, gridAt(trial, flip), board)) continue;
-            if (looks.clarity() > clearest) {
-                clearest = looks.clarity();
-                top.x0 = x.origin, top.px = x.pitch, top.y0 = y.origin, top.py = y.pitch;
+    for (int near = 0; near < 2 && clearest < 0; ++near)
+        for (const Placing& x : xs)
+            for (const Placing& y : ys) {
+                BoardLocation trial;
+                trial.topLeft = {static_cast<int>(std::lround(x.origin)), static_cast<int>(std::lround(y.origin))};
+                trial.bottomRight = {static_cast<int>(std::lround(x.origin + 8 * x.pitch)),
+                                     static_cast<int>(std::lround(y.origin + 9 * y.pitch))};
+                PieceLooks looks;
+                const BoardGrid grid = gridAt(trial, flip);
+                if (!(near ? looks.learnNear(picture, grid, board) : looks.learn(picture, grid, board))) continue;
+                if (looks.clarity() > clearest) {
+                    clearest = looks.clarity();
+                    top.x0 = x.origin, top.px = x.pitch, top.y0 = y.origin, top.py = y.pitch;
+                }
             }
-        }
     if (clearest < 0) {
         at.why = "the board's pieces cannot be told apart where it seems to be";
         return at;

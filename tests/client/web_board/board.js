@@ -196,8 +196,9 @@ async function userMove(from, to) {
   draw();
   waiting = true;
   try {
-    await checkOver();
-    const reply = result ? "" : await post("/move", uciOf(from) + uciOf(to));
+    // The server records the move first; its engine says when it has no
+    // answer, a mate or a stalemate of its side.
+    const reply = await post("/move", uciOf(from) + uciOf(to));
     if (reply) playUci(reply);
     await refreshResult();
     await checkOver();
