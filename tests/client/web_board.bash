@@ -10,6 +10,7 @@
 #   setup_page READS       the link set up in the CLI dialog on the page,
 #                          its board found by itself, READS the side read
 #   game_over, stalled     the page's, for wait_plies N [SECONDS]
+#   stop_game              zorvak and the page end
 #   page_moves             the page's record (H2-E2 lines, "result R")
 #   compare_page           every move of the page's record is zorvak's
 
@@ -18,25 +19,36 @@
 # and 56 apart.
 PAGE_X1=48 PAGE_Y1=208 PAGE_X2=$((48 + 8 * 56)) PAGE_Y2=$((208 + 9 * 56))
 
+PAGES=0
 start_page() {
   local port sandbox=()
+  PAGES=$((PAGES + 1))
+  rm -f "$SCRATCH/port"
   run_bg python3 "$(dirname "${BASH_SOURCE[0]}")/web_board/serve.py" --port-file "$SCRATCH/port" \
     --engine "$1" --seed "$2" --max-plies "${3:-300}" ${PAGE_LOG:+--log "$PAGE_LOG"}
   for _ in $(seq 100); do [ -s "$SCRATCH/port" ] && break; sleep 0.1; done
   [ -s "$SCRATCH/port" ] || fail "the board page's server did not start"
   port=$(cat "$SCRATCH/port")
+  PAGE_PIDS=("${PIDS[-1]}")
   PAGE_URL=http://127.0.0.1:$port
   # Chromium's sandbox cannot run as root; --test-type keeps it from
   # showing a bar over the page about that.
   [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox --test-type)
   run_bg chromium "${sandbox[@]}" --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --disable-gpu --disable-features=Translate \
-    --user-data-dir="$SCRATCH/chromium" --window-position=700,10 --window-size=560,860 \
+    --user-data-dir="$SCRATCH/chromium-$PAGES" --window-position=700,10 --window-size=560,860 \
     --app="$PAGE_URL/" >"$SCRATCH/chromium.log" 2>&1
+  PAGE_PIDS+=("${PIDS[-1]}")
   PAGE=$(window_matching "^Xiangqi Board Page\$")
   # The page has drawn its board once its first answer is in.
   for _ in $(seq 100); do curl_page /state >/dev/null && break; sleep 0.1; done
   sleep 1
+}
+
+# stop_game: zorvak, chromium and the page's server end, for another game.
+stop_game() {
+  kill "$ZPID" "${PAGE_PIDS[@]}" 2>/dev/null || true
+  wait "$ZPID" "${PAGE_PIDS[@]}" 2>/dev/null || true
 }
 
 # curl_page PATH: the server's answer (python, as curl may be missing).

@@ -7,7 +7,8 @@
 # its moves on the page and reading the replies from the screen, with no
 # input once it plays.  While it plays the page is scrolled (the board moves
 # up in chromium's window, and zorvak finds it again).  Every move of the
-# page's record must be zorvak's.
+# page's record must be zorvak's.  Then a game with zorvak black, the page's
+# first move made before the link is set up.
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -33,4 +34,15 @@ snap page-scrolled
 wait_plies 24
 snap page-after
 compare_page
-echo "page game: $(plies) plies; screens in $SCREENS"
+echo "page game, zorvak red: $(plies) plies"
+stop_game
+
+# Zorvak black: the page's engine has made its first move when the link is
+# set up, and zorvak takes it from the board.
+start_page red 8
+setup_page 0
+play_side black
+wait_plies 12
+snap page-black
+compare_page
+echo "page game, zorvak black: $(plies) plies; screens in $SCREENS"
