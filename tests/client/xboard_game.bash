@@ -85,12 +85,17 @@ setup_by_dialog() {
   wait_output "exit test"
   DIALOG=$(find_window "client board setup")
   read -r lx ly _ < <(rect_of client.window_list)
+  # looked: how many windows were looked for a board in so far.
+  looked() { grep -c '^board \(not \)\?found' out.txt || true; }
   for line in 1 2 3 4 5 6; do  # the lines are 18 pixels apart
+    local before
+    before=$(looked)
     click "$DIALOG" $((lx + 60)) $((ly + 8 + 18 * (line - 1)))
-    for _ in $(seq 50); do grep -q '^board \(not \)\?found' out.txt && break; sleep 0.1; done
+    for _ in $(seq 50); do [ "$(looked)" -gt "$before" ] && break; sleep 0.1; done
     [ "$(head -1 client.sav 2>/dev/null)" = "$(xdotool getwindowname "$win")" ] && break
   done
-  grep -q '^board found' out.txt || { shot dialog-not-found; fail "the board was not found"; }
+  grep '^board \(not \)\?found' out.txt | tail -1 | grep -q '^board found' ||
+    { shot dialog-not-found; fail "the board was not found"; }
   click_widget "$DIALOG" client.use_found
   click_widget "$DIALOG" client.follow
   settle
