@@ -141,10 +141,10 @@ TEST(BoardPlace, AZoomedPageIsFoundAgain) {
     // At 90 percent the points lie at (43.2, 187.2) to (446.4, 640.8).
     client::BoardPlace p = client::checkBoardPlace(load("page-zoomed-out.png"), grid, looks, XQ().board, 1);
     ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
-    EXPECT_NEAR(p.where.topLeft.x, 43, 3);
-    EXPECT_NEAR(p.where.topLeft.y, 187, 3);
-    EXPECT_NEAR(p.where.bottomRight.x, 446, 3);
-    EXPECT_NEAR(p.where.bottomRight.y, 641, 3);
+    EXPECT_NEAR(p.where.topLeft.x, 43, 1);
+    EXPECT_NEAR(p.where.topLeft.y, 187, 1);
+    EXPECT_NEAR(p.where.bottomRight.x, 446, 1);
+    EXPECT_NEAR(p.where.bottomRight.y, 641, 1);
     p = client::checkBoardPlace(load("page-zoomed-80.png"), grid, looks, XQ().board, 1);
     ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
     EXPECT_NEAR(p.where.topLeft.y, 166, 3);
