@@ -120,9 +120,11 @@ void alignToLines(const std::vector<double>& profile, int count, double origin, 
     }
 }
 
-// The sums of the edges across vertical lines (per column, over the rows
-// y0..y1) and across horizontal ones (per row, over x0..x1).
-void lineProfiles(const ClientCapture& c, int x0, int y0, int x1, int y1, std::vector<double>& columns,
+// The sums of the edges across vertical lines (per column) and across
+// horizontal ones (per row), taken only in narrow strips half way between
+// the points of `l`: there the lines run clear of the pieces, whose
+// strokes would pull the peaks off the lines.
+void lineProfiles(const ClientCapture& c, const Lattice& l, std::vector<double>& columns,
                   std::vector<double>& rows) {
     columns.assign(c.width, 0);
     rows.assign(c.height, 0);
@@ -130,12 +132,21 @@ void lineProfiles(const ClientCapture& c, int x0, int y0, int x1, int y1, std::v
         const unsigned char* p = &c.pixels[(static_cast<std::size_t>(y) * c.width + x) * 3];
         return p[0] + p[1] + p[2];
     };
-    for (int y = std::max(y0, 0); y < std::min(y1, c.height - 1); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, c.width - 1); ++x) {
-            const int g = grey(x, y);
-            columns[x] += std::abs(grey(x + 1, y) - g);
-            rows[y] += std::abs(grey(x, y + 1) - g);
-        }
+    const int x0 = std::max(0, static_cast<int>(l.x0 - l.px / 2));
+    const int x1 = std::min(c.width - 1, static_cast<int>(l.x0 + 8.5 * l.px));
+    const int y0 = std::max(0, static_cast<int>(l.y0 - l.py / 2));
+    const int y1 = std::min(c.height - 1, static_cast<int>(l.y0 + 9.5 * l.py));
+    const double hx = std::max(1.0, l.px * 0.06), hy = std::max(1.0, l.py * 0.06);
+    for (int k = 0; k < 9; ++k) {  // strips between the rows, for the columns
+        const double mid = l.y0 + (k + 0.5) * l.py;
+        for (int y = std::max(y0, static_cast<int>(mid - hy)); y <= std::min(y1, static_cast<int>(mid + hy)); ++y)
+            for (int x = x0; x < x1; ++x) columns[x] += std::abs(grey(x + 1, y) - grey(x, y));
+    }
+    for (int k = 0; k < 8; ++k) {  // strips between the columns, for the rows
+        const double mid = l.x0 + (k + 0.5) * l.px;
+        for (int x = std::max(x0, static_cast<int>(mid - hx)); x <= std::min(x1, static_cast<int>(mid + hx)); ++x)
+            for (int y = y0; y < y1; ++y) rows[y] += std::abs(grey(x, y + 1) - grey(x, y));
+    }
 }
 
 }  // namespace
@@ -205,28 +216,31 @@ BoardLocation locateBoard(const ClientCapture& picture, const PieceCode* board, 
     // The edge densities place the lattice to a few pixels; the board's
     // lines place it exactly.
     std::vector<double> columns, rows;
-    lineProfiles(picture, static_cast<int>(top.x0 - top.px / 2), static_cast<int>(top.y0 - top.py / 2),
-                 static_cast<int>(top.x0 + 8.5 * top.px), static_cast<int>(top.y0 + 9.5 * top.py), columns,
-                 rows);
+    lineProfiles(picture, top, columns, rows);
     Placing xs[2], ys[2];
     alignToLines(columns, 9, top.x0, top.px, xs);
     alignToLines(rows, 10, top.y0, top.py, ys);
     // Of the placings, the one on which the pieces' looks are learned most
     // clearly: half a pitch off, every point shows parts of four squares.
+    // A board looked for again mid-game may show a ply or two beyond the
+    // position: when no placing learns it whole, the looks are learned
+    // round the points that differ.
     double clearest = -1;
-    for (const Placing& x : xs)
-        for (const Placing& y : ys) {
-            BoardLocation trial;
-            trial.topLeft = {static_cast<int>(std::lround(x.origin)), static_cast<int>(std::lround(y.origin))};
-            trial.bottomRight = {static_cast<int>(std::lround(x.origin + 8 * x.pitch)),
-                                 static_cast<int>(std::lround(y.origin + 9 * y.pitch))};
-            PieceLooks looks;
-            if (!looks.learn(picture, gridAt(trial, flip), board)) continue;
-            if (looks.clarity() > clearest) {
-                clearest = looks.clarity();
-                top.x0 = x.origin, top.px = x.pitch, top.y0 = y.origin, top.py = y.pitch;
+    for (int near = 0; near < 2 && clearest < 0; ++near)
+        for (const Placing& x : xs)
+            for (const Placing& y : ys) {
+                BoardLocation trial;
+                trial.topLeft = {static_cast<int>(std::lround(x.origin)), static_cast<int>(std::lround(y.origin))};
+                trial.bottomRight = {static_cast<int>(std::lround(x.origin + 8 * x.pitch)),
+                                     static_cast<int>(std::lround(y.origin + 9 * y.pitch))};
+                PieceLooks looks;
+                const BoardGrid grid = gridAt(trial, flip);
+                if (!(near ? looks.learnNear(picture, grid, board) : looks.learn(picture, grid, board))) continue;
+                if (looks.clarity() > clearest) {
+                    clearest = looks.clarity();
+                    top.x0 = x.origin, top.px = x.pitch, top.y0 = y.origin, top.py = y.pitch;
+                }
             }
-        }
     if (clearest < 0) {
         at.why = "the board's pieces cannot be told apart where it seems to be";
         return at;

@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-arphic-uming
   xvfb xdotool x11-apps imagemagick xclip
   python3
-  xboard fairymax sjaakii fairy-stockfish openbox icewm
+  xboard fairymax sjaakii fairy-stockfish openbox icewm chromium
   dpkg-dev desktop-file-utils shared-mime-info libglib2.0-bin man-db groff-base x11-utils
 )
 

@@ -125,3 +125,43 @@ TEST(BoardPlace, ACoveredBoardIsStillWhereItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board page in a browser (web_board/ drawing the opening), zoomed out
+// to 90 and 80 percent: the board drawn smaller at another place in the
+// window is found again, also mid-game by the position before the page's
+// reply (a ply behind the picture).
+TEST(BoardPlace, AZoomedPageIsFoundAgain) {
+    client::PieceLooks looks;
+    const client::BoardGrid grid = boards::gridAt(48, 208, 56);
+    ASSERT_TRUE(looks.learn(load("page-start.png"), grid, XQ().board));
+    EXPECT_EQ(client::checkBoardPlace(load("page-start.png"), grid, looks, XQ().board, 1).kind,
+              client::BoardPlace::Same);
+    // At 90 percent the points lie at (43.2, 187.2) to (446.4, 640.8).
+    client::BoardPlace p = client::checkBoardPlace(load("page-zoomed-out.png"), grid, looks, XQ().board, 1);
+    ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
+    EXPECT_NEAR(p.where.topLeft.x, 43, 1);
+    EXPECT_NEAR(p.where.topLeft.y, 187, 1);
+    EXPECT_NEAR(p.where.bottomRight.x, 446, 1);
+    EXPECT_NEAR(p.where.bottomRight.y, 641, 1);
+    p = client::checkBoardPlace(load("page-zoomed-80.png"), grid, looks, XQ().board, 1);
+    ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
+    EXPECT_NEAR(p.where.topLeft.y, 166, 3);
+    EXPECT_NEAR(p.where.bottomRight.y, 570, 3);
+
+    // Nine plies on (the page has answered the ninth), learned at 100
+    // percent on the position before the zoom.
+    XQ game;
+    for (const char* m : {"B0C2", "H9G7", "A0A1", "C6C5", "H0G2", "G6G5", "A1D1", "D9E8", "I0I1"}) {
+        const auto square = [](const char* at) { return (at[1] - '0') * 9 + (at[0] - 'A'); };
+        ASSERT_TRUE(game.makeMove(static_cast<unsigned char>(square(m)), static_cast<unsigned char>(square(m + 2)), 1));
+    }
+    const client::ClientCapture mid = load("page-zoomed-mid.png");
+    p = client::checkBoardPlace(mid, grid, looks, game.board, 1);
+    ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
+    EXPECT_NEAR(p.where.topLeft.y, 187, 3);
+    EXPECT_NEAR(p.where.bottomRight.x, 446, 3);
+}
+
+}  // namespace

@@ -73,30 +73,37 @@ start_zorvak() {
   play_side "$1"
 }
 
-# setup_by_dialog: the link set up as a user does it, zorvak running:
-# "CLI", xboard's line in the window list (its board is looked for), "Use
-# found", "Follow".  The corners found must be xboard's (17, 91) and (257,
-# 361) within 2 pixels.
+# setup_by_dialog [WINDOW X1 Y1 X2 Y2 READS]: the link set up as a user
+# does it, zorvak running: "CLI", the window's line in the window list (its
+# board is looked for), "Use found", "Follow".  The corners found must be
+# the window's (X1, Y1) and (X2, Y2) within 2 pixels, xboard's (17, 91) and
+# (257, 361) unless told; READS (1 unless told) is the side read.
 setup_by_dialog() {
+  local win=${1:-$XB} x1=${2:-17} y1=${3:-91} x2=${4:-257} y2=${5:-361} reads=${6:-1}
   local cx cy fx fy lx ly line corners
   click_button 14  # "CLI"
   wait_output "exit test"
   DIALOG=$(find_window "client board setup")
   read -r lx ly _ < <(rect_of client.window_list)
+  # looked: how many windows were looked for a board in so far.
+  looked() { grep -c '^board \(not \)\?found' out.txt || true; }
   for line in 1 2 3 4 5 6; do  # the lines are 18 pixels apart
+    local before
+    before=$(looked)
     click "$DIALOG" $((lx + 60)) $((ly + 8 + 18 * (line - 1)))
-    for _ in $(seq 50); do grep -q '^board \(not \)\?found' out.txt && break; sleep 0.1; done
-    [ "$(head -1 client.sav 2>/dev/null)" = "$(xdotool getwindowname "$XB")" ] && break
+    for _ in $(seq 50); do [ "$(looked)" -gt "$before" ] && break; sleep 0.1; done
+    [ "$(head -1 client.sav 2>/dev/null)" = "$(xdotool getwindowname "$win")" ] && break
   done
-  grep -q '^board found' out.txt || { shot dialog-not-found; fail "xboard's board was not found"; }
+  grep '^board \(not \)\?found' out.txt | tail -1 | grep -q '^board found' ||
+    { shot dialog-not-found; fail "the board was not found"; }
   click_widget "$DIALOG" client.use_found
   click_widget "$DIALOG" client.follow
   settle
   shot dialog-found
-  read -r cx cy < <(absolute "$XB")
-  read -r fx fy < <(absolute "$(frame_of "$XB")")
+  read -r cx cy < <(absolute "$win")
+  read -r fx fy < <(absolute "$(frame_of "$win")")
   corners=$(sed -n 2p client.sav)
-  python3 - "$corners" $((cx - fx + 17)) $((cy - fy + 91)) $((cx - fx + 257)) $((cy - fy + 361)) <<'PY' ||
+  python3 - "$corners" $((cx - fx + x1)) $((cy - fy + y1)) $((cx - fx + x2)) $((cy - fy + y2)) <<'PY' ||
 import sys
 got = [int(v) for v in sys.argv[1].split()[:4]]
 want = [int(v) for v in sys.argv[2:6]]
@@ -104,8 +111,8 @@ want = [int(v) for v in sys.argv[2:6]]
 alt = [want[2], want[3], want[0], want[1]]
 sys.exit(0 if any(all(abs(g - w) <= 2 for g, w in zip(got, c)) for c in (want, alt)) else 1)
 PY
-    fail "the corners found ($corners) are not xboard's"
-  [ "$(sed -n 3p client.sav)" = "1 1 0" ] || fail "Follow did not go into client.sav: $(cat client.sav)"
+    fail "the corners found ($corners) are not the board's"
+  [ "$(sed -n 3p client.sav)" = "1 $reads 0" ] || fail "Follow did not go into client.sav: $(cat client.sav)"
 }
 
 launch_zorvak() {
@@ -133,7 +140,7 @@ plies() { { grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" || true; } | wc -l;
 game_over() { grep -qE '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$WORK/xboard.pgn" 2>/dev/null; }
 
 # wait_plies N [SECONDS]: until zorvak's game has N plies or xboard has
-# ended the game; fails when zorvak reports a miss or nothing moves for
+# ended the game (game_over); fails when zorvak reports a miss or nothing moves for
 # SECONDS (20 unless told).
 wait_plies() {
   local last=-1 since=$SECONDS
@@ -141,19 +148,25 @@ wait_plies() {
     game_over && return 0
     kill -0 "$ZPID" 2>/dev/null || fail "zorvak ended"
     if grep -E 'not played|following stopped|nothing is clicked' "$WORK/err.txt"; then
-      snap xboard-miss
+      snap miss
       fail "zorvak reported a miss at $(plies) plies"
     fi
     if [ "$(plies)" != "$last" ]; then last=$(plies) since=$SECONDS; fi
     if [ $((SECONDS - since)) -ge "${2:-20}" ]; then
-      snap xboard-stalled
-      # A game xboard ended may wait for its saving until xboard leaves.
-      close_xboard
-      game_over && return 0
-      fail "the game stopped at $(plies) plies: $(tail -c 300 "$WORK/xboard.pgn")"
+      stalled
+      return 0
     fi
     sleep 0.1
   done
+}
+
+# stalled: nothing moved for long: fails unless the game is over.
+stalled() {
+  snap xboard-stalled
+  # A game xboard ended may wait for its saving until xboard leaves.
+  close_xboard
+  game_over && return 0
+  fail "the game stopped at $(plies) plies: $(tail -c 300 "$WORK/xboard.pgn")"
 }
 
 close_xboard() {

@@ -1,0 +1,91 @@
+# Games through the screen link against a board page in chromium: the page
+# (web_board/) served from 127.0.0.1, fairy-stockfish answering at its own
+# speed, zorvak reading the replies from the screen with Follow on and
+# clicking its own moves.  Source it after xvfb.bash, xboard_game.bash and
+# start_display.
+#
+#   start_page ENGINE SEED [MAX-PLIES]  the page with the engine playing
+#                          ENGINE (red or black); PAGE is chromium's window
+#                          (its moves logged with their times in PAGE_LOG)
+#   setup_page READS       the link set up in the CLI dialog on the page,
+#                          its board found by itself, READS the side read
+#   game_over, stalled     the page's, for wait_plies N [SECONDS]
+#   stop_game              zorvak and the page end
+#   page_moves             the page's record (H2-E2 lines, "result R")
+#   compare_page           every move of the page's record is zorvak's
+
+# The centres of the page's corner points in chromium's window: the canvas
+# stands 12 pixels in below a 160-pixel header, its points 36 pixels further
+# and 56 apart.
+PAGE_X1=48 PAGE_Y1=208 PAGE_X2=$((48 + 8 * 56)) PAGE_Y2=$((208 + 9 * 56))
+
+PAGES=0
+start_page() {
+  local port sandbox=()
+  PAGES=$((PAGES + 1))
+  rm -f "$SCRATCH/port"
+  run_bg python3 "$(dirname "${BASH_SOURCE[0]}")/web_board/serve.py" --port-file "$SCRATCH/port" \
+    --engine "$1" --seed "$2" --max-plies "${3:-300}" ${PAGE_LOG:+--log "$PAGE_LOG"}
+  for _ in $(seq 100); do [ -s "$SCRATCH/port" ] && break; sleep 0.1; done
+  [ -s "$SCRATCH/port" ] || fail "the board page's server did not start"
+  port=$(cat "$SCRATCH/port")
+  PAGE_PIDS=("${PIDS[-1]}")
+  PAGE_URL=http://127.0.0.1:$port
+  # Chromium's sandbox cannot run as root; --test-type keeps it from
+  # showing a bar over the page about that.
+  [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox --test-type)
+  run_bg chromium "${sandbox[@]}" --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --disable-gpu --disable-features=Translate \
+    --user-data-dir="$SCRATCH/chromium-$PAGES" --window-position=700,10 --window-size=560,860 \
+    --app="$PAGE_URL/" >"$SCRATCH/chromium.log" 2>&1
+  PAGE_PIDS+=("${PIDS[-1]}")
+  PAGE=$(window_matching "^Xiangqi Board Page\$")
+  # The page has drawn its board once its first answer is in.
+  for _ in $(seq 100); do curl_page /state >/dev/null && break; sleep 0.1; done
+  sleep 1
+}
+
+# stop_game: zorvak, chromium and the page's server end, for another game.
+stop_game() {
+  kill "$ZPID" "${PAGE_PIDS[@]}" 2>/dev/null || true
+  wait "$ZPID" "${PAGE_PIDS[@]}" 2>/dev/null || true
+}
+
+# curl_page PATH: the server's answer (python, as curl may be missing).
+curl_page() {
+  python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(sys.argv[1]).read().decode())' \
+    "$PAGE_URL$1"
+}
+
+page_moves() { curl_page /moves; }
+page_over() { page_moves | grep -q '^result '; }
+
+setup_page() {
+  printf 'Nobody\n0 0 100 100 0\n0 %d 0\n' "$1" >client.sav
+  launch_zorvak
+  setup_by_dialog "$PAGE" "$PAGE_X1" "$PAGE_Y1" "$PAGE_X2" "$PAGE_Y2" "$1"
+}
+
+# wait_plies (xboard_game.bash) waits for the page's game.
+game_over() { page_over; }
+stalled() {
+  snap page-stalled
+  fail "the game stopped at $(plies) plies; the page has: $(page_moves | tr '\n' ' ')"
+}
+
+# compare_page: zorvak's moves are the page's, the page at most one reply
+# ahead (on its way to zorvak); a game the page ended is there whole.
+compare_page() {
+  local ours theirs
+  for _ in $(seq 30); do
+    ours=$({ grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" || true; } | tr '\n' ' ')
+    theirs=$(page_moves | grep -v '^result' | tr '\n' ' ')
+    [ "$ours" = "$theirs" ] && return 0
+    sleep 0.1
+  done
+  # Broken off, the page may hold the reply zorvak has still to read.
+  if ! page_over && [[ $theirs == "$ours"* ]] && [ $(($(wc -w <<<"$theirs") - $(wc -w <<<"$ours"))) -eq 1 ]; then
+    return 0
+  fi
+  fail "the page's game is not zorvak's: page [$theirs] zorvak [$ours]"
+}
