@@ -9,7 +9,8 @@ source "$2/tests/support/xvfb.bash"
 start_display 1024x768
 cp "$2/tests/gui/games/two_pawns.pgn" "$WORK/two_pawns.pgn"
 start_app two_pawns.pgn
-wait_line "Loadtwo_pawns.pgn"
+# The name is taken from where the program started, so the path is whole.
+wait_line "Load$WORK/two_pawns.pgn"
 settle
 shot open-command-line
 [[ $(pane_text) == "新局 new game"* ]] || fail "the opened game does not start the pane afresh"
