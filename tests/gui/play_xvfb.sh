@@ -6,13 +6,14 @@ set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
 
+# zorvak-layout measures the widgets on the display.
+start_display
 # Inside the frames of the move list and the statistics line, and the
 # list's first line of text.
 MOVES=$(inner $(rect_of main.move_list))
 FIRST_MOVE=$(inner $(rect_of main.move_list) 18)
 STATS=$(inner $(rect_of main.stats_line))
 
-start_display
 start_app
 settle
 shot start
