@@ -557,7 +557,14 @@ void watchStep() {
                 const bool again =
                     std::equal(seen.read.look, seen.read.look + 90, lastRead.look);
                 lastRead = seen.read;
-                if (again && seen.read.complete()) offerOutsidePosition(inf, seen.read);
+                if (again && seen.read.complete()) {
+                    offerOutsidePosition(inf, seen.read);
+                    return;
+                }
+                // A board that stays unread in part is neither offered nor
+                // passed over in silence: it is learned again and, if still
+                // unexplained, said to differ like any other.
+                if (!seen.read.complete()) break;
                 return;
             }
             break;

@@ -54,18 +54,33 @@ fail() {
 # ---- the display and the programs ----------------------------------------
 
 # start_display [WIDTHxHEIGHT]: an Xvfb server on a display number it picks
-# itself (-displayfd), so parallel runs never meet; exports DISPLAY.
+# itself (-displayfd), so parallel runs never meet; exports DISPLAY.  A
+# server that has said its number must also take a connection: one started
+# while an earlier server of that number was still going away can lose its
+# socket to that server's exit, and is then replaced (three tries).
 start_display() {
-    local fdfile=$SCRATCH/display
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fdfile" \
-        2>"$SCRATCH/xvfb.log" &
-    PIDS+=("$!")
-    for _ in $(seq 100); do
-        [ -s "$fdfile" ] && break
-        sleep 0.1
+    local fdfile=$SCRATCH/display try pid
+    for try in 1 2 3; do
+        rm -f "$fdfile"
+        Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fdfile" \
+            2>"$SCRATCH/xvfb.log" &
+        pid=$!
+        PIDS+=("$pid")
+        for _ in $(seq 100); do
+            [ -s "$fdfile" ] && break
+            sleep 0.1
+        done
+        [ -s "$fdfile" ] || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
+        export DISPLAY=:$(head -1 "$fdfile")
+        for _ in $(seq 20); do
+            xdpyinfo >/dev/null 2>&1 && break 2
+            sleep 0.1
+        done
+        echo "Xvfb on $DISPLAY takes no connection (try $try): $(cat "$SCRATCH/xvfb.log")" >&2
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
     done
-    [ -s "$fdfile" ] || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
-    export DISPLAY=:$(head -1 "$fdfile")
+    xdpyinfo >/dev/null 2>&1 || fail "no Xvfb display takes a connection"
     cd "$WORK"
 }
 
