@@ -25,7 +25,10 @@ start_wm() {
 start_xboard() {
   # Without -startupMessage xboard shows a help balloon over the board
   # until the first move.
-  run_bg /usr/games/xboard -variant xiangqi -fcp /usr/games/maxqi -fd /usr/share/games/fairymax \
+  # Its settings are saved in the scratch folder, not in the home folder
+  # where the next test's xboard would start with this one's size and place.
+  run_bg /usr/games/xboard -saveSettingsFile "$SCRATCH/xboardrc" \
+    -variant xiangqi -fcp /usr/games/maxqi -fd /usr/share/games/fairymax \
     -depth 3 -size 33 -sgf "$WORK/xboard.pgn" -tc 30 -inc 5 -startupMessage "" "$@" \
     >"$WORK/xboard.out" 2>&1
   XBPID=${PIDS[-1]}

@@ -30,7 +30,7 @@ done
 start_display
 
 # The engines start in the scratch directory, so the book files land there.
-timeout 150 "$XBOARD" -variant xiangqi -mg 1 -tc 0:20 -inc 0 \
+timeout 150 "$XBOARD" -saveSettingsFile "$SCRATCH/xboardrc" -variant xiangqi -mg 1 -tc 0:20 -inc 0 \
     -fcp "$ENGINE" -fd "$WORK" -scp "$MAXQI" -sd "$WORK" \
     -adjudicateDrawMoves 150 -saveGameFile "$WORK/game.pgn" -xexit \
     -debug -nameOfDebugFile "$WORK/debug.txt" >"$WORK/xboard.txt" 2>&1
