@@ -264,7 +264,9 @@ copied_text() {
     # Copying nothing leaves the clipboard as it was: a mark is put there
     # first (not an empty text, which xclip cannot hand out).
     local mark="-nothing-copied-" text
-    printf '%s' "$mark" | xclip -i -selection clipboard
+    # xclip stays to serve the text until another program takes the
+    # clipboard: away from this function's output, which may be a pipe.
+    printf '%s' "$mark" | xclip -i -selection clipboard >/dev/null 2>&1
     # shellcheck disable=SC2046
     click "$MAIN" $(centre $(rect_of "$1"))
     xdotool key ctrl+a ctrl+c
