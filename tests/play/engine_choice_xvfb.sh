@@ -49,8 +49,9 @@ done
 shot answered
 # Its iterations were level 5's, within a budget of hundreds of nodes; the
 # classic search passes 2000 nodes well before its least depth of 5.
-NODES=$(pane_text | grep -oP '[0-9]+(?=節點)' || true)
-[ -n "$NODES" ] || fail "the pane shows no iteration"
+# The engine panel lists them, one line an iteration.
+NODES=$(copied_text main.engine_panel | grep -oP '[0-9]+(?=節點 )' || true)
+[ -n "$NODES" ] || fail "the engine panel shows no iteration"
 for n in $NODES; do [ "$n" -le 2000 ] || fail "an iteration of $n nodes at level 5"; done
 
 # A restart finds the choice again.
