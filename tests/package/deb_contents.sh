@@ -71,7 +71,7 @@ printf 'xboard\nprotover 2\nquit\n' | "$ROOT/usr/bin/zorvak-engine" | grep -q 'm
     fail "the engine does not name itself to xboard"
 
 # ---- the xboard entry --------------------------------------------------------
-# xboard lists the engines of games/plugins/xboard/*.eng: a "plugin spec"
+# xboard lists the engines of games/plugins/xboard/*.eng: a first line naming the plugin format
 # line, the command, the variants it plays; the installed engines' entries
 # show the form, the logo sits in games/plugins/logos/ under the same name.
 eng=$ROOT/usr/share/games/plugins/xboard/zorvak.eng
@@ -79,7 +79,7 @@ for other in /usr/share/games/plugins/xboard/*.eng; do
     [ -e "$other" ] || continue
     head -1 "$other" | grep -qE '^plugin spec [0-9]+\.[0-9]+' || fail "$other has another form"
     [ "$(head -1 "$other" | awk '{print $3}')" = "$(head -1 "$eng" | awk '{print $3}')" ] ||
-        fail "zorvak.eng gives another spec version than $other"
+        fail "zorvak.eng gives another plugin format version than $other"
 done
 [ "$(wc -l <"$eng")" -eq 3 ] || fail "zorvak.eng: $(cat "$eng")"
 head -1 "$eng" | grep -qxE 'plugin spec [0-9]+\.[0-9]+' || fail "zorvak.eng: $(head -1 "$eng")"
