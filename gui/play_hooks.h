@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class XQBoard;
 class XQControl;
@@ -22,8 +23,13 @@ struct PlayHooks {
 
     // The "&Zorvak" menu: side 0 red, 1 black, -1 none.
     std::function<void(int side)> engine_side_command = [](int) {};
-    // The side the engine plays (-1 none).
+    // The side the engine plays (-1 none, kBothSides).
     std::function<int()> engine_side = [] { return -1; };
+    // How a saved game names the engine on a side it plays: "Zorvak", or,
+    // when it plays itself, each side by its choice ("Zorvak full 12").
+    std::function<std::string(int side)> engine_player_name = [](int) {
+        return std::string("Zorvak");
+    };
     // The game was replaced (New, Open, the editor's position) or the
     // "BGthink" box changed: a search on the opponent's time stops at once.
     std::function<void()> game_replaced = [] {};
