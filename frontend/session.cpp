@@ -86,6 +86,27 @@ bool parseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+bool readSharedGoWord(const std::vector<std::string>& words, std::size_t& i, SearchLimits& limits) {
+    const std::string& w = words[i];
+    const bool hasValue = i + 1 < words.size();
+    int number = 0;
+    std::uint64_t count = 0;
+    if (w == "ponder") {
+        limits.ponder = true;
+    } else if (w == "infinite") {
+        limits.infinite = true;
+    } else if (w == "depth" && hasValue && parseNumber(words[i + 1], 1, kMaxGoDepth, number)) {
+        limits.depth = number;
+        ++i;
+    } else if (w == "nodes" && hasValue && parseCount(words[i + 1], count) && count > 0) {
+        limits.nodes = count;
+        ++i;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool isLegalMove(const XQ& game, MoveCode m) {
     XQ copy = game;
     MoveCode legal[kMaxLegalMoves];
