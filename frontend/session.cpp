@@ -693,16 +693,5 @@ void EngineSession::display() {
 }
 
 void EngineSession::bench(const std::vector<std::string>& words) {
-    // "bench full [DEPTH]" measures the full-strength search.
-    const bool full = !words.empty() && words[0] == "full";
-    const std::size_t first = full ? 1 : 0;
-    int depth = full ? kDefaultFullBenchDepth : kDefaultBenchDepth;
-    if (words.size() > first + 1 ||
-        (words.size() == first + 1 && !parseNumber(words[first], 1, kMaxGoDepth, depth))) {
-        reply("info string usage: bench [DEPTH] or bench full [DEPTH] (DEPTH from 1 to %d)",
-              kMaxGoDepth);
-        return;
-    }
-    if (full) runFullBench(depth);
-    else runBench(depth);
+    if (!runBenchWords(words)) reply("info string usage: %s", benchUsage().c_str());
 }
