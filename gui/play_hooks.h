@@ -21,7 +21,7 @@ struct PlayHooks {
     // refuses to select, and the heading and navigation buttons do nothing.
     std::function<bool()> engine_thinking_own_move = [] { return false; };
 
-    // The "&Zorvak" menu: side 0 red, 1 black, -1 none.
+    // The "&Zorvak" menu: side 0 red, 1 black, -1 none, kBothSides.
     std::function<void(int side)> engine_side_command = [](int) {};
     // The side the engine plays (-1 none, kBothSides).
     std::function<int()> engine_side = [] { return -1; };
