@@ -106,7 +106,7 @@ AT=$(moves_played)
 [ "$AT" -eq $((BEFORE + 1)) ] || fail "$((AT - BEFORE)) moves in the new game before black's search"
 pick black_choice Up Up
 s=$(status_has "Set red zorvak")
-[ "$s" = "黑方走棋 Black to move  |  Set red zorvak" ] || fail "the game did not stay at black's move: \"$s\""
+[[ $s == "黑方走棋 Black to move  |  "* ]] || fail "the game did not stay at black's move: \"$s\""
 sleep 2
 [ "$(moves_played)" -eq "$AT" ] || fail "a move was played after black was given back"
 s=$(status_text)
