@@ -16,6 +16,7 @@
 #include "client/client_settings.h"
 #include "client/move_inference.h"
 #include "client/outside_window.h"
+#include "client/position_discovery.h"
 #include "client/position_reading.h"
 #include "client/send_move.h"
 #include "gui/play_hooks.h"
@@ -81,6 +82,8 @@ constexpr long kLearnMs = 2000;
 // The watch's reading before this one, and the position it read.
 Inference lastReading;
 PositionRead lastRead;
+// Since Follow was turned on, the board's looks were said not to be told.
+bool undecidedSaid = false;
 // A question box is open: the watch waits for it.
 bool asking = false;
 
@@ -165,26 +168,49 @@ int learnFrom(PieceLooks& l, const ClientCapture& picture, const BoardGrid& grid
     return static_cast<int>(l.read(picture, grid).unreadable.count());
 }
 
-// The board is taken to show `shown` (our game, or our game before the
-// move clicked last), our game as it stands, or the opening: whichever
+// The looks are learned from the picture itself (position_discovery.h),
+// its position told by what a game allows and, where that leaves a choice,
+// by what is closest to `shown` (our game, or our game before the move
+// clicked last), our game as it stands, or the opening.  When that reads
+// no board, the picture is taken to show one of those three: whichever
 // teaches looks that read more of it.  False (following stops, with the
-// reason, once this has failed for a while) when none can be learned.
-bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
+// reason, once this has failed for a while) when nothing can be learned.
+// Points in `unsettled` moved between the two pictures.
+bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown,
+                const SquareSet& unsettled) {
+    // Something moves on the board: a piece on its way, a board still being
+    // drawn.  Looks learned now could leave a kind whose pieces all move
+    // without examples, its points unread for good; the next pictures are
+    // waited for.
+    if (unsettled.any()) return false;
     XQ opening, current(*hooks.game);
     opening.setInitialPosition();
     current.gotoEnd();
     const PieceCode* candidates[3] = {shown.board, current.board, opening.board};
+    std::vector<const PieceCode*> near;
+    for (const PieceCode* c : candidates)
+        if (std::none_of(near.begin(), near.end(), [&](const PieceCode* n) { return std::equal(c, c + 90, n); }))
+            near.push_back(c);
+    Discovery found = discoverPosition(picture, grid, near);
+    if (found.kind != Discovery::Unread) {
+        learnFailedSince = -1;
+        looks = std::move(found.looks);
+        // Said once for each start of following: the points stay unread.
+        if (found.kind == Discovery::Undecided && !undecidedSaid) {
+            undecidedSaid = true;
+            say("outside board: " + found.why +
+                "; set its position up in our game (Edit) and press Follow again, or play on "
+                "until they can be told\n");
+        }
+        return true;
+    }
     std::string why[3];
     int bestLeft = 91, best = -1;
     PieceLooks learned;
-    for (int i = 0; i < 3; ++i) {
-        bool seen = false;
-        for (int j = 0; j < i; ++j)
-            seen = seen || std::equal(candidates[i], candidates[i] + 90, candidates[j]);
-        if (seen) continue;
+    for (std::size_t i = 0; i < near.size(); ++i) {
         PieceLooks l;
-        const int left = learnFrom(l, picture, grid, candidates[i], why[i]);
-        if (left < bestLeft) bestLeft = left, best = i, learned = std::move(l);
+        const int left = learnFrom(l, picture, grid, near[i], why[i]);
+        if (left < bestLeft) bestLeft = left, best = static_cast<int>(i), learned = std::move(l);
     }
     if (best >= 0) {
         learnFailedSince = -1;
@@ -198,8 +224,7 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     if (learnFailedSince < 0) learnFailedSince = now;
     if (now - learnFailedSince < kLearnMs) return false;
     learnFailedSince = -1;
-    stopFollowing("outside board: its pieces cannot be learned from our game (" + why[0] +
-                  ") nor from the opening (" + (why[2].empty() ? why[0] : why[2]) + ")");
+    stopFollowing("outside board: its pieces cannot be learned (" + found.why + ")");
     return false;
 }
 
@@ -212,7 +237,9 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
     if (first.width != seen.picture.width || first.height != seen.picture.height) return false;
     const ClientSettings& s = clientSettings();
     seen.grid = boardGrid(s, outsideFlip(), seen.picture.offsetX, seen.picture.offsetY);
-    if (!looks.learned() && !learnLooks(seen.picture, seen.grid, shown)) return false;
+    if (!looks.learned() &&
+        !learnLooks(seen.picture, seen.grid, shown, changedSquares(first, seen.picture, seen.grid)))
+        return false;
     seen.read = readSettled(looks, first, seen.picture, seen.grid);
     return true;
 }
@@ -447,6 +474,7 @@ void setFollowing(bool on) {
     fresh = true;
     offered = false;
     hasAgreed = false;
+    undecidedSaid = false;
     forgetUnexplained();
 }
 

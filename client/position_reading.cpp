@@ -432,15 +432,27 @@ bool PieceLooks::learnInto(PieceLooks& next, const ClientCapture& picture, const
         // A piece is drawn and an empty point is not: where they look the
         // other way, the grid is off or the point holds something else.
         Patch plain;
-        if (getenv("DBG") && e.square == 64) fprintf(stderr, "sq64:\n");
-        const bool drawn = distance(next.untinted(e.patch, plain) ? plain : e.patch, Patch{}).all >= kFit;
-        if (getenv("DBG") && e.square == 64) fprintf(stderr, "drawn %d own %.3f other %.3f\n", drawn, own, other);
+        const bool drawn = showsDrawing(next.untinted(e.patch, plain) ? plain : e.patch);
         if ((own < 2 && other < own) || (e.look != 0) != drawn) contradicted[e.square] = true;
     }
     if (pieces == 0) return refuse("no piece to learn from");
     next.learned_ = true;
     next.clarity_ = compared ? margins / compared : 0;
     return true;
+}
+
+float PieceLooks::apart(const Patch& a, const Patch& b, bool overMarks) {
+    const Distance d = distance(a, b);
+    return overMarks ? d.fit : d.all;
+}
+
+bool PieceLooks::showsDrawing(const Patch& p) { return distance(p, Patch{}).all >= kFit; }
+
+PieceLooks::Patch PieceLooks::plainPatchAt(const ClientCapture& picture, const BoardGrid& grid,
+                                           int square) const {
+    const Patch seen = patchAt(picture, grid, square);
+    Patch plain;
+    return untinted(seen, plain) ? plain : seen;
 }
 
 void PieceLooks::fits(const Patch& p, float all[kLooks], float fit[kLooks]) const {

@@ -1,0 +1,410 @@
+// Reading a board of an unknown position from its own picture; see
+// position_discovery.h.
+#include "client/position_discovery.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "position/pieces.h"
+#include "position/setup_check.h"
+
+namespace client {
+
+namespace {
+
+using Patch = PieceLooks::Patch;
+
+// Two points whose patches are close show the same look.  Pieces of a kind
+// and side are drawn alike, so within a group they differ only by the grain
+// under them; two kinds differ by their sign, which on boards whose pieces
+// are alike discs but for a few strokes is not much more.  How close is
+// alike depends on the board: a few times what most points differ from
+// the point most like them, within these bounds.
+constexpr float kAlikeLeast = 0.03f, kAlikeMost = 0.15f, kAlikeTimesUsual = 3;
+// A lone point (a mark over it) joins the group it fits this well but for
+// its worst cells, when that fits it at least twice as well as any other.
+constexpr float kAlikeUnderMarks = 0.10f;
+// How clearly the colours of a point must speak for one side (the mean log
+// likelihood ratio per drawn cell) before it is taken for that side's.
+constexpr double kSideEvidence = 0.5;
+// Groups of unknown side tried both ways, at most.
+constexpr int kUnsidedMax = 4;
+// Labellings kept per side: the best are all that are ever combined.
+constexpr std::size_t kKeptPerSide = 64;
+
+struct Group {
+    std::vector<int> squares;
+    int side = -1;  // -1 when its colours do not tell
+    int partner = -1;  // the group a lone point may belong to under a mark
+};
+
+int colourBinOf(const unsigned char* rgb) { return (rgb[0] >> 4) * 256 + (rgb[1] >> 4) * 16 + (rgb[2] >> 4); }
+
+// Whose pieces each drawn point shows, from the colours of its drawn cells
+// against those of the pieces of each side that `base` learned: 0, 1, or
+// -1 when they do not tell.
+std::array<int, 90> sidesOf(const std::vector<int>& points, const std::array<Patch, 90>& patch,
+                            const PieceLooks& base) {
+    std::vector<double> count[2] = {std::vector<double>(4096, 0.5), std::vector<double>(4096, 0.5)};
+    double total[2] = {2048, 2048};
+    for (const PieceLooks::Example& e : base.examples()) {
+        if (!e.look) continue;
+        const int side = (e.look - 1) % 2;
+        for (int i = 0; i < PieceLooks::kCells; ++i) {
+            if (!e.patch.drawn[i]) continue;
+            count[side][colourBinOf(e.patch.colour[i])] += 1;
+            total[side] += 1;
+        }
+    }
+    std::array<int, 90> side;
+    side.fill(-1);
+    for (int sq : points) {
+        double evidence = 0;
+        int cells = 0;
+        for (int i = 0; i < PieceLooks::kCells; ++i) {
+            if (!patch[sq].drawn[i]) continue;
+            const int bin = colourBinOf(patch[sq].colour[i]);
+            evidence += std::log(count[0][bin] / total[0]) - std::log(count[1][bin] / total[1]);
+            ++cells;
+        }
+        const double mean = cells ? evidence / cells : 0;
+        side[sq] = mean > kSideEvidence ? 0 : mean < -kSideEvidence ? 1 : -1;
+    }
+    return side;
+}
+
+// The drawn points, in groups of alike looks (complete linkage: every two
+// points of a group are alike), never two sides in one group.
+std::vector<Group> groupsOf(const std::vector<int>& points, const std::array<Patch, 90>& patch,
+                            const std::array<int, 90>& side) {
+    std::vector<Group> groups;
+    for (int sq : points) groups.push_back({{sq}, side[sq]});
+    const auto linkage = [&](const Group& a, const Group& b, bool overMarks) {
+        if (a.side >= 0 && b.side >= 0 && a.side != b.side) return 2.0f;
+        float worst = 0;
+        for (int x : a.squares)
+            for (int y : b.squares) worst = std::max(worst, PieceLooks::apart(patch[x], patch[y], overMarks));
+        return worst;
+    };
+    const auto merge = [&](std::size_t into, std::size_t from) {
+        Group& g = groups[into];
+        g.squares.insert(g.squares.end(), groups[from].squares.begin(), groups[from].squares.end());
+        if (g.side < 0) g.side = groups[from].side;
+        groups.erase(groups.begin() + static_cast<long>(from));
+    };
+    std::vector<float> nearest;
+    for (int x : points) {
+        float n = 2;
+        for (int y : points)
+            if (y != x && (side[x] < 0 || side[y] < 0 || side[x] == side[y]))
+                n = std::min(n, PieceLooks::apart(patch[x], patch[y]));
+        nearest.push_back(n);
+    }
+    float alike = kAlikeLeast;
+    if (!nearest.empty()) {
+        std::nth_element(nearest.begin(), nearest.begin() + nearest.size() / 2, nearest.end());
+        alike = std::clamp(kAlikeTimesUsual * nearest[nearest.size() / 2], kAlikeLeast, kAlikeMost);
+    }
+    for (;;) {
+        float best = alike;
+        std::size_t bi = 0, bj = 0;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            for (std::size_t j = i + 1; j < groups.size(); ++j) {
+                const float d = linkage(groups[i], groups[j], false);
+                if (d < best) best = d, bi = i, bj = j;
+            }
+        if (best >= alike) break;
+        merge(bi, bj);
+    }
+    // A lone point may be a piece of another group's look under a mark: it
+    // may be labelled with that group, the one it clearly fits but for the
+    // mark.  (It may as well be a look of its own that differs from the
+    // other by a few strokes, which the labelling tells.)
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].squares.size() != 1) continue;
+        float nearest = 2, second = 2;
+        std::size_t at = 0;
+        for (std::size_t j = 0; j < groups.size(); ++j) {
+            if (j == i) continue;
+            const float d = linkage(groups[i], groups[j], true);
+            if (d < nearest) second = nearest, nearest = d, at = j;
+            else second = std::min(second, d);
+        }
+        if (nearest < kAlikeUnderMarks && nearest * 2 < second) groups[i].partner = static_cast<int>(at);
+    }
+    return groups;
+}
+
+// How many moves (0, 1, or 2 for more) a piece of `kind` and `side` needs
+// from `from` to `to` on an empty board.
+int movesBetween(int kind, int side, int from, int to) {
+    if (from == to) return 0;
+    const int dr = to / 9 - from / 9, dc = to % 9 - from % 9;
+    const int ar = std::abs(dr), ac = std::abs(dc);
+    bool one = false;
+    switch (kind) {
+        case 0: one = ar + ac == 1; break;
+        case 1: one = ar == 1 && ac == 1; break;
+        case 2: one = ar == 2 && ac == 2; break;
+        case 3: one = (ar == 1 && ac == 2) || (ar == 2 && ac == 1); break;
+        case 4:
+        case 5: one = ar == 0 || ac == 0; break;
+        default: {
+            const int forward = side == 0 ? dr : -dr;
+            const bool crossed = side == 0 ? from / 9 >= 5 : from / 9 <= 4;
+            one = (forward == 1 && ac == 0) || (crossed && ar == 0 && ac == 1);
+        }
+    }
+    return one ? 1 : 2;
+}
+
+// How far the pieces at `squares`, taken as all of one side's pieces of a
+// kind, are from those of `board`: the fewest moves that bring the board's
+// pieces there (each piece of the board gone counts one, a capture; each
+// piece more than the board holds three).
+int distanceFrom(const PieceCode* board, int kind, int side, const std::vector<int>& squares) {
+    std::vector<int> had;
+    for (int sq = 0; sq < 90; ++sq)
+        if (board[sq] && pieceKind(board[sq]) == kind && (board[sq] & 1) == side) had.push_back(sq);
+    std::vector<bool> used(had.size());
+    int best = 1 << 20;
+    const auto walk = [&](const auto& self, std::size_t i, int cost) -> void {
+        if (cost >= best) return;
+        if (i == squares.size()) {
+            for (bool u : used) cost += u ? 0 : 1;
+            best = std::min(best, cost);
+            return;
+        }
+        bool any = false;
+        for (std::size_t j = 0; j < had.size(); ++j) {
+            if (used[j]) continue;
+            any = true;
+            used[j] = true;
+            self(self, i + 1, cost + movesBetween(kind, side, had[j], squares[i]));
+            used[j] = false;
+        }
+        if (!any) self(self, i + 1, cost + 3);
+    };
+    walk(walk, 0, 0);
+    return best;
+}
+
+int codeOf(int kind, int side) {
+    static const int first[kPieceKindCount] = {2, 4, 8, 12, 16, 20, 24};
+    return first[kind] + side;
+}
+
+// One side's groups labelled with kinds: each group one kind, each kind
+// one group at most, the side's king among them.
+struct Labelling {
+    std::vector<int> kind;  // by group, of the side's groups
+    double score = 0;
+};
+
+struct SideLabels {
+    std::vector<std::size_t> groups;  // indices into the groups
+    std::vector<Labelling> labellings;  // the best first
+};
+
+// Every labelling of one side's groups that a game allows group by group,
+// scored by how many of their points the near boards show that way.
+SideLabels labelSide(const std::vector<Group>& groups, std::vector<std::size_t> mine, int side,
+                     const std::vector<const PieceCode*>& near) {
+    // Lone points that may join another group come after it.
+    std::stable_sort(mine.begin(), mine.end(),
+                     [&](std::size_t a, std::size_t b) { return groups[a].partner < 0 && groups[b].partner >= 0; });
+    SideLabels out;
+    out.groups = mine;
+    const std::size_t n = mine.size();
+    // The position in `mine` of the group each may join, when it comes
+    // before it.
+    std::vector<int> joins(n, -1);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (groups[mine[i]].partner == static_cast<int>(mine[j])) joins[i] = static_cast<int>(j);
+    // How far the pieces of a kind at `squares` are from the near boards
+    // (the likeliest counting most).
+    const auto cost = [&](int k, const std::vector<int>& squares) {
+        double s = 0, weight = 1;
+        for (std::size_t b = near.size(); b-- > 0; weight *= 2) s -= weight * distanceFrom(near[b], k, side, squares);
+        return s;
+    };
+    std::vector<std::array<bool, kPieceKindCount>> allowed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Group& g = groups[mine[i]];
+        for (int k = 0; k < kPieceKindCount; ++k) {
+            bool ok = static_cast<int>(g.squares.size()) <= kPiecesOfKind[k];
+            for (int sq : g.squares) ok = ok && placeProblem(codeOf(k, side), sq).empty();
+            allowed[i][k] = ok;
+        }
+    }
+    // More looks than kinds, and no lone point to join another.
+    if (n > static_cast<std::size_t>(kPieceKindCount) + std::count_if(joins.begin(), joins.end(), [](int j) { return j >= 0; }))
+        return out;
+    std::vector<int> kind(n, -1);
+    std::vector<int> of[kPieceKindCount];  // the squares given each kind
+    const auto walk = [&](const auto& self, std::size_t i) -> void {
+        if (i == n) {
+            if (of[0].empty()) return;  // no king
+            double s = 0;
+            for (int k = 0; k < kPieceKindCount; ++k) s += cost(k, of[k]);
+            out.labellings.push_back({kind, s});
+            return;
+        }
+        const std::vector<int>& squares = groups[mine[i]].squares;
+        for (int k = 0; k < kPieceKindCount; ++k) {
+            const bool join = joins[i] >= 0 && kind[static_cast<std::size_t>(joins[i])] == k;
+            if (!allowed[i][k] || (!of[k].empty() && !join)) continue;
+            if (static_cast<int>(of[k].size() + squares.size()) > kPiecesOfKind[k]) continue;
+            kind[i] = k;
+            of[k].insert(of[k].end(), squares.begin(), squares.end());
+            self(self, i + 1);
+            of[k].resize(of[k].size() - squares.size());
+        }
+    };
+    walk(walk, 0);
+    std::stable_sort(out.labellings.begin(), out.labellings.end(),
+                     [](const Labelling& a, const Labelling& b) { return a.score > b.score; });
+    if (out.labellings.size() > kKeptPerSide) out.labellings.resize(kKeptPerSide);
+    return out;
+}
+
+std::vector<int> unsettledList(const SquareSet& points) {
+    std::vector<int> out;
+    for (int sq = 0; sq < 90; ++sq)
+        if (points[sq]) out.push_back(sq);
+    return out;
+}
+
+std::string pointNames(const std::vector<int>& squares) {
+    std::string out;
+    for (int sq : squares) out += (out.empty() ? "" : " ") + squareName(sq);
+    return out;
+}
+
+using Board = std::array<PieceCode, 90>;
+
+// Adds to `best` the boards of the best legal labellings of both sides
+// when they score `bestScore` or more (those better replace the others).
+void bestBoards(const std::vector<Group>& groups, const SideLabels sides[2], std::vector<Board>& best,
+                double& bestScore) {
+    for (const Labelling& r : sides[0].labellings) {
+        for (const Labelling& b : sides[1].labellings) {
+            const double s = r.score + b.score;
+            if (s < bestScore) break;  // sorted: none after is better
+            Board board{};
+            const Labelling* both[2] = {&r, &b};
+            for (int side = 0; side < 2; ++side)
+                for (std::size_t i = 0; i < sides[side].groups.size(); ++i)
+                    for (int sq : groups[sides[side].groups[i]].squares)
+                        board[sq] = static_cast<PieceCode>(codeOf(both[side]->kind[i], side));
+            if (!setupProblem(board.data(), 0).empty() && !setupProblem(board.data(), 1).empty()) continue;
+            if (s > bestScore) best.clear(), bestScore = s;
+            if (std::find(best.begin(), best.end(), board) == best.end()) best.push_back(board);
+        }
+    }
+}
+
+}  // namespace
+
+Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
+                           const std::vector<const PieceCode*>& near, const SquareSet& unsettled) {
+    Discovery d;
+    // The board's colours (which cells show a drawing) from the near board
+    // the picture fits best; its piece looks serve only to tell the sides'
+    // colours.
+    PieceLooks base;
+    std::string why;
+    for (const PieceCode* board : near) {
+        PieceLooks l;
+        std::string reason;
+        if (l.learnNear(picture, grid, board, nullptr, &reason)) {
+            base = std::move(l);
+            break;
+        }
+        if (why.empty()) why = reason;
+    }
+    if (!base.learned()) {
+        d.why = "nothing on the picture reads as a board (" + why + ")";
+        return d;
+    }
+    std::array<Patch, 90> patch;
+    std::vector<int> drawn;
+    for (int sq = 0; sq < 90; ++sq) {
+        if (unsettled[sq]) continue;
+        patch[sq] = base.plainPatchAt(picture, grid, sq);
+        if (PieceLooks::showsDrawing(patch[sq])) drawn.push_back(sq);
+    }
+    std::vector<Group> groups = groupsOf(drawn, patch, sidesOf(drawn, patch, base));
+
+    // Groups whose colours do not tell their side are tried on both.
+    std::vector<std::size_t> unsided;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].side < 0) unsided.push_back(i);
+    if (unsided.size() > static_cast<std::size_t>(kUnsidedMax)) {
+        d.why = "the colours of the pieces do not tell the sides apart";
+        return d;
+    }
+    std::vector<Board> boards;
+    double bestScore = -1e18;
+    for (unsigned mask = 0; mask < (1u << unsided.size()); ++mask) {
+        for (std::size_t u = 0; u < unsided.size(); ++u) groups[unsided[u]].side = (mask >> u) & 1;
+        SideLabels sides[2];
+        for (int side = 0; side < 2; ++side) {
+            std::vector<std::size_t> mine;
+            for (std::size_t i = 0; i < groups.size(); ++i)
+                if (groups[i].side == side) mine.push_back(i);
+            sides[side] = labelSide(groups, mine, side, near);
+        }
+        bestBoards(groups, sides, boards, bestScore);
+    }
+    if (boards.empty()) {
+        d.why = "the pieces seen make no position a game allows";
+        return d;
+    }
+    // Where the best labellings differ, the points are not told.
+    PieceCode board[90];
+    SquareSet untold = unsettled;
+    std::vector<int> doubtful;
+    for (int sq = 0; sq < 90; ++sq) {
+        board[sq] = boards[0][static_cast<std::size_t>(sq)];
+        for (const Board& b : boards)
+            if (lookOf(b[static_cast<std::size_t>(sq)]) != lookOf(board[sq])) untold[sq] = true;
+        if (untold[sq] && !unsettled[sq]) doubtful.push_back(sq);
+    }
+    if (!d.looks.learn(picture, grid, board, untold, &why)) {
+        d.why = "its pieces cannot be learned from it (" + why + ")";
+        return d;
+    }
+    for (int sq = 0; sq < 90; ++sq) {
+        if (untold[sq]) continue;
+        d.read.look[sq] = lookOf(board[sq]);
+        d.read.confidence[sq] = 1;
+        d.read.unreadable[sq] = false;
+    }
+    if (doubtful.empty() && unsettled.none()) {
+        d.kind = Discovery::Found;
+        return d;
+    }
+    d.kind = Discovery::Undecided;
+    if (doubtful.empty()) {
+        d.why = "something moves on the board at " + pointNames(unsettledList(unsettled));
+        return d;
+    }
+    // Name the looks that could not be told apart.
+    std::vector<int> looks;
+    for (int sq : doubtful)
+        for (const Board& b : boards) {
+            const int look = lookOf(b[static_cast<std::size_t>(sq)]);
+            if (std::find(looks.begin(), looks.end(), look) == looks.end()) looks.push_back(look);
+        }
+    std::sort(looks.begin(), looks.end());
+    std::string names;
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == looks.size() ? " and " : ", ") + std::string(lookName(looks[i]));
+    d.why = "the " + names + " cannot be told apart at " + pointNames(doubtful);
+    return d;
+}
+
+}  // namespace client
