@@ -28,6 +28,9 @@ constexpr float kAlikeUnderMarks = 0.10f;
 // How clearly the colours of a point must speak for one side (the mean log
 // likelihood ratio per drawn cell) before it is taken for that side's.
 constexpr double kSideEvidence = 0.5;
+// The board's colours are learned from a near board's empty points: most
+// of them stay empty however far the game went on.
+constexpr int kDoubtfulForColours = 60;
 // Groups of unknown side tried both ways, at most.
 constexpr int kUnsidedMax = 4;
 // Labellings kept per side: the best are all that are ever combined.
@@ -319,7 +322,7 @@ Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
     for (const PieceCode* board : near) {
         PieceLooks l;
         std::string reason;
-        if (l.learnNear(picture, grid, board, nullptr, &reason)) {
+        if (l.learnNear(picture, grid, board, nullptr, &reason, kDoubtfulForColours)) {
             base = std::move(l);
             break;
         }

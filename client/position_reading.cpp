@@ -216,7 +216,7 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
 }
 
 bool PieceLooks::learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
-                           SquareSet* doubtful, std::string* why) {
+                           SquareSet* doubtful, std::string* why, int mostDoubtful) {
     // Each round leaves out the points whose examples the others
     // contradict, until none does.
     SquareSet left;
@@ -226,7 +226,7 @@ bool PieceLooks::learnNear(const ClientCapture& picture, const BoardGrid& grid, 
         if (!learnInto(next, picture, grid, board, {}, left, contradicted, why)) return false;
         if (contradicted.none()) break;
         left |= contradicted;
-        if (left.count() > 30) {
+        if (static_cast<int>(left.count()) > mostDoubtful) {
             if (why) *why = "the picture is too far from the position to learn its pieces";
             return false;
         }
