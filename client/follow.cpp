@@ -82,6 +82,9 @@ constexpr long kLearnMs = 2000;
 // The watch's reading before this one, and the position it read.
 Inference lastReading;
 PositionRead lastRead;
+// The points whose looks could not be told when the looks were learned:
+// they stay unread until the looks are learned again.
+SquareSet untold;
 // Since Follow was turned on, the board's looks were said not to be told.
 bool undecidedSaid = false;
 // A question box is open: the watch waits for it.
@@ -195,6 +198,7 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     if (found.kind != Discovery::Unread) {
         learnFailedSince = -1;
         looks = std::move(found.looks);
+        untold = found.kind == Discovery::Undecided ? found.read.unreadable : SquareSet();
         // Said once for each start of following: the points stay unread.
         if (found.kind == Discovery::Undecided && !undecidedSaid) {
             undecidedSaid = true;
@@ -214,6 +218,7 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     }
     if (best >= 0) {
         learnFailedSince = -1;
+        untold.reset();
         looks = std::move(learned);
         return true;
     }
@@ -241,6 +246,12 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
         !learnLooks(seen.picture, seen.grid, shown, changedSquares(first, seen.picture, seen.grid)))
         return false;
     seen.read = readSettled(looks, first, seen.picture, seen.grid);
+    for (int sq = 0; sq < 90; ++sq) {
+        if (!untold[sq]) continue;
+        seen.read.look[sq] = kUnreadable;
+        seen.read.confidence[sq] = 0;
+        seen.read.unreadable[sq] = true;
+    }
     return true;
 }
 

@@ -219,4 +219,22 @@ TEST_F(Follow, ABoardShowingAnotherPositionIsOfferedIntoOurGame) {
     EXPECT_EQ(moves(), "B0-C2 B9-C7") << allSaid();
 }
 
+// Follow turned on while the board shows red's rooks and cannons on points
+// either reaches alike: which is which is said, and no position is offered.
+TEST_F(Follow, KindsThatCannotBeToldAreSaidAndNothingIsOffered) {
+    const std::pair<const char*, const char*> shifts[] = {{"A0", "C4"}, {"I0", "G4"}, {"B2", "D5"}, {"H2", "F5"}};
+    for (const auto& m : shifts) {
+        const int from = squareOf(m.first[1] - '0', m.first[0] - 'A'), to = squareOf(m.second[1] - '0', m.second[0] - 'A');
+        board.game.board[to] = board.game.board[from];
+        board.game.board[from] = 0;
+    }
+    client::setFollowing(true);
+    for (int i = 0; i < 3; ++i) watch();
+    EXPECT_NE(allSaid().find("the red rook and red cannon cannot be told apart at c4 g4 d5 f5"), std::string::npos)
+        << allSaid();
+    EXPECT_EQ(offered, -2);
+    EXPECT_TRUE(takenSide.empty());
+    EXPECT_EQ(allSaid().find("is now our game"), std::string::npos) << allSaid();
+}
+
 }  // namespace
