@@ -171,7 +171,8 @@ int learnFrom(PieceLooks& l, const ClientCapture& picture, const BoardGrid& grid
     return static_cast<int>(l.read(picture, grid).unreadable.count());
 }
 
-// The looks are learned from the picture itself (position_discovery.h),
+// The looks are learned from our game's position when the board shows it
+// or a move or two on; else from the picture itself (position_discovery.h),
 // its position told by what a game allows and, where that leaves a choice,
 // by what is closest to `shown` (our game, or our game before the move
 // clicked last), our game as it stands, or the opening.  When that reads
@@ -194,6 +195,24 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     for (const PieceCode* c : candidates)
         if (std::none_of(near.begin(), near.end(), [&](const PieceCode* n) { return std::equal(c, c + 90, n); }))
             near.push_back(c);
+    // A board that shows our game or a move or two on, as it does all game
+    // long, is learned from that: the looks of the pieces where our game
+    // says they are.  Only a board no legal sequence from ours explains is
+    // read from its own picture.
+    for (const XQ* g : {&shown, static_cast<const XQ*>(&current)}) {
+        PieceLooks l;
+        std::string reason;
+        if (!l.learnNear(picture, grid, g->board, nullptr, &reason)) continue;
+        InferenceRequest q;
+        const PositionRead r = l.read(picture, grid);
+        const Inference i = inferMoves(*g, r, q);
+        if (i.kind == Inference::Equal || i.kind == Inference::OnePly || i.kind == Inference::TwoPlies) {
+            learnFailedSince = -1;
+            untold.reset();
+            looks = std::move(l);
+            return true;
+        }
+    }
     Discovery found = discoverPosition(picture, grid, near);
     if (found.kind != Discovery::Unread) {
         learnFailedSince = -1;
