@@ -33,6 +33,9 @@ constexpr double kSideEvidence = 0.5;
 constexpr int kDoubtfulForColours = 60;
 // Groups of unknown side tried both ways, at most.
 constexpr int kUnsidedMax = 4;
+// A labelling is taken only when no other comes within this many moves of
+// being as near: two labellings so close are both guesses.
+constexpr double kClose = 1.5;
 // Labellings kept per side: the best are all that are ever combined.
 constexpr std::size_t kKeptPerSide = 64;
 
@@ -193,6 +196,37 @@ int distanceFrom(const PieceCode* board, int kind, int side, const std::vector<i
     return best;
 }
 
+// How far two patches' colours are apart, cell by cell, whatever shows
+// there (0 alike .. 1).
+float colourApart(const Patch& a, const Patch& b) {
+    float sum = 0;
+    for (int i = 0; i < PieceLooks::kCells; ++i) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += std::abs(a.colour[i][k] - b.colour[i][k]);
+        sum += std::min(1.0f, d / 240.0f);
+    }
+    return sum / PieceLooks::kCells;
+}
+
+// The points of `board` whose patches look otherwise than it says: the
+// empty points of a board look alike, each like many others (a third of
+// all), pieces only like the few of their kind.
+SquareSet unlikeSaid(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board) {
+    constexpr float kColoursAlike = 0.12f;
+    constexpr int kManyAlike = 20, kFewAlike = 10;
+    const PieceLooks none;
+    std::array<Patch, 90> patch;
+    for (int sq = 0; sq < 90; ++sq) patch[sq] = none.patchAt(picture, grid, sq);
+    SquareSet unlike;
+    for (int sq = 0; sq < 90; ++sq) {
+        int alike = 0;
+        for (int other = 0; other < 90; ++other)
+            if (other != sq && colourApart(patch[sq], patch[other]) < kColoursAlike) ++alike;
+        unlike[sq] = board[sq] ? alike >= kManyAlike : alike < kFewAlike;
+    }
+    return unlike;
+}
+
 int codeOf(int kind, int side) {
     static const int first[kPieceKindCount] = {2, 4, 8, 12, 16, 20, 24};
     return first[kind] + side;
@@ -230,7 +264,7 @@ SideLabels labelSide(const std::vector<Group>& groups, std::vector<std::size_t> 
     // (the likeliest counting most).
     const auto cost = [&](int k, const std::vector<int>& squares) {
         double s = 0, weight = 1;
-        for (std::size_t b = near.size(); b-- > 0; weight *= 2) s -= weight * distanceFrom(near[b], k, side, squares);
+        for (std::size_t b = 0; b < near.size(); ++b, weight /= 2) s -= weight * distanceFrom(near[b], k, side, squares);
         return s;
     };
     std::vector<std::array<bool, kPieceKindCount>> allowed(n);
@@ -287,24 +321,28 @@ std::string pointNames(const std::vector<int>& squares) {
 }
 
 using Board = std::array<PieceCode, 90>;
+struct Scored {
+    double score;
+    Board board;
+};
 
-// Adds to `best` the boards of the best legal labellings of both sides
-// when they score `bestScore` or more (those better replace the others).
-void bestBoards(const std::vector<Group>& groups, const SideLabels sides[2], std::vector<Board>& best,
-                double& bestScore) {
+// Adds to `close` the boards of the legal labellings of both sides that
+// score within kClose of the best (`bestScore`, raised as better are met).
+void closeBoards(const std::vector<Group>& groups, const SideLabels sides[2], std::vector<Scored>& close,
+                 double& bestScore) {
     for (const Labelling& r : sides[0].labellings) {
         for (const Labelling& b : sides[1].labellings) {
             const double s = r.score + b.score;
-            if (s < bestScore) break;  // sorted: none after is better
-            Board board{};
+            if (s < bestScore - kClose) break;  // sorted: none after is better
+            Scored c{s, {}};
             const Labelling* both[2] = {&r, &b};
             for (int side = 0; side < 2; ++side)
                 for (std::size_t i = 0; i < sides[side].groups.size(); ++i)
                     for (int sq : groups[sides[side].groups[i]].squares)
-                        board[sq] = static_cast<PieceCode>(codeOf(both[side]->kind[i], side));
-            if (!setupProblem(board.data(), 0).empty() && !setupProblem(board.data(), 1).empty()) continue;
-            if (s > bestScore) best.clear(), bestScore = s;
-            if (std::find(best.begin(), best.end(), board) == best.end()) best.push_back(board);
+                        c.board[sq] = static_cast<PieceCode>(codeOf(both[side]->kind[i], side));
+            if (!setupProblem(c.board.data(), 0).empty() && !setupProblem(c.board.data(), 1).empty()) continue;
+            bestScore = std::max(bestScore, s);
+            close.push_back(c);
         }
     }
 }
@@ -317,16 +355,27 @@ Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
     // The board's colours (which cells show a drawing) from the near board
     // the picture fits best; its piece looks serve only to tell the sides'
     // colours.
+    // Far into a game many points the near board calls empty hold pieces,
+    // and their colours may pass for the board's, the pieces then for
+    // empty points: the colours are learned also with the points that look
+    // otherwise than said left out, and those that show more pieces kept.
     PieceLooks base;
     std::string why;
-    for (const PieceCode* board : near) {
-        PieceLooks l;
-        std::string reason;
-        if (l.learnNear(picture, grid, board, nullptr, &reason, kDoubtfulForColours)) {
-            base = std::move(l);
+    int mostDrawn = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const PieceCode* board : near) {
+            PieceLooks l;
+            std::string reason;
+            const SquareSet leaveOut = attempt ? unlikeSaid(picture, grid, board) : SquareSet();
+            if (!l.learnNear(picture, grid, board, nullptr, &reason, kDoubtfulForColours, leaveOut)) {
+                if (why.empty()) why = reason;
+                continue;
+            }
+            int drawn = 0;
+            for (int sq = 0; sq < 90; ++sq) drawn += PieceLooks::showsDrawing(l.plainPatchAt(picture, grid, sq));
+            if (drawn > mostDrawn) mostDrawn = drawn, base = std::move(l);
             break;
         }
-        if (why.empty()) why = reason;
     }
     if (!base.learned()) {
         d.why = "nothing on the picture reads as a board (" + why + ")";
@@ -349,7 +398,7 @@ Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
         d.why = "the colours of the pieces do not tell the sides apart";
         return d;
     }
-    std::vector<Board> boards;
+    std::vector<Scored> close;
     double bestScore = -1e18;
     for (unsigned mask = 0; mask < (1u << unsided.size()); ++mask) {
         for (std::size_t u = 0; u < unsided.size(); ++u) groups[unsided[u]].side = (mask >> u) & 1;
@@ -360,8 +409,12 @@ Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
                 if (groups[i].side == side) mine.push_back(i);
             sides[side] = labelSide(groups, mine, side, near);
         }
-        bestBoards(groups, sides, boards, bestScore);
+        closeBoards(groups, sides, close, bestScore);
     }
+    std::vector<Board> boards;
+    for (const Scored& c : close)
+        if (c.score >= bestScore - kClose && std::find(boards.begin(), boards.end(), c.board) == boards.end())
+            boards.push_back(c.board);
     if (boards.empty()) {
         d.why = "the pieces seen make no position a game allows";
         return d;

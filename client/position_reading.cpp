@@ -216,10 +216,11 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
 }
 
 bool PieceLooks::learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
-                           SquareSet* doubtful, std::string* why, int mostDoubtful) {
+                           SquareSet* doubtful, std::string* why, int mostDoubtful,
+                           const SquareSet& leaveOut) {
     // Each round leaves out the points whose examples the others
     // contradict, until none does.
-    SquareSet left;
+    SquareSet left = leaveOut;
     PieceLooks next;
     for (int round = 0; round < 4; ++round) {
         SquareSet contradicted;

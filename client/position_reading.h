@@ -64,9 +64,11 @@ public:
     // Learns from a picture that may show another position than `board`,
     // a few moves away (the outside board when following starts): the
     // points whose look the others contradict teach nothing and are put in
-    // *doubtful.  False when more than `mostDoubtful` do.
+    // *doubtful.  False when more than `mostDoubtful` do.  The points in
+    // `leaveOut` teach nothing from the start.
     bool learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
-                   SquareSet* doubtful = nullptr, std::string* why = nullptr, int mostDoubtful = 30);
+                   SquareSet* doubtful = nullptr, std::string* why = nullptr, int mostDoubtful = 30,
+                   const SquareSet& leaveOut = {});
     bool learned() const { return learned_; }
     // Which looks have examples.
     bool knows(int look) const;
