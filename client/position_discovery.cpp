@@ -36,6 +36,12 @@ constexpr int kUnsidedMax = 4;
 // A labelling is taken only when no other comes within this many moves of
 // being as near: two labellings so close are both guesses.
 constexpr double kClose = 1.5;
+// Outlines of two groups differing in more than this share of their cells
+// are of two kinds, each share more costing kOutlineWeight moves: on
+// xboard's board a kind's red and black outlines differ in at most 5% of
+// their cells, two kinds in 12% or more.
+constexpr float kOutlineAlike = 0.05f;
+constexpr double kOutlineWeight = 40;
 // Labellings kept per side: the best are all that are ever combined.
 constexpr std::size_t kKeptPerSide = 64;
 
@@ -142,27 +148,60 @@ std::vector<Group> groupsOf(const std::vector<int>& points, const std::array<Pat
     return groups;
 }
 
-// How many moves (0, 1, or 2 for more) a piece of `kind` and `side` needs
-// from `from` to `to` on an empty board.
-int movesBetween(int kind, int side, int from, int to) {
-    if (from == to) return 0;
+int codeOf(int kind, int side) {
+    static const int first[kPieceKindCount] = {2, 4, 8, 12, 16, 20, 24};
+    return first[kind] + side;
+}
+
+// Whether a piece of `kind` and `side` goes from `from` to `to` in one
+// move on an empty board (and stays where its kind may stand).
+bool oneMove(int kind, int side, int from, int to) {
     const int dr = to / 9 - from / 9, dc = to % 9 - from % 9;
     const int ar = std::abs(dr), ac = std::abs(dc);
-    bool one = false;
+    if (from == to || !placeProblem(codeOf(kind, side), to).empty()) return false;
     switch (kind) {
-        case 0: one = ar + ac == 1; break;
-        case 1: one = ar == 1 && ac == 1; break;
-        case 2: one = ar == 2 && ac == 2; break;
-        case 3: one = (ar == 1 && ac == 2) || (ar == 2 && ac == 1); break;
+        case 0: return ar + ac == 1;
+        case 1: return ar == 1 && ac == 1;
+        case 2: return ar == 2 && ac == 2 && (side == 0 ? to / 9 <= 4 : to / 9 >= 5);
+        case 3: return (ar == 1 && ac == 2) || (ar == 2 && ac == 1);
         case 4:
-        case 5: one = ar == 0 || ac == 0; break;
+        case 5: return ar == 0 || ac == 0;
         default: {
             const int forward = side == 0 ? dr : -dr;
             const bool crossed = side == 0 ? from / 9 >= 5 : from / 9 <= 4;
-            one = (forward == 1 && ac == 0) || (crossed && ar == 0 && ac == 1);
+            return (forward == 1 && ac == 0) || (crossed && ar == 0 && ac == 1);
         }
     }
-    return one ? 1 : 2;
+}
+
+// How many moves a piece of `kind` and `side` needs from `from` to `to` on
+// an empty board (kUnreachable when it never gets there).
+constexpr int kUnreachable = 9;
+int movesBetween(int kind, int side, int from, int to) {
+    // Filled once for all: the fewest moves between every two points.
+    static const auto table = [] {
+        std::vector<std::array<std::array<unsigned char, 90>, 90>> t(2 * kPieceKindCount);
+        for (int k = 0; k < kPieceKindCount; ++k)
+            for (int sd = 0; sd < 2; ++sd)
+                for (int start = 0; start < 90; ++start) {
+                    auto& far = t[static_cast<std::size_t>(k * 2 + sd)][static_cast<std::size_t>(start)];
+                    far.fill(kUnreachable);
+                    far[static_cast<std::size_t>(start)] = 0;
+                    std::vector<int> frontier{start};
+                    for (int step = 1; step < kUnreachable && !frontier.empty(); ++step) {
+                        std::vector<int> next;
+                        for (int at : frontier)
+                            for (int to = 0; to < 90; ++to)
+                                if (far[static_cast<std::size_t>(to)] == kUnreachable && oneMove(k, sd, at, to)) {
+                                    far[static_cast<std::size_t>(to)] = static_cast<unsigned char>(step);
+                                    next.push_back(to);
+                                }
+                        frontier = std::move(next);
+                    }
+                }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(kind * 2 + side)][static_cast<std::size_t>(from)][static_cast<std::size_t>(to)];
 }
 
 // How far the pieces at `squares`, taken as all of one side's pieces of a
@@ -227,10 +266,6 @@ SquareSet unlikeSaid(const ClientCapture& picture, const BoardGrid& grid, const 
     return unlike;
 }
 
-int codeOf(int kind, int side) {
-    static const int first[kPieceKindCount] = {2, 4, 8, 12, 16, 20, 24};
-    return first[kind] + side;
-}
 
 // One side's groups labelled with kinds: each group one kind, each kind
 // one group at most, the side's king among them.
@@ -326,16 +361,56 @@ struct Scored {
     Board board;
 };
 
+// Which cells of a group's points show a drawing, on average: the outline
+// of its pieces, whatever their colours.
+using Silhouette = std::array<float, PieceLooks::kCells>;
+
+std::vector<Silhouette> silhouettesOf(const std::vector<Group>& groups, const std::array<Patch, 90>& patch) {
+    std::vector<Silhouette> out(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        out[g].fill(0);
+        for (int sq : groups[g].squares)
+            for (int i = 0; i < PieceLooks::kCells; ++i)
+                out[g][static_cast<std::size_t>(i)] += patch[sq].drawn[i] ? 1.0f / groups[g].squares.size() : 0;
+    }
+    return out;
+}
+
+// How much less alike the two sides' pieces of each kind are in outline
+// than pieces of a kind are: many boards draw a kind alike for both sides
+// but for its colours, so a red and a black group of one outline are
+// likely one kind.  (Boards of alike discs show no difference either way.)
+double outlinePenalty(const std::vector<Group>& groups, const SideLabels sides[2], const Labelling* both[2],
+                      const std::vector<Silhouette>& outline) {
+    double penalty = 0;
+    for (int k = 0; k < kPieceKindCount; ++k) {
+        int at[2] = {-1, -1};
+        for (int side = 0; side < 2; ++side)
+            for (std::size_t i = 0; i < sides[side].groups.size(); ++i)
+                if (both[side]->kind[i] == k && groups[sides[side].groups[i]].partner < 0 && at[side] < 0)
+                    at[side] = static_cast<int>(sides[side].groups[i]);
+        if (at[0] < 0 || at[1] < 0) continue;
+        float apart = 0;
+        for (int c = 0; c < PieceLooks::kCells; ++c)
+            apart += std::abs(outline[static_cast<std::size_t>(at[0])][static_cast<std::size_t>(c)] -
+                              outline[static_cast<std::size_t>(at[1])][static_cast<std::size_t>(c)]);
+        penalty += kOutlineWeight * std::max(0.0f, apart / PieceLooks::kCells - kOutlineAlike);
+    }
+    return penalty;
+}
+
 // Adds to `close` the boards of the legal labellings of both sides that
 // score within kClose of the best (`bestScore`, raised as better are met).
-void closeBoards(const std::vector<Group>& groups, const SideLabels sides[2], std::vector<Scored>& close,
-                 double& bestScore) {
+void closeBoards(const std::vector<Group>& groups, const SideLabels sides[2], const std::vector<Silhouette>& outline,
+                 std::vector<Scored>& close, double& bestScore) {
     for (const Labelling& r : sides[0].labellings) {
         for (const Labelling& b : sides[1].labellings) {
-            const double s = r.score + b.score;
-            if (s < bestScore - kClose) break;  // sorted: none after is better
-            Scored c{s, {}};
             const Labelling* both[2] = {&r, &b};
+            // The outlines only lower a score: the sum of the sides' bounds it.
+            if (r.score + b.score < bestScore - kClose) break;  // sorted: none after is better
+            const double s = r.score + b.score - outlinePenalty(groups, sides, both, outline);
+            if (s < bestScore - kClose) continue;
+            Scored c{s, {}};
             for (int side = 0; side < 2; ++side)
                 for (std::size_t i = 0; i < sides[side].groups.size(); ++i)
                     for (int sq : groups[sides[side].groups[i]].squares)
@@ -389,6 +464,7 @@ Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
         if (PieceLooks::showsDrawing(patch[sq])) drawn.push_back(sq);
     }
     std::vector<Group> groups = groupsOf(drawn, patch, sidesOf(drawn, patch, base));
+    const std::vector<Silhouette> outline = silhouettesOf(groups, patch);
 
     // Groups whose colours do not tell their side are tried on both.
     std::vector<std::size_t> unsided;
@@ -409,7 +485,7 @@ Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
                 if (groups[i].side == side) mine.push_back(i);
             sides[side] = labelSide(groups, mine, side, near);
         }
-        closeBoards(groups, sides, close, bestScore);
+        closeBoards(groups, sides, outline, close, bestScore);
     }
     std::vector<Board> boards;
     for (const Scored& c : close)

@@ -21,6 +21,15 @@ XQ after(std::initializer_list<std::pair<int, int>> moves) {
     return g;
 }
 
+// The position of a FEN as xboard writes it (h for knights, e for elephants).
+XQ fromXboardFen(std::string fen) {
+    for (char& c : fen) c = c == 'h' ? 'n' : c == 'H' ? 'N' : c == 'e' ? 'b' : c == 'E' ? 'B' : c;
+    XQ g;
+    std::string error;
+    EXPECT_TRUE(loadFen(g, fen, &error)) << fen << ": " << error;
+    return g;
+}
+
 // What differs between the position read and `game`, point by point.
 std::string misread(const client::PositionRead& r, const XQ& game) {
     std::string out;
@@ -49,6 +58,14 @@ TEST(Discovery, XboardGamesUnderWayAreReadFromTheirOwnPicture) {
         // Black's cannon on red's knight's point, larger, with its arrow.
         {"big-p6.png", boards::bigGrid(), boards::gameAfter(6)},
         {"p6.png", boards::cropGrid(), boards::gameAfter(6)},
+        // Games of maxqi against itself stopped eleven and sixteen moves in:
+        // knights and cannons of both sides far from where they started, told
+        // by how few moves bring them there and by one kind's outline being
+        // alike on both sides.
+        {"far-knights.png", boards::windowGrid(),
+         fromXboardFen("r2akar2/9/1ch1e2c1/pC2p3p/2e2h3/6E2/P3P3P/2H1E1HC1/9/R2AKA2R b - - 0 11")},
+        {"far-16.png", boards::windowGrid(),
+         fromXboardFen("3aka2r/r8/3he2c1/p5p2/2ehpH2p/PcE3P2/4P3P/1C1HE2C1/4A4/R2AK3R w - - 0 16")},
         // Red and black discs alike but for their ink, the last move tinted.
         {"wood-p6.png", boards::woodGrid(), boards::gameAfter(6)},
     };

@@ -8,6 +8,9 @@
 #   mid-cannons.png  b2xb9 c6-c5 h2xh9: red's cannons on black's knights' points
 #   mid-knights.png  b0-c2 c6-c5 h0-g2
 #   mid-cannon-c2.png  b2-c2 c6-c5 h2xh9
+# far-knights.png and far-16.png are the same window after maxqi played
+# itself (xboard -initialMode TwoMachines -fcp maxqi -scp maxqi) and the
+# game was stopped with Edit Game; their FENs are in position_discovery_test.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 OUT=$(cd "${1:-$HERE}" && pwd)
