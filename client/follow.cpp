@@ -271,6 +271,18 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
         seen.read.confidence[sq] = 0;
         seen.read.unreadable[sq] = true;
     }
+    // A kind our game shows that the looks do not know (all its pieces were
+    // hidden or being drawn when they were learned) would leave its points
+    // unread for good: the looks are learned again from the next settled
+    // picture.  Not while kinds were left untold on purpose.
+    if (!fresh && untold.none()) {
+        for (int sq = 0; sq < 90; ++sq) {
+            if (shown.board[sq] && !looks.knows(lookOf(shown.board[sq]))) {
+                looks.clear();
+                break;
+            }
+        }
+    }
     return true;
 }
 
