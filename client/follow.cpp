@@ -494,6 +494,33 @@ void onSentReading(const Seen& seen, const Inference& inf, const XQ& shown) {
     noteUnexplained(seen, inf, shown);
 }
 
+// Points left unread, reading after reading of a board at rest, while one
+// sequence of moves explains all the others: their looks are learned from
+// the position that sequence makes.  (A look learned from a point under a
+// mark, or half drawn, fits that point no more once the mark is gone.)
+constexpr int kUnreadReadings = 3;
+constexpr std::size_t kUnreadMost = 4;
+int unreadAgain = 0;
+
+void learnUnread(const Seen& seen, const ClientCapture& first, const Inference& inf, const Inference& before,
+                 const XQ& shown) {
+    const bool again = inf.kind == Inference::Unreadable && inf.sequences == 1 && before.kind == inf.kind &&
+                       before.unreadable == inf.unreadable && before.moves[0] == inf.moves[0] &&
+                       before.moves[1] == inf.moves[1];
+    unreadAgain = again ? unreadAgain + 1 : 0;
+    if (unreadAgain < kUnreadReadings || inf.unreadable.count() > kUnreadMost || (inf.unreadable & untold).any())
+        return;
+    unreadAgain = 0;
+    // Only points at rest: something moving there is no look.
+    if ((inf.unreadable & changedSquares(first, seen.picture, seen.grid)).any()) return;
+    XQ after(shown);
+    after.gotoEnd();
+    for (int i = 0; i < inf.plies; ++i)
+        if (!after.makeMove(moveFrom(inf.moves[i]), moveTo(inf.moves[i]), 0)) return;
+    looks.learnPoints(seen.picture, seen.grid, after.board, inf.unreadable);
+    std::fprintf(stderr, "zorvak: outside board: looks learned again where it could not be read\n");
+}
+
 void tick(void*) {
     watchStep();
     Fl::repeat_timeout(kWatchSeconds, tick);
@@ -595,6 +622,7 @@ void watchStep() {
     const bool confirmed = moves && lastReading.kind == inf.kind &&
                            lastReading.moves[0] == inf.moves[0] &&
                            lastReading.moves[1] == inf.moves[1];
+    learnUnread(seen, earlier, inf, lastReading, shown);
     lastReading = inf;
     if (moves && !confirmed) return;
     if (sent) {

@@ -198,6 +198,15 @@ bool PieceLooks::untinted(const Patch& p, Patch& out) const {
     return true;
 }
 
+void PieceLooks::learnPoints(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                             const SquareSet& points) {
+    double px, py;
+    pitch(grid, px, py);
+    if (!learned_ || !samePitch(px, py)) return;
+    for (int sq = 0; sq < 90; ++sq)
+        if (points[sq]) examples_.push_back({lookOf(board[sq]), sq, patchAt(picture, grid, sq)});
+}
+
 bool PieceLooks::knows(int look) const {
     return std::any_of(examples_.begin(), examples_.end(), [&](const Example& e) { return e.look == look; });
 }

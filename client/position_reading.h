@@ -69,6 +69,11 @@ public:
     bool learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
                    SquareSet* doubtful = nullptr, std::string* why = nullptr, int mostDoubtful = 30,
                    const SquareSet& leaveOut = {});
+    // Adds examples of the looks `board` has at `points` of `picture`
+    // (the board at rest, shown by the rest of it to be `board`), for
+    // points that the looks learned no longer read.
+    void learnPoints(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                     const SquareSet& points);
     bool learned() const { return learned_; }
     // Which looks have examples.
     bool knows(int look) const;

@@ -25,6 +25,7 @@ struct BoardProgram : FakeDesktop {
     bool takesClicks = true;
     int pressed = -1;
     std::vector<MoveCode> taken;
+    client::SquareSet marked;
 
     BoardProgram() {
         add("Board", {0, 0, 348, 384});
@@ -34,7 +35,18 @@ struct BoardProgram : FakeDesktop {
                        std::vector<std::uint32_t>& colours) override {
         XQ shown(game);
         shown.gotoEnd();
-        const client::ClientCapture c = boards::drawBoard(shown.board);
+        client::ClientCapture c = boards::drawBoard(shown.board);
+        // A mark this board draws over a point (a magenta square).
+        for (int sq = 0; sq < 90; ++sq) {
+            if (!marked[sq]) continue;
+            const client::PixelPoint at = boards::drawnGrid().point[sq];
+            for (int y = at.y - 12; y <= at.y + 12; ++y)
+                for (int x = at.x - 12; x <= at.x + 12; ++x) {
+                    if (x < 0 || y < 0 || x >= c.width || y >= c.height) continue;
+                    unsigned char* p = &c.pixels[(static_cast<size_t>(y) * c.width + x) * 3];
+                    p[0] = 220, p[1] = 0, p[2] = 220;
+                }
+        }
         colours.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), 0);
         for (int y = 0; y < c.height && y < r.bottom - r.top; ++y)
             for (int x = 0; x < c.width && x < r.right - r.left; ++x) {
@@ -235,6 +247,26 @@ TEST_F(Follow, KindsThatCannotBeToldAreSaidAndNothingIsOffered) {
     EXPECT_EQ(offered, -2);
     EXPECT_TRUE(takenSide.empty());
     EXPECT_EQ(allSaid().find("is now our game"), std::string::npos) << allSaid();
+}
+
+// The looks of black's one rook were learned with a mark over it; once the
+// mark is gone its point reads as no look, while the rest of the board shows
+// black's reply: the rook's look is learned again from the board at rest and
+// the reply is taken, long before the board would be given up as unreadable.
+TEST_F(Follow, APointLearnedUnderAMarkIsReadAgainOnceTheMarkIsGone) {
+    for (XQ* g : {&ours, &board.game}) {
+        g->removePieceOn(squareOf(9, 8));  // black's rook on i9
+        ASSERT_TRUE(g->makeMove(moveFrom(move("H2-E2")), moveTo(move("H2-E2")), 1));
+    }
+    board.marked[squareOf(9, 0)] = true;
+    client::setFollowing(true);
+    watch();
+    ASSERT_EQ(allSaid(), "");
+    board.marked.reset();
+    ASSERT_TRUE(board.game.makeMove(moveFrom(move("H9-G7")), moveTo(move("H9-G7")), 1));
+    watch();
+    watch();
+    EXPECT_EQ(moves(), "H2-E2 H9-G7") << allSaid();
 }
 
 }  // namespace
