@@ -221,9 +221,9 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
         // Said once for each start of following: the points stay unread.
         if (found.kind == Discovery::Undecided && !undecidedSaid) {
             undecidedSaid = true;
-            say("outside board: " + found.why +
-                "; set its position up in our game (Edit) and press Follow again, or play on "
-                "until they can be told\n");
+            // Two lines: each message of the pane holds one.
+            say("outside board: " + found.why + "\n");
+            say("outside board: set its position up in our game (Edit), then press Follow again\n");
         }
         return true;
     }

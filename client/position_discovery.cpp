@@ -532,10 +532,14 @@ Discovery discoverPosition(const ClientCapture& picture, const BoardGrid& grid,
             if (std::find(looks.begin(), looks.end(), look) == looks.end()) looks.push_back(look);
         }
     std::sort(looks.begin(), looks.end());
-    std::string names;
-    for (std::size_t i = 0; i < looks.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == looks.size() ? " and " : ", ") + std::string(lookName(looks[i]));
-    d.why = "the " + names + " cannot be told apart at " + pointNames(doubtful);
+    // Named when few, so that the reason fits one line of the message pane.
+    std::string names = std::to_string(looks.size()) + " kinds of piece";
+    if (looks.size() <= 3) {
+        names = "the ";
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == looks.size() ? " and " : ", ") + std::string(lookName(looks[i]));
+    }
+    d.why = names + " cannot be told apart at " + pointNames(doubtful);
     return d;
 }
 

@@ -244,6 +244,7 @@ TEST_F(Follow, KindsThatCannotBeToldAreSaidAndNothingIsOffered) {
     for (int i = 0; i < 3; ++i) watch();
     EXPECT_NE(allSaid().find("the red rook and red cannon cannot be told apart at c4 g4 d5 f5"), std::string::npos)
         << allSaid();
+    EXPECT_NE(allSaid().find("set its position up in our game (Edit), then press Follow again"), std::string::npos);
     EXPECT_EQ(offered, -2);
     EXPECT_TRUE(takenSide.empty());
     EXPECT_EQ(allSaid().find("is now our game"), std::string::npos) << allSaid();
