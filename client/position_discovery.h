@@ -8,9 +8,12 @@
 // many pieces of a kind a side owns, where kings, advisors, elephants and
 // pawns may stand, and a legal position as a whole; where that leaves a
 // choice, the labelling closest to the positions the board is likely near
-// (our game, the opening) is taken.  Where two labellings remain equally
-// close, the groups concerned are not told: their points stay unread and
-// the reason says which kinds could not be told apart.
+// (our game, the opening) is taken: the fewest moves that bring their
+// pieces there, a kind's red and black groups being alike in outline
+// (most boards draw a kind so for both sides).  Where another labelling
+// comes close to being as near, the groups concerned are not told: their
+// points stay unread and the reason says which kinds could not be told
+// apart.
 //
 // Use:
 //   Discovery d = discoverPosition(picture, grid, {game.board, opening.board});

@@ -4,6 +4,7 @@
 // same picture as the move they answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "client/position_reading.h"
 #include "client/send_move.h"
 #include "client/x11_window_system.h"
+#include "position/fen.h"
 #include "tests/client/board_pictures.h"
 #include "tests/client/fake_desktop.h"
 
@@ -26,6 +28,8 @@ struct BoardProgram : FakeDesktop {
     int pressed = -1;
     std::vector<MoveCode> taken;
     client::SquareSet marked;
+    // When set, the picture this board shows whatever its game.
+    client::ClientCapture picture;
 
     BoardProgram() {
         add("Board", {0, 0, 348, 384});
@@ -35,7 +39,7 @@ struct BoardProgram : FakeDesktop {
                        std::vector<std::uint32_t>& colours) override {
         XQ shown(game);
         shown.gotoEnd();
-        client::ClientCapture c = boards::drawBoard(shown.board);
+        client::ClientCapture c = picture.width ? picture : boards::drawBoard(shown.board);
         // A mark this board draws over a point (a magenta square).
         for (int sq = 0; sq < 90; ++sq) {
             if (!marked[sq]) continue;
@@ -268,6 +272,49 @@ TEST_F(Follow, APointLearnedUnderAMarkIsReadAgainOnceTheMarkIsGone) {
     watch();
     watch();
     EXPECT_EQ(moves(), "H2-E2 H9-G7") << allSaid();
+}
+
+// Follow turned on with our game at the opening while real xboard boards
+// show games under way: each is offered as it stands.
+XQ played(std::initializer_list<const char*> moves) {
+    XQ g;
+    for (const char* m : moves) EXPECT_TRUE(g.makeMove(moveFrom(move(m)), moveTo(move(m)), 1)) << m;
+    return g;
+}
+
+TEST_F(Follow, XboardBoardsUnderWayAreOfferedAsTheyStand) {
+    XQ far;
+    ASSERT_TRUE(loadFen(far, "r2akar2/9/1cn1b2c1/pC2p3p/2b2n3/6B2/P3P3P/2N1B1NC1/9/R2AKA2R b - - 0 11"));
+    const struct {
+        const char* picture;
+        XQ shown;
+    } cases[] = {
+        {"mid-cannons.png", played({"B2-B9", "C6-C5", "H2-H9"})},
+        {"mid-knights.png", played({"B0-C2", "C6-C5", "H0-G2"})},
+        {"mid-cannon-c2.png", played({"B2-C2", "C6-C5", "H2-H9"})},
+        {"far-knights.png", far},
+    };
+    client::ClientSettings& s = client::clientSettings();
+    s.corner1X = 17, s.corner1Y = 91, s.corner2X = 257, s.corner2Y = 361;
+    for (const auto& c : cases) {
+        // The window's picture in the top-left corner of the board's window.
+        const client::ClientCapture shot = boards::load(c.picture);
+        board.picture.width = 348, board.picture.height = 384;
+        board.picture.pixels.assign(348 * 384 * 3, 200);
+        for (int y = 0; y < shot.height; ++y)
+            std::copy_n(&shot.pixels[static_cast<size_t>(y) * shot.width * 3], shot.width * 3,
+                        &board.picture.pixels[static_cast<size_t>(y) * 348 * 3]);
+        ours.setInitialPosition();
+        takenSide.clear();
+        said.clear();
+        client::setFollowing(true);
+        watch();
+        EXPECT_EQ(takenSide.size(), 1u) << c.picture << ": " << allSaid();
+        XQ shown(c.shown);
+        shown.gotoEnd();
+        for (int sq = 0; sq < 90; ++sq)
+            EXPECT_EQ(client::lookOf(ours.board[sq]), client::lookOf(shown.board[sq])) << c.picture << " " << sq;
+    }
 }
 
 }  // namespace
