@@ -16,6 +16,7 @@
 #include "client/client_settings.h"
 #include "client/move_inference.h"
 #include "client/outside_window.h"
+#include "client/position_discovery.h"
 #include "client/position_reading.h"
 #include "client/send_move.h"
 #include "gui/play_hooks.h"
@@ -81,6 +82,11 @@ constexpr long kLearnMs = 2000;
 // The watch's reading before this one, and the position it read.
 Inference lastReading;
 PositionRead lastRead;
+// The points whose looks could not be told when the looks were learned:
+// they stay unread until the looks are learned again.
+SquareSet untold;
+// Since Follow was turned on, the board's looks were said not to be told.
+bool undecidedSaid = false;
 // A question box is open: the watch waits for it.
 bool asking = false;
 
@@ -165,29 +171,73 @@ int learnFrom(PieceLooks& l, const ClientCapture& picture, const BoardGrid& grid
     return static_cast<int>(l.read(picture, grid).unreadable.count());
 }
 
-// The board is taken to show `shown` (our game, or our game before the
-// move clicked last), our game as it stands, or the opening: whichever
+// The looks are learned from our game's position when the board shows it
+// or a move or two on; else from the picture itself (position_discovery.h),
+// its position told by what a game allows and, where that leaves a choice,
+// by what is closest to `shown` (our game, or our game before the move
+// clicked last), our game as it stands, or the opening.  When that reads
+// no board, the picture is taken to show one of those three: whichever
 // teaches looks that read more of it.  False (following stops, with the
-// reason, once this has failed for a while) when none can be learned.
-bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
+// reason, once this has failed for a while) when nothing can be learned.
+// Points in `unsettled` moved between the two pictures.
+bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown,
+                const SquareSet& unsettled) {
+    // Something moves on the board: a piece on its way, a board still being
+    // drawn.  Looks learned now could leave a kind whose pieces all move
+    // without examples, its points unread for good; the next pictures are
+    // waited for.
+    if (unsettled.any()) return false;
     XQ opening, current(*hooks.game);
     opening.setInitialPosition();
     current.gotoEnd();
     const PieceCode* candidates[3] = {shown.board, current.board, opening.board};
+    std::vector<const PieceCode*> near;
+    for (const PieceCode* c : candidates)
+        if (std::none_of(near.begin(), near.end(), [&](const PieceCode* n) { return std::equal(c, c + 90, n); }))
+            near.push_back(c);
+    // A board that shows our game or a move or two on, as it does all game
+    // long, is learned from that: the looks of the pieces where our game
+    // says they are.  Only a board no legal sequence from ours explains is
+    // read from its own picture.
+    for (const XQ* g : {&shown, static_cast<const XQ*>(&current)}) {
+        PieceLooks l;
+        std::string reason;
+        if (!l.learnNear(picture, grid, g->board, nullptr, &reason)) continue;
+        InferenceRequest q;
+        const PositionRead r = l.read(picture, grid);
+        const Inference i = inferMoves(*g, r, q);
+        if (i.kind == Inference::Equal || i.kind == Inference::OnePly || i.kind == Inference::TwoPlies) {
+            learnFailedSince = -1;
+            untold.reset();
+            looks = std::move(l);
+            return true;
+        }
+    }
+    Discovery found = discoverPosition(picture, grid, near);
+    if (found.kind != Discovery::Unread) {
+        learnFailedSince = -1;
+        looks = std::move(found.looks);
+        untold = found.kind == Discovery::Undecided ? found.read.unreadable : SquareSet();
+        // Said once for each start of following: the points stay unread.
+        if (found.kind == Discovery::Undecided && !undecidedSaid) {
+            undecidedSaid = true;
+            // Two lines: each message of the pane holds one.
+            say("outside board: " + found.why + "\n");
+            say("outside board: set its position up in our game (Edit), then press Follow again\n");
+        }
+        return true;
+    }
     std::string why[3];
     int bestLeft = 91, best = -1;
     PieceLooks learned;
-    for (int i = 0; i < 3; ++i) {
-        bool seen = false;
-        for (int j = 0; j < i; ++j)
-            seen = seen || std::equal(candidates[i], candidates[i] + 90, candidates[j]);
-        if (seen) continue;
+    for (std::size_t i = 0; i < near.size(); ++i) {
         PieceLooks l;
-        const int left = learnFrom(l, picture, grid, candidates[i], why[i]);
-        if (left < bestLeft) bestLeft = left, best = i, learned = std::move(l);
+        const int left = learnFrom(l, picture, grid, near[i], why[i]);
+        if (left < bestLeft) bestLeft = left, best = static_cast<int>(i), learned = std::move(l);
     }
     if (best >= 0) {
         learnFailedSince = -1;
+        untold.reset();
         looks = std::move(learned);
         return true;
     }
@@ -198,8 +248,7 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     if (learnFailedSince < 0) learnFailedSince = now;
     if (now - learnFailedSince < kLearnMs) return false;
     learnFailedSince = -1;
-    stopFollowing("outside board: its pieces cannot be learned from our game (" + why[0] +
-                  ") nor from the opening (" + (why[2].empty() ? why[0] : why[2]) + ")");
+    stopFollowing("outside board: its pieces cannot be learned (" + found.why + ")");
     return false;
 }
 
@@ -212,8 +261,28 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
     if (first.width != seen.picture.width || first.height != seen.picture.height) return false;
     const ClientSettings& s = clientSettings();
     seen.grid = boardGrid(s, outsideFlip(), seen.picture.offsetX, seen.picture.offsetY);
-    if (!looks.learned() && !learnLooks(seen.picture, seen.grid, shown)) return false;
+    if (!looks.learned() &&
+        !learnLooks(seen.picture, seen.grid, shown, changedSquares(first, seen.picture, seen.grid)))
+        return false;
     seen.read = readSettled(looks, first, seen.picture, seen.grid);
+    for (int sq = 0; sq < 90; ++sq) {
+        if (!untold[sq]) continue;
+        seen.read.look[sq] = kUnreadable;
+        seen.read.confidence[sq] = 0;
+        seen.read.unreadable[sq] = true;
+    }
+    // A kind our game shows that the looks do not know (all its pieces were
+    // hidden or being drawn when they were learned) would leave its points
+    // unread for good: the looks are learned again from the next settled
+    // picture.  Not while kinds were left untold on purpose.
+    if (!fresh && untold.none()) {
+        for (int sq = 0; sq < 90; ++sq) {
+            if (shown.board[sq] && !looks.knows(lookOf(shown.board[sq]))) {
+                looks.clear();
+                break;
+            }
+        }
+    }
     return true;
 }
 
@@ -425,6 +494,33 @@ void onSentReading(const Seen& seen, const Inference& inf, const XQ& shown) {
     noteUnexplained(seen, inf, shown);
 }
 
+// Points left unread, reading after reading of a board at rest, while one
+// sequence of moves explains all the others: their looks are learned from
+// the position that sequence makes.  (A look learned from a point under a
+// mark, or half drawn, fits that point no more once the mark is gone.)
+constexpr int kUnreadReadings = 3;
+constexpr std::size_t kUnreadMost = 4;
+int unreadAgain = 0;
+
+void learnUnread(const Seen& seen, const ClientCapture& first, const Inference& inf, const Inference& before,
+                 const XQ& shown) {
+    const bool again = inf.kind == Inference::Unreadable && inf.sequences == 1 && before.kind == inf.kind &&
+                       before.unreadable == inf.unreadable && before.moves[0] == inf.moves[0] &&
+                       before.moves[1] == inf.moves[1];
+    unreadAgain = again ? unreadAgain + 1 : 0;
+    if (unreadAgain < kUnreadReadings || inf.unreadable.count() > kUnreadMost || (inf.unreadable & untold).any())
+        return;
+    unreadAgain = 0;
+    // Only points at rest: something moving there is no look.
+    if ((inf.unreadable & changedSquares(first, seen.picture, seen.grid)).any()) return;
+    XQ after(shown);
+    after.gotoEnd();
+    for (int i = 0; i < inf.plies; ++i)
+        if (!after.makeMove(moveFrom(inf.moves[i]), moveTo(inf.moves[i]), 0)) return;
+    looks.learnPoints(seen.picture, seen.grid, after.board, inf.unreadable);
+    std::fprintf(stderr, "zorvak: outside board: looks learned again where it could not be read\n");
+}
+
 void tick(void*) {
     watchStep();
     Fl::repeat_timeout(kWatchSeconds, tick);
@@ -447,6 +543,7 @@ void setFollowing(bool on) {
     fresh = true;
     offered = false;
     hasAgreed = false;
+    undecidedSaid = false;
     forgetUnexplained();
 }
 
@@ -525,6 +622,7 @@ void watchStep() {
     const bool confirmed = moves && lastReading.kind == inf.kind &&
                            lastReading.moves[0] == inf.moves[0] &&
                            lastReading.moves[1] == inf.moves[1];
+    learnUnread(seen, earlier, inf, lastReading, shown);
     lastReading = inf;
     if (moves && !confirmed) return;
     if (sent) {

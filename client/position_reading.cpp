@@ -198,6 +198,15 @@ bool PieceLooks::untinted(const Patch& p, Patch& out) const {
     return true;
 }
 
+void PieceLooks::learnPoints(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                             const SquareSet& points) {
+    double px, py;
+    pitch(grid, px, py);
+    if (!learned_ || !samePitch(px, py)) return;
+    for (int sq = 0; sq < 90; ++sq)
+        if (points[sq]) examples_.push_back({lookOf(board[sq]), sq, patchAt(picture, grid, sq)});
+}
+
 bool PieceLooks::knows(int look) const {
     return std::any_of(examples_.begin(), examples_.end(), [&](const Example& e) { return e.look == look; });
 }
@@ -216,17 +225,18 @@ bool PieceLooks::learn(const ClientCapture& picture, const BoardGrid& grid, cons
 }
 
 bool PieceLooks::learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
-                           SquareSet* doubtful, std::string* why) {
+                           SquareSet* doubtful, std::string* why, int mostDoubtful,
+                           const SquareSet& leaveOut) {
     // Each round leaves out the points whose examples the others
     // contradict, until none does.
-    SquareSet left;
+    SquareSet left = leaveOut;
     PieceLooks next;
     for (int round = 0; round < 4; ++round) {
         SquareSet contradicted;
         if (!learnInto(next, picture, grid, board, {}, left, contradicted, why)) return false;
         if (contradicted.none()) break;
         left |= contradicted;
-        if (left.count() > 30) {
+        if (static_cast<int>(left.count()) > mostDoubtful) {
             if (why) *why = "the picture is too far from the position to learn its pieces";
             return false;
         }
@@ -432,15 +442,27 @@ bool PieceLooks::learnInto(PieceLooks& next, const ClientCapture& picture, const
         // A piece is drawn and an empty point is not: where they look the
         // other way, the grid is off or the point holds something else.
         Patch plain;
-        if (getenv("DBG") && e.square == 64) fprintf(stderr, "sq64:\n");
-        const bool drawn = distance(next.untinted(e.patch, plain) ? plain : e.patch, Patch{}).all >= kFit;
-        if (getenv("DBG") && e.square == 64) fprintf(stderr, "drawn %d own %.3f other %.3f\n", drawn, own, other);
+        const bool drawn = showsDrawing(next.untinted(e.patch, plain) ? plain : e.patch);
         if ((own < 2 && other < own) || (e.look != 0) != drawn) contradicted[e.square] = true;
     }
     if (pieces == 0) return refuse("no piece to learn from");
     next.learned_ = true;
     next.clarity_ = compared ? margins / compared : 0;
     return true;
+}
+
+float PieceLooks::apart(const Patch& a, const Patch& b, bool overMarks) {
+    const Distance d = distance(a, b);
+    return overMarks ? d.fit : d.all;
+}
+
+bool PieceLooks::showsDrawing(const Patch& p) { return distance(p, Patch{}).all >= kFit; }
+
+PieceLooks::Patch PieceLooks::plainPatchAt(const ClientCapture& picture, const BoardGrid& grid,
+                                           int square) const {
+    const Patch seen = patchAt(picture, grid, square);
+    Patch plain;
+    return untinted(seen, plain) ? plain : seen;
 }
 
 void PieceLooks::fits(const Patch& p, float all[kLooks], float fit[kLooks]) const {

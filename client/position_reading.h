@@ -64,9 +64,16 @@ public:
     // Learns from a picture that may show another position than `board`,
     // a few moves away (the outside board when following starts): the
     // points whose look the others contradict teach nothing and are put in
-    // *doubtful.  False when too many do.
+    // *doubtful.  False when more than `mostDoubtful` do.  The points in
+    // `leaveOut` teach nothing from the start.
     bool learnNear(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
-                   SquareSet* doubtful = nullptr, std::string* why = nullptr);
+                   SquareSet* doubtful = nullptr, std::string* why = nullptr, int mostDoubtful = 30,
+                   const SquareSet& leaveOut = {});
+    // Adds examples of the looks `board` has at `points` of `picture`
+    // (the board at rest, shown by the rest of it to be `board`), for
+    // points that the looks learned no longer read.
+    void learnPoints(const ClientCapture& picture, const BoardGrid& grid, const PieceCode* board,
+                     const SquareSet& points);
     bool learned() const { return learned_; }
     // Which looks have examples.
     bool knows(int look) const;
@@ -96,6 +103,7 @@ public:
         int square;
         Patch patch;
     };
+    const std::vector<Example>& examples() const { return examples_; }
     // How well `p` fits each look, 0 a perfect fit, 1 none at all: over
     // all its cells (`all`), and but for its worst cells (`fit`: a mark
     // over a piece or a point hides a few).
@@ -104,6 +112,14 @@ public:
     // `plain`) when that fits better; returns the one that fits.
     const Patch& fitsAsSeen(const Patch& seen, float all[kLooks], float fit[kLooks], Patch& plain) const;
     Patch patchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
+    // The patch as the point would show it without a tint over it (a
+    // highlighted last move); as seen when it shows none.
+    Patch plainPatchAt(const ClientCapture& picture, const BoardGrid& grid, int square) const;
+    // How far two patches are apart as looks, 0 alike, 1 wholly different:
+    // over all their cells, or (`overMarks`) but for the worst few.
+    static float apart(const Patch& a, const Patch& b, bool overMarks = false);
+    // Whether a patch shows a drawing (a piece) rather than bare board.
+    static bool showsDrawing(const Patch& p);
 
 private:
     // What learn and learnNear share: `next` learns from all points but

@@ -34,7 +34,8 @@ std::string pieceOn(int code, int square) {
            squareName(square);
 }
 
-// Where a piece of this kind may stand at all, or why not.
+}  // namespace
+
 std::string placeProblem(int code, int square) {
     const int side = code & 1;
     const int r = ownRow(square, side), c = square % 9;
@@ -61,8 +62,6 @@ std::string placeProblem(int code, int square) {
     }
     return "";
 }
-
-}  // namespace
 
 std::string squareName(int square) {
     if (square < 0 || square >= 90) return "--";

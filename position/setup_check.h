@@ -20,6 +20,11 @@ inline constexpr int kPiecesOfKind[7] = {1, 2, 2, 2, 2, 2, 5};
 // file, the side to move able to take the other king.
 std::string setupProblem(const PieceCode board[90], int sideToMove);
 
+// Why a piece of that code's side and kind may not stand on `square` in
+// any game (outside its palace, off its points, a pawn behind its start
+// row or off its file before the river), or "".
+std::string placeProblem(int code, int square);
+
 // A piece code of that side and kind not on g's board, or 0 when all of
 // them are.
 int freePieceCode(const XQ& g, int side, int kind);

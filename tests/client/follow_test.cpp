@@ -4,6 +4,7 @@
 // same picture as the move they answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "client/position_reading.h"
 #include "client/send_move.h"
 #include "client/x11_window_system.h"
+#include "position/fen.h"
 #include "tests/client/board_pictures.h"
 #include "tests/client/fake_desktop.h"
 
@@ -25,6 +27,9 @@ struct BoardProgram : FakeDesktop {
     bool takesClicks = true;
     int pressed = -1;
     std::vector<MoveCode> taken;
+    client::SquareSet marked;
+    // When set, the picture this board shows whatever its game.
+    client::ClientCapture picture;
 
     BoardProgram() {
         add("Board", {0, 0, 348, 384});
@@ -34,7 +39,18 @@ struct BoardProgram : FakeDesktop {
                        std::vector<std::uint32_t>& colours) override {
         XQ shown(game);
         shown.gotoEnd();
-        const client::ClientCapture c = boards::drawBoard(shown.board);
+        client::ClientCapture c = picture.width ? picture : boards::drawBoard(shown.board);
+        // A mark this board draws over a point (a magenta square).
+        for (int sq = 0; sq < 90; ++sq) {
+            if (!marked[sq]) continue;
+            const client::PixelPoint at = boards::drawnGrid().point[sq];
+            for (int y = at.y - 12; y <= at.y + 12; ++y)
+                for (int x = at.x - 12; x <= at.x + 12; ++x) {
+                    if (x < 0 || y < 0 || x >= c.width || y >= c.height) continue;
+                    unsigned char* p = &c.pixels[(static_cast<size_t>(y) * c.width + x) * 3];
+                    p[0] = 220, p[1] = 0, p[2] = 220;
+                }
+        }
         colours.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), 0);
         for (int y = 0; y < c.height && y < r.bottom - r.top; ++y)
             for (int x = 0; x < c.width && x < r.right - r.left; ++x) {
@@ -217,6 +233,88 @@ TEST_F(Follow, ABoardShowingAnotherPositionIsOfferedIntoOurGame) {
     ASSERT_EQ(play(move("B0-C2")), 1);
     watch();
     EXPECT_EQ(moves(), "B0-C2 B9-C7") << allSaid();
+}
+
+// Follow turned on while the board shows red's rooks and cannons on points
+// either reaches alike: which is which is said, and no position is offered.
+TEST_F(Follow, KindsThatCannotBeToldAreSaidAndNothingIsOffered) {
+    const std::pair<const char*, const char*> shifts[] = {{"A0", "C4"}, {"I0", "G4"}, {"B2", "D5"}, {"H2", "F5"}};
+    for (const auto& m : shifts) {
+        const int from = squareOf(m.first[1] - '0', m.first[0] - 'A'), to = squareOf(m.second[1] - '0', m.second[0] - 'A');
+        board.game.board[to] = board.game.board[from];
+        board.game.board[from] = 0;
+    }
+    client::setFollowing(true);
+    for (int i = 0; i < 3; ++i) watch();
+    EXPECT_NE(allSaid().find("the red rook and red cannon cannot be told apart at c4 g4 d5 f5"), std::string::npos)
+        << allSaid();
+    EXPECT_NE(allSaid().find("set its position up in our game (Edit), then press Follow again"), std::string::npos);
+    EXPECT_EQ(offered, -2);
+    EXPECT_TRUE(takenSide.empty());
+    EXPECT_EQ(allSaid().find("is now our game"), std::string::npos) << allSaid();
+}
+
+// The looks of black's one rook were learned with a mark over it; once the
+// mark is gone its point reads as no look, while the rest of the board shows
+// black's reply: the rook's look is learned again from the board at rest and
+// the reply is taken, long before the board would be given up as unreadable.
+TEST_F(Follow, APointLearnedUnderAMarkIsReadAgainOnceTheMarkIsGone) {
+    for (XQ* g : {&ours, &board.game}) {
+        g->removePieceOn(squareOf(9, 8));  // black's rook on i9
+        ASSERT_TRUE(g->makeMove(moveFrom(move("H2-E2")), moveTo(move("H2-E2")), 1));
+    }
+    board.marked[squareOf(9, 0)] = true;
+    client::setFollowing(true);
+    watch();
+    ASSERT_EQ(allSaid(), "");
+    board.marked.reset();
+    ASSERT_TRUE(board.game.makeMove(moveFrom(move("H9-G7")), moveTo(move("H9-G7")), 1));
+    watch();
+    watch();
+    EXPECT_EQ(moves(), "H2-E2 H9-G7") << allSaid();
+}
+
+// Follow turned on with our game at the opening while real xboard boards
+// show games under way: each is offered as it stands.
+XQ played(std::initializer_list<const char*> moves) {
+    XQ g;
+    for (const char* m : moves) EXPECT_TRUE(g.makeMove(moveFrom(move(m)), moveTo(move(m)), 1)) << m;
+    return g;
+}
+
+TEST_F(Follow, XboardBoardsUnderWayAreOfferedAsTheyStand) {
+    XQ far;
+    ASSERT_TRUE(loadFen(far, "r2akar2/9/1cn1b2c1/pC2p3p/2b2n3/6B2/P3P3P/2N1B1NC1/9/R2AKA2R b - - 0 11"));
+    const struct {
+        const char* picture;
+        XQ shown;
+    } cases[] = {
+        {"mid-cannons.png", played({"B2-B9", "C6-C5", "H2-H9"})},
+        {"mid-knights.png", played({"B0-C2", "C6-C5", "H0-G2"})},
+        {"mid-cannon-c2.png", played({"B2-C2", "C6-C5", "H2-H9"})},
+        {"far-knights.png", far},
+    };
+    client::ClientSettings& s = client::clientSettings();
+    s.corner1X = 17, s.corner1Y = 91, s.corner2X = 257, s.corner2Y = 361;
+    for (const auto& c : cases) {
+        // The window's picture in the top-left corner of the board's window.
+        const client::ClientCapture shot = boards::load(c.picture);
+        board.picture.width = 348, board.picture.height = 384;
+        board.picture.pixels.assign(348 * 384 * 3, 200);
+        for (int y = 0; y < shot.height; ++y)
+            std::copy_n(&shot.pixels[static_cast<size_t>(y) * shot.width * 3], shot.width * 3,
+                        &board.picture.pixels[static_cast<size_t>(y) * 348 * 3]);
+        ours.setInitialPosition();
+        takenSide.clear();
+        said.clear();
+        client::setFollowing(true);
+        watch();
+        EXPECT_EQ(takenSide.size(), 1u) << c.picture << ": " << allSaid();
+        XQ shown(c.shown);
+        shown.gotoEnd();
+        for (int sq = 0; sq < 90; ++sq)
+            EXPECT_EQ(client::lookOf(ours.board[sq]), client::lookOf(shown.board[sq])) << c.picture << " " << sq;
+    }
 }
 
 }  // namespace
