@@ -78,6 +78,41 @@ bool parseTimeControl(const std::string& text, TimeControl& tc) {
     return true;
 }
 
+bool timeControlFromFields(const std::string& minutes, const std::string& incrementSeconds,
+                           const std::string& periodMoves, TimeControl& tc, std::string& why) {
+    const auto trim = [](const std::string& t) {
+        const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    const std::string m = trim(minutes), inc = trim(incrementSeconds), moves = trim(periodMoves);
+    TimeControl read;
+    std::int64_t minuteMs = 0;
+    if (!m.empty() && !readSeconds(m, minuteMs)) {
+        why = "the minutes are no number";
+        return false;
+    }
+    read.baseMs = minuteMs * 60;
+    if (!inc.empty() && !readSeconds(inc, read.incrementMs)) {
+        why = "the increment is no number of seconds";
+        return false;
+    }
+    if (!moves.empty() && (moves.size() > 4 || moves.find_first_not_of("0123456789") != std::string::npos)) {
+        why = "the moves are no whole number";
+        return false;
+    }
+    read.periodMoves = moves.empty() ? 0 : std::atoi(moves.c_str());
+    if (!read.on()) {
+        tc = TimeControl();
+        return true;
+    }
+    if (read.periodMoves > 0 && read.incrementMs > 0) {
+        why = "an increment goes with a time for the whole game, not with moves in minutes";
+        return false;
+    }
+    tc = read;
+    return true;
+}
+
 std::string describeTimeControl(const TimeControl& tc) {
     if (!tc.on()) return "no clock";
     if (tc.periodMoves > 0) return std::to_string(tc.periodMoves) + " moves in " + minutesText(tc.baseMs);

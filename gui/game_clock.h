@@ -28,6 +28,12 @@ std::string timeControlText(const TimeControl& tc);
 // Reads that form; false (tc unchanged) for anything else, such as "-", "?"
 // or a list of several controls.
 bool parseTimeControl(const std::string& text, TimeControl& tc);
+// The control a person gives in the dialog's three fields: minutes (a
+// fraction allowed; 0 or empty: no clock), seconds added per move, moves per
+// period (0 or empty: one period for the game).  False, with why, for a
+// field that is no number, or an increment together with periods.
+bool timeControlFromFields(const std::string& minutes, const std::string& incrementSeconds,
+                           const std::string& periodMoves, TimeControl& tc, std::string& why);
 // "5 min + 5 s", "40 moves in 30 min": for the dialog and the pane.
 std::string describeTimeControl(const TimeControl& tc);
 

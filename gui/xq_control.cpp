@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "gui/big5.h"
+#include "gui/clock_panel.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
@@ -221,6 +222,7 @@ XQControl::XQControl()
     bgthink_button.value(1);
     bgthink_button.callback(bgthink_cb, this);
     callback(close_cb);
+    clocks = std::make_unique<GameClockPanel>(*this);
 
     for (int i = 0; i < children(); ++i) {
         Fl_Widget* c = child(i);
@@ -298,6 +300,7 @@ XQControl::~XQControl() {
 }
 
 void XQControl::refresh_game_view() {
+    if (clocks) clocks->sync();
     update_move_list();
     announce_game_end();
     update_side_status();
@@ -433,6 +436,7 @@ void XQControl::start_new_game_messages() {
     message_pane.value("");
     engine_panel.value("");
     show_message("%s", gui_big5::kNewGameLine);
+    if (clocks) clocks->new_game();
 }
 
 void XQControl::update_side_status() {
