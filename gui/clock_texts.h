@@ -6,12 +6,12 @@ namespace clock_big5 {
 
 // 時限 Time control
 inline constexpr const char kTimeControlTitle[] = "\xae\xc9\xad\xad Time control";
-// 分鐘 Minutes
-inline constexpr const char kMinutesField[] = "\xa4\xc0\xc4\xc1 Minutes";
+// 分鐘 Minutes (0: no clock)
+inline constexpr const char kMinutesField[] = "\xa4\xc0\xc4\xc1 Minutes (0: no clock)";
 // 每步加秒 Increment (s)
 inline constexpr const char kIncrementField[] = "\xa8\x43\xa8\x42\xa5\x5b\xac\xed Increment (s)";
-// 步數 Moves in them
-inline constexpr const char kMovesField[] = "\xa8\x42\xbc\xc6 Moves in them";
+// 步數 Moves (0: the whole game)
+inline constexpr const char kMovesField[] = "\xa8\x42\xbc\xc6 Moves (0: the whole game)";
 // 對局資訊 Game info
 inline constexpr const char kGameInfoTitle[] = "\xb9\xef\xa7\xbd\xb8\xea\xb0\x54 Game info";
 // 賽事 Event
