@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLabelW = 170;
+constexpr int kLabelW = 240;
 constexpr int kFieldW = 260;
 constexpr int kRowH = 30;
 
