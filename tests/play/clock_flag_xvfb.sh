@@ -34,10 +34,8 @@ settle
 click_square 2 7 1
 click_square 2 4 1
 wait_line "H2-E2"
-for _ in $(seq 200); do
-    [ "$(moves_played)" -ge 2 ] && break
-    sleep 0.1
-done
+# Zorvak's answer is the second coordinate line.
+for _ in $(seq 200); do [ "$(moves_played)" -ge 2 ] && break; sleep 0.1; done
 [ "$(moves_played)" -ge 2 ] || fail "Zorvak did not answer H2-E2"
 # The clocks tick: a picture as they stand, not a settled one.
 import -window root "$SCREENS/clock_running.png"
