@@ -9,6 +9,7 @@
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
+. "$2/tests/play/clock_support.bash"
 
 ROUNDS=12
 
@@ -35,24 +36,13 @@ red_move() {
     tail -5 "$WORK/out.txt" | grep -qxF "OK moved"
 }
 
-start_display
-run_bg openbox
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-sleep 1  # announced is not yet ready: a window mapped at once may stay unmanaged
-start_app
+start_managed_app
 coproc ENGINE { cd "$SCRATCH" && exec "$BUILD/zorvak-engine" 2>/dev/null; }
 PIDS+=("$ENGINE_PID")
 printf 'uci\n' >&"${ENGINE[1]}"
-xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"
 settle
 for _ in $(seq 7); do click "$MAIN" $(right_end $(rect_of main.depth)); done
-xdotool key alt+z; settle; xdotool key t
-wait_window 'Time control'
-xdotool key ctrl+a; xdotool type 0.3
-xdotool key Tab ctrl+a; xdotool type 1
-xdotool key Return
-settle
-pane_text | grep -qF "Clocks: 18 s + 1 s" || fail "the pane does not say the clocks: $(pane_text)"
+set_time_control 0.3 1 0 "Clocks: 18 s + 1 s"
 xdotool key alt+b
 settle
 

@@ -8,26 +8,14 @@
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
+. "$2/tests/play/clock_support.bash"
 
 moves_played() { grep -cE '[A-I][0-9]-[A-I][0-9]$' "$WORK/out.txt" || true; }
 
-start_display
-run_bg openbox
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-sleep 1  # announced is not yet ready: a window mapped at once may stay unmanaged
-start_app
-xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"
+start_managed_app
 settle
-
-# Zorvak > Time control: 0.1 minute, no increment, no periods.
-xdotool key alt+z; settle; xdotool key t
-wait_window 'Time control'
-xdotool key ctrl+a; xdotool type 0.1
-xdotool key Tab ctrl+a; xdotool type 0
-xdotool key Tab ctrl+a; xdotool type 0
-xdotool key Return
-settle
-pane_text | grep -qF "Clocks: 6 s" || fail "the pane does not say the clocks: $(pane_text)"
+# 0.1 minute, no increment, no periods.
+set_time_control 0.1 0 0 "Clocks: 6 s"
 
 xdotool key alt+b
 settle
