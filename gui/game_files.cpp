@@ -211,6 +211,7 @@ int XQControl::read_game_file(const char* path, std::string* note) {
     start_new_game_messages();
     record_file.setPath(path);
     std::memcpy(record_file.headers, scratch->headers, sizeof record_file.headers);
+    record_file.pgnTags = scratch->pgnTags;
     record_file.commentCount = scratch->commentCount;
     for (int i = 0; i < GameRecordFile::kMaxComments; ++i) {
         record_file.comments[i].swap(scratch->comments[i]);

@@ -11,6 +11,7 @@
 
 #include "gui/big5.h"
 #include "gui/clock_panel.h"
+#include "gui/game_info_dialog.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
@@ -223,6 +224,7 @@ XQControl::XQControl()
     bgthink_button.callback(bgthink_cb, this);
     callback(close_cb);
     clocks = std::make_unique<GameClockPanel>(*this);
+    add_game_info_menu(*this);
 
     for (int i = 0; i < children(); ++i) {
         Fl_Widget* c = child(i);
