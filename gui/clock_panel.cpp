@@ -71,6 +71,11 @@ std::int64_t GameClockPanel::now_ms() {
 }
 
 void GameClockPanel::set_control(const TimeControl& tc) {
+    // Clocks switched off: a game played on from here is not timed, so the
+    // control they wrote into the record goes.
+    char* header = window_.record_file.headers[GameRecordFile::kTime];
+    if (!tc.on() && !written_time_.empty() && written_time_ == header) header[0] = '\0';
+    written_time_.clear();
     clock_.reset(tc);
     new_game();
     Fl::remove_timeout(timer, this);
@@ -96,7 +101,7 @@ void GameClockPanel::new_game() {
 void GameClockPanel::sync() {
     if (!on() || !window_.game) return;
     const XQ& game = *window_.game;
-    const std::int64_t now = now_ms();
+    const std::int64_t now = time_source_();
     const std::size_t kept = common_moves(seen_, game);
     const int length = game.historyLength;
     if (static_cast<int>(kept) + 1 == length) {
@@ -109,6 +114,7 @@ void GameClockPanel::sync() {
             const std::string text = timeControlText(clock_.control());
             char* header = window_.record_file.headers[GameRecordFile::kTime];
             std::strncpy(header, text.c_str(), GameRecordFile::kHeaderSize - 1);
+            written_time_ = text;
         } else if (kept == seen_.size()) {
             clock_.moveMade(mover, now);
         }
@@ -140,7 +146,7 @@ void GameClockPanel::tick(std::int64_t nowMs) {
 
 void GameClockPanel::timer(void* self) {
     GameClockPanel* panel = static_cast<GameClockPanel*>(self);
-    panel->tick(now_ms());
+    panel->tick(panel->time_source_());
     if (panel->on()) Fl::repeat_timeout(kTickSeconds, timer, self);
 }
 
@@ -167,14 +173,14 @@ GameEnd GameClockPanel::time_loss(const XQ& game) const {
 GameClockPanel::SideClock GameClockPanel::side_clock(int side) const {
     SideClock c;
     if (!on() || clock_.fallen() >= 0 || side < 0 || side > 1) return c;
-    c.timeLeftMs = std::max<std::int64_t>(0, clock_.leftMs(side, now_ms()));
+    c.timeLeftMs = std::max<std::int64_t>(0, clock_.leftMs(side, time_source_()));
     c.incrementMs = clock_.control().incrementMs;
     c.movesToGo = clock_.movesToGo(side);
     return c;
 }
 
 void GameClockPanel::show() {
-    const std::int64_t now = now_ms();
+    const std::int64_t now = time_source_();
     for (int side = 0; side < 2; ++side) {
         Fl_Box& b = *boxes_[side];
         if (!on()) {

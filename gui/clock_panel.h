@@ -71,8 +71,10 @@ public:
     };
     SideClock side_clock(int side) const;
 
-    // The steady clock the panel reads, in milliseconds.
+    // The steady clock the panel reads, in milliseconds; tests give their
+    // own.
     static std::int64_t now_ms();
+    void use_time_source(std::int64_t (*source)()) { time_source_ = source; }
     const GameClock& clock() const { return clock_; }
     Fl_Box& box(int side) { return *boxes_[side]; }
 
@@ -82,12 +84,14 @@ private:
     void flag_fell();
 
     XQControl& window_;
+    std::int64_t (*time_source_)() = &GameClockPanel::now_ms;
     GameClock clock_;
     Fl_Box* boxes_[2] = {nullptr, nullptr};
     std::string labels_[2];   // UTF-8, alive as long as the boxes show them
     std::string side_names_[2];
     bool started_ = false;    // the game's first move has been made under the clocks
     bool flagged_ = false;    // a flag has fallen in this game
+    std::string written_time_;  // the TIME header the clocks wrote, "" none
     // The game's moves as the clocks last saw them, and at the flag's fall.
     std::vector<MoveEntry> seen_;
     std::vector<MoveEntry> flag_moves_;

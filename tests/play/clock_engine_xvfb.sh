@@ -9,6 +9,7 @@
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
+. "$2/tests/support/managed_app.bash"
 . "$2/tests/play/clock_support.bash"
 
 ROUNDS=12

@@ -8,6 +8,7 @@
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
+. "$2/tests/support/managed_app.bash"
 . "$2/tests/play/clock_support.bash"
 
 moves_played() { grep -cE '[A-I][0-9]-[A-I][0-9]$' "$WORK/out.txt" || true; }
