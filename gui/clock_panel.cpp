@@ -21,11 +21,9 @@ namespace {
 // ten seconds, and a flag falls within this of the clock running out.
 constexpr double kTickSeconds = 0.1;
 
-// Under each side's controller list.
-constexpr int kClockY = 353;
+// Under each side's controller list, as wide as it.
+constexpr int kClockGap = 3;
 constexpr int kClockH = 24;
-constexpr int kClockX[2] = {435, 545};
-constexpr int kClockW = 85;
 
 const Fl_Color kRunningColour = fl_rgb_color(255, 244, 190);
 
@@ -51,7 +49,8 @@ GameClockPanel::GameClockPanel(XQControl& window) : window_(window) {
     window_.begin();
     for (int side = 0; side < 2; ++side) {
         side_names_[side] = big5_to_utf8(side == 0 ? gui_big5::kRed : gui_big5::kBlack);
-        Fl_Box* b = new Fl_Box(kClockX[side], kClockY, kClockW, kClockH);
+        const Fl_Widget* list = side == 0 ? window_.red_choice : window_.black_choice;
+        Fl_Box* b = new Fl_Box(list->x(), list->y() + list->h() + kClockGap, list->w(), kClockH);
         b->box(FL_DOWN_BOX);
         b->labelfont(FL_HELVETICA_BOLD);
         b->tooltip(side == 0 ? "Red's time left" : "Black's time left");
@@ -89,6 +88,7 @@ void GameClockPanel::set_control(const TimeControl& tc) {
 }
 
 void GameClockPanel::new_game() {
+    if (!window_.game) return;  // the window is still being built
     clock_.reset(clock_.control());
     started_ = false;
     flagged_ = false;

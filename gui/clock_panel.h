@@ -35,8 +35,9 @@ class XQControl;
 
 class GameClockPanel {
 public:
-    // Adds the two clock boxes to the window (they stay hidden while the
-    // clocks are off) and the Time control menu item.
+    // Adds the two clock boxes to the window under its side lists, which
+    // must exist (they stay hidden while the clocks are off), and the Time
+    // control menu item.
     explicit GameClockPanel(XQControl& window);
     ~GameClockPanel();
     GameClockPanel(const GameClockPanel&) = delete;
