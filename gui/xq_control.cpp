@@ -361,6 +361,7 @@ void XQControl::run_command(int command) {
         case kCmdNew:
             if (!may_discard_game()) return;
             game->setInitialPosition();
+            record_file.truncateComments(0);  // they were the old game's
             forget_saved_game();
             board_view.selected = false;
             start_new_game_messages();
