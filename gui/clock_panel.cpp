@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "gui/big5.h"
+#include "gui/clock_texts.h"
+#include "gui/form_dialog.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
-#include "gui/clock_texts.h"
-#include "gui/form_dialog.h"
 #include "gui/xq_control.h"
 
 namespace {
@@ -27,7 +27,9 @@ constexpr int kClockH = 24;
 
 const Fl_Color kRunningColour = fl_rgb_color(255, 244, 190);
 
-void time_control_cb(Fl_Widget*, void* data) { time_control_command(*static_cast<XQControl*>(data)); }
+void time_control_cb(Fl_Widget*, void* data) {
+    time_control_command(*static_cast<XQControl*>(data));
+}
 
 // The length of the moves two histories share from their start.
 std::size_t common_moves(const std::vector<MoveEntry>& seen, const XQ& game) {
@@ -227,14 +229,14 @@ bool ask_time_control(TimeControl& tc) {
         fields[2].value = "0";
     }
     TimeControl chosen = tc;
-    const bool taken = ask_form(big5_to_utf8(clock_big5::kTimeControlTitle), fields,
-                                [&chosen](const std::vector<FormField>& f) {
-                                    std::string why;
-                                    if (!timeControlFromFields(f[0].value, f[1].value, f[2].value,
-                                                               chosen, why))
-                                        return why;
-                                    return std::string();
-                                });
+    const bool taken =
+        ask_form(big5_to_utf8(clock_big5::kTimeControlTitle), fields,
+                 [&chosen](const std::vector<FormField>& f) {
+                     std::string why;
+                     if (!timeControlFromFields(f[0].value, f[1].value, f[2].value, chosen, why))
+                         return why;
+                     return std::string();
+                 });
     if (taken) tc = chosen;
     return taken;
 }

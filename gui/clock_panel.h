@@ -88,10 +88,10 @@ private:
     std::int64_t (*time_source_)() = &GameClockPanel::now_ms;
     GameClock clock_;
     Fl_Box* boxes_[2] = {nullptr, nullptr};
-    std::string labels_[2];   // UTF-8, alive as long as the boxes show them
+    std::string labels_[2];  // UTF-8, alive as long as the boxes show them
     std::string side_names_[2];
-    bool started_ = false;    // the game's first move has been made under the clocks
-    bool flagged_ = false;    // a flag has fallen in this game
+    bool started_ = false;      // the game's first move has been made under the clocks
+    bool flagged_ = false;      // a flag has fallen in this game
     std::string written_time_;  // the TIME header the clocks wrote, "" none
     // The game's moves as the clocks last saw them, and at the flag's fall.
     std::vector<MoveEntry> seen_;

@@ -10,9 +10,9 @@
 
 struct FormField {
     std::string label;
-    std::string value;       // shown first; the entry when the form is taken
-    bool editable = true;    // false: shown only
-    bool numeric = false;    // a number field (digits and a point)
+    std::string value;     // shown first; the entry when the form is taken
+    bool editable = true;  // false: shown only
+    bool numeric = false;  // a number field (digits and a point)
     std::string tip;
 };
 

@@ -61,7 +61,8 @@ bool parseTimeControl(const std::string& text, TimeControl& tc) {
     const std::size_t slash = rest.find('/');
     if (slash != std::string::npos) {
         const std::string moves = rest.substr(0, slash);
-        if (moves.empty() || moves.size() > 4 || moves.find_first_not_of("0123456789") != std::string::npos)
+        if (moves.empty() || moves.size() > 4 ||
+            moves.find_first_not_of("0123456789") != std::string::npos)
             return false;
         read.periodMoves = std::atoi(moves.c_str());
         if (read.periodMoves <= 0) return false;
@@ -70,7 +71,8 @@ bool parseTimeControl(const std::string& text, TimeControl& tc) {
     const std::size_t plus = rest.find('+');
     if (plus != std::string::npos) {
         // An increment goes with a time for the whole game only.
-        if (read.periodMoves > 0 || !readSeconds(rest.substr(plus + 1), read.incrementMs)) return false;
+        if (read.periodMoves > 0 || !readSeconds(rest.substr(plus + 1), read.incrementMs))
+            return false;
         rest = rest.substr(0, plus);
     }
     if (!readSeconds(rest, read.baseMs) || read.baseMs <= 0) return false;
@@ -96,7 +98,8 @@ bool timeControlFromFields(const std::string& minutes, const std::string& increm
         why = "the increment is no number of seconds";
         return false;
     }
-    if (!moves.empty() && (moves.size() > 4 || moves.find_first_not_of("0123456789") != std::string::npos)) {
+    if (!moves.empty() &&
+        (moves.size() > 4 || moves.find_first_not_of("0123456789") != std::string::npos)) {
         why = "the moves are no whole number";
         return false;
     }
@@ -115,8 +118,10 @@ bool timeControlFromFields(const std::string& minutes, const std::string& increm
 
 std::string describeTimeControl(const TimeControl& tc) {
     if (!tc.on()) return "no clock";
-    if (tc.periodMoves > 0) return std::to_string(tc.periodMoves) + " moves in " + minutesText(tc.baseMs);
-    if (tc.incrementMs > 0) return minutesText(tc.baseMs) + " + " + secondsText(tc.incrementMs) + " s";
+    if (tc.periodMoves > 0)
+        return std::to_string(tc.periodMoves) + " moves in " + minutesText(tc.baseMs);
+    if (tc.incrementMs > 0)
+        return minutesText(tc.baseMs) + " + " + secondsText(tc.incrementMs) + " s";
     return minutesText(tc.baseMs);
 }
 
@@ -127,7 +132,8 @@ std::string clockText(std::int64_t ms) {
     if (s >= 3600)
         std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
     else if (ms < 10000)
-        std::snprintf(text, sizeof text, "0:%02lld.%lld", s, static_cast<long long>(ms % 1000 / 100));
+        std::snprintf(text, sizeof text, "0:%02lld.%lld", s,
+                      static_cast<long long>(ms % 1000 / 100));
     else
         std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
     return text;

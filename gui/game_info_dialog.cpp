@@ -89,7 +89,8 @@ void game_info_command(XQControl& window) {
         f.label = big5_to_utf8(kGameInfoFields[i].big5Label);
         f.value = big5_to_utf8(values[static_cast<std::size_t>(i)].c_str());
     }
-    fields[3].tip = fields[4].tip = "A person's name; left empty, the side Zorvak plays is saved as Zorvak's";
+    fields[3].tip = fields[4].tip =
+        "A person's name; left empty, the side Zorvak plays is saved as Zorvak's";
     fields[5].tip = "YYYY.MM.DD; left empty, a save writes the day of the save";
     const bool taken = ask_form(big5_to_utf8(clock_big5::kGameInfoTitle), fields,
                                 [&window](const std::vector<FormField>& entered) {

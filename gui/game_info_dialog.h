@@ -16,8 +16,8 @@ class XQControl;
 // One field of the dialog and where the record keeps it.
 struct GameInfoField {
     const char* big5Label;
-    int header;           // a GameRecordFile header index, or -1
-    const char* pgnTag;   // the PGN tag kept when header is -1
+    int header;          // a GameRecordFile header index, or -1
+    const char* pgnTag;  // the PGN tag kept when header is -1
 };
 extern const GameInfoField kGameInfoFields[6];
 

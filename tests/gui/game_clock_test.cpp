@@ -115,10 +115,8 @@ TEST(TimeControlText, RoundTrip) {
         const char* text;
         TimeControl tc;
     } rows[] = {
-        {"300+5", control(300000, 5000)},
-        {"40/1800", control(1800000, 0, 40)},
-        {"18+1", control(18000, 1000)},
-        {"600", control(600000)},
+        {"300+5", control(300000, 5000)},   {"40/1800", control(1800000, 0, 40)},
+        {"18+1", control(18000, 1000)},     {"600", control(600000)},
         {"18.5+0.25", control(18500, 250)},
     };
     for (const auto& r : rows) {

@@ -13,7 +13,8 @@ namespace {
 
 TEST(GameInfo, EntriesGoToHeadersAndTagsAndShowAgain) {
     GameRecordFile record;
-    const std::vector<std::string> entered = {"全國賽 ", "  Taipei", "3", "王 天", "", "2027.01.??"};
+    const std::vector<std::string> entered = {"全國賽 ", "  Taipei", "3",
+                                              "王 天",   "",         "2027.01.??"};
     ASSERT_EQ(set_game_info(record, entered), "");
     EXPECT_EQ(record.pgnTag("Event"), big5FromUtf8("全國賽"));
     EXPECT_EQ(std::string(record.headers[GameRecordFile::kPlace]), "Taipei");
