@@ -127,9 +127,11 @@ void GameClockPanel::sync() {
         return;
     }
     // Only the side to move at the game's end has a clock running, and only
-    // while that end is shown and the game goes on.
+    // while the game goes on and that end is shown, or the engine is that
+    // side (it thinks at the end whatever the board shows).
     const bool at_end = game.ply == length;
-    if (started_ && at_end && !window_.game_end().over())
+    const bool engine_to_move = (length & 1) == play_hooks.engine_side();
+    if (started_ && (at_end || engine_to_move) && !window_.game_end().over())
         clock_.start(length & 1, now);
     else
         clock_.stop(now);

@@ -12,7 +12,8 @@
 //   and starts the other clock.  A move taken back gives no time back: the
 //   clock of the side now to move runs on.
 // - The clocks stand still while the board shows an earlier position than
-//   the game's end, and once the game has ended.
+//   the game's end (but the engine's runs on while it is to move: it thinks
+//   at the end whatever is shown), and once the game has ended.
 // - A new game (New, Open, a pasted or edited position) fills both clocks
 //   again.  The record gets the control as its TIME header (the PGN
 //   TimeControl tag) once the clocks have started.

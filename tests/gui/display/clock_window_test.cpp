@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui/clock_panel.h"
+#include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "tests/support/temp_work_dir.h"
 
@@ -69,6 +70,19 @@ TEST_F(ClockWindow, AnEarlierPositionShownPausesThem) {
     w->refresh_game_view();
     fake_now = 51000;
     EXPECT_EQ(left(0), 57000);
+}
+
+TEST_F(ClockWindow, TheEnginesClockRunsOnWhateverIsShown) {
+    const auto engine_side = play_hooks.engine_side;
+    play_hooks.engine_side = [] { return 1; };
+    move_at(0, "H2-E2");  // the engine, black, is to move
+    fake_now = 1000;
+    w->game->gotoStart();
+    w->refresh_game_view();
+    EXPECT_EQ(w->clocks->clock().running(), 1);
+    fake_now = 4000;
+    EXPECT_EQ(left(1), 56000);  // running since the move at 0
+    play_hooks.engine_side = engine_side;
 }
 
 TEST_F(ClockWindow, TakeBackGivesNoTimeBack) {
