@@ -12,7 +12,7 @@ BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/managed_app.bash"
 . "$2/tests/play/clock_support.bash"
 
-ROUNDS=12
+ROUNDS=${ROUNDS:-12}  # more by hand: a longer game (one decided sooner fails the run)
 
 # The moves on the board: the window's coordinate lines (the engine's come
 # after the trace "exit send move", which has no line end of its own).
