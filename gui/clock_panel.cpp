@@ -246,6 +246,9 @@ bool ask_time_control(TimeControl& tc) {
 void time_control_command(XQControl& window) {
     if (!window.clocks) return;
     TimeControl tc = window.clocks->control();
+    // With the clocks off the dialog offers the control the game's record
+    // names (an opened PGN's TimeControl), to play on under it.
+    if (!tc.on()) parseTimeControl(window.record_file.header(GameRecordFile::kTime), tc);
     if (ask_time_control(tc)) window.clocks->set_control(tc);
     window.refresh_game_view();
 }

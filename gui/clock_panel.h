@@ -102,5 +102,6 @@ private:
 // The time-control dialog: true with tc set when a control (or none) was
 // taken, false when cancelled.
 bool ask_time_control(TimeControl& tc);
-// Zorvak/Time control: asks for a control and gives it to the panel.
+// Zorvak/Time control: asks for a control and gives it to the panel; with
+// the clocks off it offers the one the game's record names, if any.
 void time_control_command(XQControl& window);

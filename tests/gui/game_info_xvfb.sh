@@ -4,7 +4,8 @@
 # round changed there, and the engine taking black with no name set, go
 # into the saved PGN with the tags the record has no field for (the time
 # control, the opening); a date that is none is refused in the dialog and
-# changes nothing.  Arguments: build dir, source dir.
+# changes nothing; the opened game's time control is what the time-control
+# dialog offers.  Arguments: build dir, source dir.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
@@ -51,6 +52,14 @@ shot game_info_refused
 xdotool search --onlyvisible --name 'Game info' >/dev/null || fail "the dialog closed on a bad date"
 xdotool key Escape
 settle
+
+# The opened game's control is what Zorvak/Time control offers: taken as
+# it stands.
+xdotool key alt+z; settle; xdotool key t
+wait_window 'Time control'
+xdotool key Return
+settle
+pane_text | grep -qF "Clocks: 40 moves in 30 min" || fail "the game's control was not offered: $(pane_text)"
 
 xdotool key alt+b
 settle
