@@ -74,6 +74,7 @@ void connect_hooks() {
     play_hooks.analysing = analysing;
     play_hooks.take_back_command = take_back_command;
     play_hooks.engine_side = engine_side;
+    play_hooks.engine_player_name = engine_player_name;
     play_hooks.game_replaced = game_replaced_command;
     play_hooks.background_thinking_changed = background_thinking_command;
     play_hooks.client_setup_command = [](XQControl*) {

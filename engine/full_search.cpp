@@ -32,6 +32,14 @@ int fromTable(int score, int dist) {
     return score >= kMateIn ? score - dist : score <= -kMateIn ? score + dist : score;
 }
 
+// A table entry that settles the node at distance d within alpha, beta: its
+// score (in s) is exact, or a bound on the side of the window it passes.
+bool tableCutoff(const TableHit& hit, int d, int alpha, int beta, int& s) {
+    s = fromTable(hit.score, d);
+    return hit.bound == Bound::Exact || (hit.bound == Bound::Lower && s >= beta) ||
+           (hit.bound == Bound::Upper && s <= alpha);
+}
+
 bool isCapture(const XQAI& e, MoveCode m) { return e.board[moveTo(m)] != 0; }
 
 // Reductions by depth and move number, computed once.
@@ -158,6 +166,10 @@ struct FullSearch::Worker {
             .count();
     }
     bool checkStop();
+    // The first steps of every node at distance d: its line emptied, the
+    // node counted, its table entry fetched ahead and whether the side to
+    // move is in check; false when the search is to stop.
+    bool enterNode(int d, std::uint64_t& k, bool& check);
     int repetition(int& score) const;
     bool makeLegal(MoveCode m);
     int seeSign(MoveCode m);
@@ -320,25 +332,30 @@ void FullSearch::Worker::updateQuiet(MoveCode m, int depth, const MoveCode* trie
     }
 }
 
-int FullSearch::Worker::quiesce(int alpha, int beta, int qdepth) {
-    const int d = dist();
+bool FullSearch::Worker::enterNode(int d, std::uint64_t& k, bool& check) {
     pvLength[d] = 0;
-    if (checkStop()) return 0;
+    if (checkStop()) return false;
     nodes.fetch_add(1, std::memory_order_relaxed);
-    const std::uint64_t k = key();
+    k = key();
     owner.table_.prefetch(k);
     if (d > selDepth) selDepth = d;
-    const bool check = sideInCheck();
+    check = sideInCheck();
     checkAt[pos.ply] = check;
+    return true;
+}
+
+int FullSearch::Worker::quiesce(int alpha, int beta, int qdepth) {
+    const int d = dist();
+    std::uint64_t k = 0;
+    bool check = false;
+    if (!enterNode(d, k, check)) return 0;
     if (d >= kFullMaxPly - 1 || pos.ply >= XQ::kHistoryCapacity - 2) return fullEvaluate(pos);
 
     TableHit hit;
     const bool found = owner.table_.probe(k, hit);
     if (found) {
-        const int s = fromTable(hit.score, d);
-        if (hit.bound == Bound::Exact || (hit.bound == Bound::Lower && s >= beta) ||
-            (hit.bound == Bound::Upper && s <= alpha))
-            return s;
+        int s = 0;
+        if (tableCutoff(hit, d, alpha, beta, s)) return s;
     }
 
     int best = -kInfinity;
@@ -400,14 +417,9 @@ int FullSearch::Worker::search(int alpha, int beta, int depth, bool cutNode, boo
     const bool pvNode = beta - alpha > 1;
     const int d = dist();
     if (depth <= 0) return quiesce(alpha, beta, 0);
-    pvLength[d] = 0;
-    if (checkStop()) return 0;
-    nodes.fetch_add(1, std::memory_order_relaxed);
-    const std::uint64_t k = key();
-    owner.table_.prefetch(k);
-    if (d > selDepth) selDepth = d;
-    const bool check = sideInCheck();
-    checkAt[pos.ply] = check;
+    std::uint64_t k = 0;
+    bool check = false;
+    if (!enterNode(d, k, check)) return 0;
     if (d >= kFullMaxPly - 2 || pos.ply >= XQ::kHistoryCapacity - 2) return fullEvaluate(pos);
 
     int repeated = 0;
@@ -422,10 +434,8 @@ int FullSearch::Worker::search(int alpha, int beta, int depth, bool cutNode, boo
     const bool found = owner.table_.probe(k, hit);
     const MoveCode hashMove = found ? hit.move : 0;
     if (found && !pvNode && hit.depth >= depth) {
-        const int s = fromTable(hit.score, d);
-        if (hit.bound == Bound::Exact || (hit.bound == Bound::Lower && s >= beta) ||
-            (hit.bound == Bound::Upper && s <= alpha))
-            return s;
+        int s = 0;
+        if (tableCutoff(hit, d, alpha, beta, s)) return s;
     }
 
     const int staticEval = check ? -kInfinity : found ? hit.eval : fullEvaluate(pos);

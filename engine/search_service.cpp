@@ -45,10 +45,11 @@ SearchService::~SearchService() {
     thread_.join();
 }
 
-void SearchService::setSearcher(std::unique_ptr<Searcher> searcher) {
+std::unique_ptr<Searcher> SearchService::setSearcher(std::unique_ptr<Searcher> searcher) {
     stop();
     wait();
-    searcher_ = std::move(searcher);
+    searcher_.swap(searcher);
+    return searcher;
 }
 
 void SearchService::start(const XQ& game, const SearchLimits& limits, Callbacks callbacks) {

@@ -39,8 +39,8 @@ public:
     SearchService& operator=(const SearchService&) = delete;
 
     // The searcher used from the next start on (a running search is stopped
-    // and waited for first).
-    void setSearcher(std::unique_ptr<Searcher> searcher);
+    // and waited for first); the one it replaces is handed back.
+    std::unique_ptr<Searcher> setSearcher(std::unique_ptr<Searcher> searcher);
     Searcher& searcher() { return *searcher_; }
 
     // Searches game's current position.  A search still running is stopped

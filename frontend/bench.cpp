@@ -76,6 +76,26 @@ std::uint64_t runBench(int depth) {
     return nodes;
 }
 
+std::string benchUsage() {
+    return "bench [DEPTH] or bench full [DEPTH] (DEPTH from 1 to " + std::to_string(kMaxGoDepth) +
+           ")";
+}
+
+bool runBenchWords(const std::vector<std::string>& words) {
+    // "bench full [DEPTH]" measures the full-strength search.
+    const bool full = !words.empty() && words[0] == "full";
+    const std::size_t first = full ? 1 : 0;
+    int depth = full ? kDefaultFullBenchDepth : kDefaultBenchDepth;
+    if (words.size() > first + 1 ||
+        (words.size() == first + 1 && !parseNumber(words[first], 1, kMaxGoDepth, depth)))
+        return false;
+    if (full)
+        runFullBench(depth);
+    else
+        runBench(depth);
+    return true;
+}
+
 std::uint64_t runFullBench(int depth) {
     // A table of its own, small enough to empty quickly; the count depends
     // on nothing the session did before.

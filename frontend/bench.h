@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int kDefaultBenchDepth = 7;
 
@@ -19,3 +21,9 @@ std::uint64_t runBench(int depth);
 // table emptied before each position).
 constexpr int kDefaultFullBenchDepth = 10;
 std::uint64_t runFullBench(int depth);
+
+// The bench the words after "bench" name, "[DEPTH]" or "full [DEPTH]", on
+// standard input or the command line alike; false, with nothing run, when
+// they name none (benchUsage says what they may be).
+bool runBenchWords(const std::vector<std::string>& words);
+std::string benchUsage();

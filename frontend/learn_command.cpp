@@ -11,7 +11,9 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "frontend/bench.h"
 #include "records/learning_base.h"
 #include "records/learning_check.h"
 #include "records/pgn_learning.h"
@@ -26,6 +28,7 @@ int usage() {
                  "usage: zorvak-engine learn FILE.pgn [--plies N]\n"
                  "       zorvak-engine import FILE.data\n"
                  "       zorvak-engine check-base [DIR]\n"
+                 "       zorvak-engine bench [DEPTH] | bench full [DEPTH]\n"
                  "       zorvak-engine            (protocol lines on standard input)\n");
     return 2;
 }
@@ -142,5 +145,11 @@ int runCommandLine(int argc, char** argv) {
     if (mode == "learn") return learn(argc, argv);
     if (mode == "import") return import(argc, argv);
     if (mode == "check-base") return checkBase(argc, argv);
+    if (mode == "bench") {
+        // What "bench ..." on standard input prints, and done.
+        if (runBenchWords(std::vector<std::string>(argv + 2, argv + argc))) return 0;
+        std::fprintf(stderr, "usage: zorvak-engine %s\n", benchUsage().c_str());
+        return 2;
+    }
     return usage();
 }

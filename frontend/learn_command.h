@@ -6,6 +6,8 @@
 //       base's well-tried records into it
 //   zorvak-engine check-base [DIR]             walks every chain of the
 //       learning base in DIR and reports any damage
+//   zorvak-engine bench [DEPTH], bench full [DEPTH]   the bench, as the
+//       line "bench ..." on standard input runs it (bench.h)
 #pragma once
 
 // Runs the mode named by argv[1]; answers the exit status (0 done, 1 the

@@ -86,6 +86,27 @@ bool parseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+bool readSharedGoWord(const std::vector<std::string>& words, std::size_t& i, SearchLimits& limits) {
+    const std::string& w = words[i];
+    const bool hasValue = i + 1 < words.size();
+    int number = 0;
+    std::uint64_t count = 0;
+    if (w == "ponder") {
+        limits.ponder = true;
+    } else if (w == "infinite") {
+        limits.infinite = true;
+    } else if (w == "depth" && hasValue && parseNumber(words[i + 1], 1, kMaxGoDepth, number)) {
+        limits.depth = number;
+        ++i;
+    } else if (w == "nodes" && hasValue && parseCount(words[i + 1], count) && count > 0) {
+        limits.nodes = count;
+        ++i;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool isLegalMove(const XQ& game, MoveCode m) {
     XQ copy = game;
     MoveCode legal[kMaxLegalMoves];
@@ -672,16 +693,5 @@ void EngineSession::display() {
 }
 
 void EngineSession::bench(const std::vector<std::string>& words) {
-    // "bench full [DEPTH]" measures the full-strength search.
-    const bool full = !words.empty() && words[0] == "full";
-    const std::size_t first = full ? 1 : 0;
-    int depth = full ? kDefaultFullBenchDepth : kDefaultBenchDepth;
-    if (words.size() > first + 1 ||
-        (words.size() == first + 1 && !parseNumber(words[first], 1, kMaxGoDepth, depth))) {
-        reply("info string usage: bench [DEPTH] or bench full [DEPTH] (DEPTH from 1 to %d)",
-              kMaxGoDepth);
-        return;
-    }
-    if (full) runFullBench(depth);
-    else runBench(depth);
+    if (!runBenchWords(words)) reply("info string usage: %s", benchUsage().c_str());
 }

@@ -239,3 +239,9 @@ std::vector<std::string> splitWords(const std::string& line);
 bool parseNumber(const std::string& text, int low, int high, int& value);
 // Parses a whole decimal count of up to 18 digits; false otherwise.
 bool parseCount(const std::string& text, std::uint64_t& value);
+
+// The words the go commands of UCCI and UCI share: "ponder", "infinite",
+// "depth N" and "nodes N".  Reads the word at words[i] into limits and
+// moves i onto its value, if it has one; false, with nothing read, for
+// another word or a value out of range.
+bool readSharedGoWord(const std::vector<std::string>& words, std::size_t& i, SearchLimits& limits);

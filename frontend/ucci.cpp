@@ -125,23 +125,14 @@ void EngineSession::ucciGo(const std::vector<std::string>& words) {
     ClockState clock;
     const std::int64_t unit = useMillisec_ ? 1 : 1000;
     int number = 0;
-    std::uint64_t count = 0;
     bool opponent = false;  // the words after opptime are the other side's
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         const bool hasValue = i + 1 < words.size();
-        if (w == "ponder") {
-            limits.ponder = true;
-        } else if (w == "infinite") {
-            limits.infinite = true;
+        if (readSharedGoWord(words, i, limits)) {
+            // ponder, infinite, depth, nodes
         } else if (w == "draw") {
             reply("info string go: the draw offer is declined");
-        } else if (w == "depth" && hasValue && parseNumber(words[i + 1], 1, kMaxGoDepth, number)) {
-            limits.depth = number;
-            ++i;
-        } else if (w == "nodes" && hasValue && parseCount(words[i + 1], count) && count > 0) {
-            limits.nodes = count;
-            ++i;
         } else if ((w == "time" || w == "movestogo" || w == "increment") && hasValue &&
                    parseNumber(words[i + 1], 0, 999999999, number) && !opponent) {
             if (w == "time") clock.timeLeftMs = number * unit;

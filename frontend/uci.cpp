@@ -112,15 +112,12 @@ void EngineSession::uciGo(const std::vector<std::string>& words) {
     const int own = game_.ply & 1;
     std::int64_t times[2] = {-1, -1}, increments[2] = {0, 0};
     int number = 0;
-    std::uint64_t count = 0;
     std::int64_t ms = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         const bool hasValue = i + 1 < words.size();
-        if (w == "ponder") {
-            limits.ponder = true;
-        } else if (w == "infinite") {
-            limits.infinite = true;
+        if (readSharedGoWord(words, i, limits)) {
+            // ponder, infinite, depth, nodes
         } else if ((w == "wtime" || w == "btime" || w == "winc" || w == "binc") && hasValue &&
                    parseTime(words[i + 1], ms)) {
             const int side = w[0] == 'w' ? 0 : 1;
@@ -131,12 +128,6 @@ void EngineSession::uciGo(const std::vector<std::string>& words) {
             ++i;
         } else if (w == "movetime" && hasValue && parseTime(words[i + 1], ms)) {
             clock.moveTimeMs = ms;
-            ++i;
-        } else if (w == "depth" && hasValue && parseNumber(words[i + 1], 1, kMaxGoDepth, number)) {
-            limits.depth = number;
-            ++i;
-        } else if (w == "nodes" && hasValue && parseCount(words[i + 1], count) && count > 0) {
-            limits.nodes = count;
             ++i;
         } else if (w == "mate" && hasValue && parseNumber(words[i + 1], 1, 100, number)) {
             limits.mate = number;

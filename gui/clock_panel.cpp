@@ -13,6 +13,7 @@
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
+#include "gui/side_controller.h"
 #include "gui/xq_control.h"
 
 namespace {
@@ -60,7 +61,7 @@ GameClockPanel::GameClockPanel(XQControl& window) : window_(window) {
         boxes_[side] = b;
     }
     window_.end();
-    window_.menu_bar.add("&Zorvak/&Time control\xe2\x80\xa6", 0, time_control_cb, &window_);
+    window_.menu_bar.add("&Zorvak/Time &control\xe2\x80\xa6", 0, time_control_cb, &window_);
     clock_.reset(TimeControl());
 }
 
@@ -130,7 +131,7 @@ void GameClockPanel::sync() {
     // while the game goes on and that end is shown, or the engine is that
     // side (it thinks at the end whatever the board shows).
     const bool at_end = game.ply == length;
-    const bool engine_to_move = (length & 1) == play_hooks.engine_side();
+    const bool engine_to_move = enginePlays(play_hooks.engine_side(), length & 1);
     if (started_ && (at_end || engine_to_move) && !window_.game_end().over())
         clock_.start(length & 1, now);
     else

@@ -124,8 +124,9 @@ void XQControl::close_window() {
 namespace {
 
 void mark_engine_menu(Fl_Menu_Bar& menu, int side) {
-    static const char* const kItems[3] = {"&Zorvak/&No Zorvak", "&Zorvak/&Red Zorvak",
-                                          "&Zorvak/&Black Zorvak"};
+    static const char* const kItems[kBothSides + 2] = {
+        "&Zorvak/&No Zorvak", "&Zorvak/&Red Zorvak", "&Zorvak/&Black Zorvak",
+        "&Zorvak/Bo&th Zorvak"};
     const Fl_Menu_Item* item = menu.find_item(kItems[side + 1]);
     if (item) const_cast<Fl_Menu_Item*>(item)->setonly();
     menu.redraw();
@@ -145,7 +146,7 @@ void XQControl::show_engine_side(int side) {
     for (int s = 0; s < 2; ++s) {
         // A side the parent process controls stays the parent's: it may
         // still send its commands while the engine thinks there.
-        if (s == side && board_view.controller[s] != SideController::Parent)
+        if (enginePlays(side, s) && board_view.controller[s] != SideController::Parent)
             set_controller(s, SideController::Engine);
         else if (board_view.controller[s] == SideController::Engine)
             set_controller(s, SideController::GUI);
@@ -155,14 +156,18 @@ void XQControl::show_engine_side(int side) {
 void XQControl::choose_controller(int side, SideController value) {
     const int engine = play_hooks.engine_side();
     if (value == SideController::Engine) {
-        if (engine != side) play_hooks.engine_side_command(side);
-        show_engine_side(side);
+        // "Zorvak" on the other side as well: the engine plays itself.
+        const int wanted = enginePlays(engine, 1 - side) ? kBothSides : side;
+        if (engine != wanted) play_hooks.engine_side_command(wanted);
+        show_engine_side(wanted);
         face_engine(play_hooks.engine_side());
         return;
     }
-    if (engine == side) {
-        play_hooks.engine_side_command(-1);
-        mark_engine_menu(menu_bar, -1);
+    if (enginePlays(engine, side)) {
+        // The engine keeps the other side, if it played both.
+        const int kept = engine == kBothSides ? 1 - side : -1;
+        play_hooks.engine_side_command(kept);
+        mark_engine_menu(menu_bar, kept);
     }
     set_controller(side, value);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class XQBoard;
 class XQControl;
@@ -20,10 +21,15 @@ struct PlayHooks {
     // refuses to select, and the heading and navigation buttons do nothing.
     std::function<bool()> engine_thinking_own_move = [] { return false; };
 
-    // The "&Zorvak" menu: side 0 red, 1 black, -1 none.
+    // The "&Zorvak" menu: side 0 red, 1 black, -1 none, kBothSides.
     std::function<void(int side)> engine_side_command = [](int) {};
-    // The side the engine plays (-1 none).
+    // The side the engine plays (-1 none, kBothSides).
     std::function<int()> engine_side = [] { return -1; };
+    // How a saved game names the engine on a side it plays: "Zorvak", or,
+    // when it plays itself, each side by its choice ("Zorvak full 12").
+    std::function<std::string(int side)> engine_player_name = [](int) {
+        return std::string("Zorvak");
+    };
     // The game was replaced (New, Open, the editor's position) or the
     // "BGthink" box changed: a search on the opponent's time stops at once.
     std::function<void()> game_replaced = [] {};

@@ -175,14 +175,14 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
 namespace {
 
 // The tags and last comment a saved game carries for other programs: the
-// engine's name for the side it plays where no name is set, the date of
-// the save where none is set, and why the game ended.
+// engine's name for a side it plays where no name is set, the date of the
+// save where none is set, and why the game ended.
 void complete_for_saving(PgnGame& pgn, const GameEnd& ended, int engineSide) {
     for (int side = 0; side < 2; ++side) {
         const char* tag = side == 0 ? "White" : "Black";
         const std::string* name = pgn.tag(tag);
-        if ((!name || name->empty() || *name == "?") && engineSide == side)
-            pgn.setTag(tag, "Zorvak");
+        if ((!name || name->empty() || *name == "?") && enginePlays(engineSide, side))
+            pgn.setTag(tag, play_hooks.engine_player_name(side));
     }
     const std::string* date = pgn.tag("Date");
     if (!date || date->empty() || *date == "????.??.??") {

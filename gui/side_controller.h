@@ -12,3 +12,10 @@ constexpr SideController controllerOfChoice(int entry) {
     return static_cast<SideController>(entry);
 }
 constexpr int choiceOfController(SideController controller) { return static_cast<int>(controller); }
+
+// The engine's side as the window and its coordination keep it: -1 none,
+// 0 red, 1 black, or both, when the engine plays itself.
+constexpr int kBothSides = 2;
+constexpr bool enginePlays(int engineSide, int side) {
+    return engineSide == side || (engineSide == kBothSides && (side == 0 || side == 1));
+}

@@ -91,6 +91,7 @@ void set_engine_side(XQControl* w, int side) {
 }
 void red_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 0); }
 void black_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), 1); }
+void both_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), kBothSides); }
 void no_engine_cb(Fl_Widget*, void* data) { set_engine_side(window_of(data), -1); }
 // The board plays by its own copy of the controllers, so a pick reaches it
 // at once; data is the side.
@@ -183,6 +184,7 @@ XQControl::XQControl()
     // Radio items: the mark shows the side the engine plays.
     menu_bar.add("&Zorvak/&Red Zorvak", FL_ALT + 'r', red_engine_cb, this, FL_MENU_RADIO);
     menu_bar.add("&Zorvak/&Black Zorvak", FL_ALT + 'b', black_engine_cb, this, FL_MENU_RADIO);
+    menu_bar.add("&Zorvak/Bo&th Zorvak", FL_ALT + 't', both_engine_cb, this, FL_MENU_RADIO);
     menu_bar.add("&Zorvak/&No Zorvak", FL_ALT + 'n', no_engine_cb, this,
                  FL_MENU_RADIO | FL_MENU_VALUE | FL_MENU_DIVIDER);
     menu_bar.add("&Zorvak/&Analyse", 'a', analyse_cb, this, FL_MENU_TOGGLE);
@@ -388,7 +390,8 @@ void XQControl::run_command(int command) {
 }
 
 void XQControl::face_engine(int side) {
-    if (side < 0) return;
+    // Playing itself (or nothing) the engine leaves the board as it is.
+    if (side != 0 && side != 1) return;
     // The player's own side at the bottom: red's when the engine plays black.
     const int flip = side == 1 ? 1 : 0;
     if (board_view.flip == flip) return;
@@ -420,7 +423,7 @@ void XQControl::show_keys() {
         "Ctrl+Q  Quit\n"
         "Ctrl+C  Copy the shown position as FEN\n"
         "Ctrl+V  Paste a FEN as a new game\n"
-        "Alt+R / Alt+B / Alt+N  Zorvak plays red / black / no side\n"
+        "Alt+R / Alt+B / Alt+T / Alt+N  Zorvak plays red / black / both sides / no side\n"
         "H  Hint: a move for the side to move\n"
         "A  Analysis on/off: Zorvak studies the position shown, playing nothing\n"
         "Ctrl+Z  Take back the last moves\n"

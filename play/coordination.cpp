@@ -49,7 +49,7 @@ void ponder_hit(Coordination& c, CoordinationView& v) {
     c.think_start = now;
     c.think_start_ms = v.nowMs();
     c.think_state = Thinking;
-    const ClockState clock = v.engineClock(c.engine_side);
+    const ClockState clock = v.engineClock(v.sideToMove());  // the engine is to move
     if (clock.timeLeftMs >= 0) {
         // A timed game: the ponder goes on as a search planned from the
         // engine's clock as it stands now.
@@ -88,11 +88,12 @@ SearchStart start_search(Coordination& c, CoordinationView& v) {
     SearchJob job;
     job.ponder = c.think_state == Pondering;
     job.guess = job.ponder ? c.guess_reply : 0;
-    job.engineSide = c.engine_side;
+    // Playing both sides, the engine searches for the side to move.
+    job.engineSide = c.engine_side == kBothSides ? v.sideToMove() : c.engine_side;
     job.depth = v.depthSetting();
     job.timeLimit = job.ponder ? 9999 : v.timeSetting();
     job.puzzle = v.puzzleSetting();
-    job.clock = v.engineClock(c.engine_side);
+    job.clock = v.engineClock(job.engineSide);
     c.clock_hard_ms = job.clock.timeLeftMs >= 0 && !job.ponder ? planMove(job.clock).hardMs : -1;
     if (job.ponder) c.ponder_base = v.shownMoves();
     const SearchStart started = v.startSearch(job);
@@ -196,7 +197,7 @@ bool game_over_step(Coordination& c, CoordinationView& v, int s) {
     }
     const bool lost = end.reason == GameEndReason::Checkmate ||
                       end.reason == GameEndReason::Stalemate;
-    if (lost && s == c.engine_side) tell_engine_lost(c, v);
+    if (lost && enginePlays(c.engine_side, s)) tell_engine_lost(c, v);
     return true;
 }
 
@@ -267,7 +268,8 @@ void think_step(Coordination& c, CoordinationView& v) {
     int s = v.sideToMove();
     if (game_over_step(c, v, s)) return;
 
-    if (c.think_state == Pondering && s == c.engine_side && v.searching()) {
+    const bool engine_to_move = enginePlays(c.engine_side, s);
+    if (c.think_state == Pondering && engine_to_move && v.searching()) {
         // Without an expected reply (the stop of "@square" came too early to
         // reach the search) the search is stopped like any other miss: going
         // Idle here would start a second search beside the running one.
@@ -277,7 +279,7 @@ void think_step(Coordination& c, CoordinationView& v) {
             v.requestStop();
     }
 
-    if (c.think_state == Waiting && s == c.engine_side) {
+    if (c.think_state == Waiting && engine_to_move) {
         c.think_state = Idle;
         if (c.ponder_reply != 0 && guess_played(c, v)) {
             play_prepared_answer(c, v);
@@ -287,7 +289,7 @@ void think_step(Coordination& c, CoordinationView& v) {
     }
 
     if (c.think_state != Idle || v.searchRunning()) return;
-    if (s != c.engine_side) {
+    if (!enginePlays(c.engine_side, s)) {
         c.ponder_reply = 0;
         if (!v.bgthinkSetting()) c.guess_reply = 0;
         if (c.guess_reply == 0) {
@@ -369,7 +371,7 @@ void hint_command(Coordination& c, CoordinationView& v) {
         v.message("No hint while the engine thinks for its own move\n");
         return;
     }
-    if (c.engine_side >= 0 && v.shownSide() == c.engine_side) {
+    if (enginePlays(c.engine_side, v.shownSide())) {
         v.message("No hint: the engine is to move\n");
         return;
     }
@@ -398,32 +400,83 @@ int take_back_command(Coordination& c, CoordinationView& v) {
     int taken = 0;
     while (v.dropLastMove()) {
         ++taken;
-        if (c.engine_side < 0 || v.sideToMove() != c.engine_side) break;
+        // Playing itself, the engine goes on from the position before.
+        if (c.engine_side == kBothSides || !enginePlays(c.engine_side, v.sideToMove())) break;
     }
     if (taken == 0) v.message("Nothing to take back\n");
     v.refreshBoard();
     return taken;
 }
 
+namespace {
+
+const char* side_set_text(int side) {
+    switch (side) {
+        case 0:
+            return "Set red zorvak\n";
+        case 1:
+            return "Set black zorvak\n";
+        case kBothSides:
+            return "Set both zorvak\n";
+        default:
+            return "Set no zorvak\n";
+    }
+}
+
+// The engine playing itself gives up a side (or both): a search for that
+// side stops at once and its move is dropped, so the game stands as it is;
+// the other side's search goes on undisturbed.
+void leave_both_sides(Coordination& c, CoordinationView& v, int side) {
+    c.engine_side = side;
+    if (c.think_state == Thinking && v.searchRunning() && !c.hinting &&
+        !enginePlays(side, v.sideToMove())) {
+        v.requestStop();
+        c.drop_result = true;
+    }
+    v.message(side_set_text(side));
+}
+
+// The engine takes both sides: whoever is to move, it is, so a search on the
+// opponent's time is stopped and its guesses dropped; its own goes on.
+void take_both_sides(Coordination& c, CoordinationView& v) {
+    if (c.engine_side == kBothSides) return;
+    c.engine_side = kBothSides;
+    if (c.think_state == Pondering) v.requestStop();
+    c.guess_reply = 0;
+    c.ponder_reply = 0;
+    c.next_guess = 0;
+    v.message(side_set_text(kBothSides));
+}
+
+}  // namespace
+
 void engine_side_command(Coordination& c, CoordinationView& v, int side) {
+    if (side == kBothSides) {
+        take_both_sides(c, v);
+        return;
+    }
+    if (c.engine_side == kBothSides) {
+        leave_both_sides(c, v, side);
+        return;
+    }
     switch (side) {
         case 0:
             if (c.engine_side != 0) {
                 c.engine_side = 0;
                 v.requestStop();
             }
-            v.message("Set red zorvak\n");
+            v.message(side_set_text(0));
             break;
         case 1:
             if (c.engine_side != 1) {
                 c.engine_side = 1;
-                v.message("Set black zorvak\n");
+                v.message(side_set_text(1));
             }
             v.requestStop();
             break;
         default:
             c.engine_side = -1;
-            v.message("Set no zorvak\n");
+            v.message(side_set_text(-1));
             v.requestStop();
             break;
     }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <vector>
 
+#include "gui/side_controller.h"
 #include "play/search_job.h"
 #include "position/game_end.h"
 #include "position/xq.h"
@@ -21,7 +22,7 @@ enum ThinkState : int { Idle = 0, Thinking = 1, Pondering = -1, Waiting = -2 };
 
 struct Coordination {
     int think_state = Idle;
-    int engine_side = -1;  // -1 none, 0 red, 1 black
+    int engine_side = -1;  // -1 none, 0 red, 1 black, kBothSides
     std::time_t think_start = 0;
     MoveCode guess_reply = 0;   // the opponent reply we expect
     MoveCode ponder_reply = 0;  // our prepared answer to it
@@ -126,8 +127,11 @@ void think_step(Coordination& c, CoordinationView& v);
 // once, since that is when a ponder starts or a prepared answer is checked.
 void search_finished(Coordination& c, CoordinationView& v, const SearchResult& r);
 
-// The "&Zorvak" menu (side 0 red, 1 black, -1 none); the new side takes
-// effect at the next step.
+// The "&Zorvak" menu (side 0 red, 1 black, -1 none, kBothSides); the new
+// side takes effect at the next step.  With both sides the engine plays
+// itself, each side by its own choice, and never ponders: whoever is to
+// move, the engine is.  Leaving both sides, a search for the side given up
+// stops at once and its move is not played.
 void engine_side_command(Coordination& c, CoordinationView& v, int side);
 // The "@square" button.
 void stop_engine_command(Coordination& c, CoordinationView& v);

@@ -5,8 +5,8 @@
 
 #include "engine/search_styles.h"
 
-EngineSettings& windowEngineChoice() {
-    static EngineSettings choice;
+EngineChoice& windowEngineChoice() {
+    static EngineChoice choice;
     return choice;
 }
 
@@ -18,12 +18,21 @@ SearchLimits choiceSearchLimits(const SearchJob& job, const EngineSettings& choi
     return limits;
 }
 
-void useChosenSearcher(SearchService& service, EngineSettings& inUse, const EngineSettings& wanted) {
+void useChosenSearcher(SearchService& service, EngineSettings& inUse, const EngineSettings& wanted,
+                       SpareSearcher* spare) {
     if (wanted == inUse) return;
     if (wanted.style != inUse.style) {
-        std::unique_ptr<Searcher> searcher = makeSearcher(wanted.style);
+        std::unique_ptr<Searcher> searcher;
+        if (spare && spare->searcher && spare->settings.style == wanted.style)
+            searcher = std::move(spare->searcher);
+        else
+            searcher = makeSearcher(wanted.style);
         if (!searcher) return;  // a name no style has: the searcher stays
-        service.setSearcher(std::move(searcher));
+        std::unique_ptr<Searcher> old = service.setSearcher(std::move(searcher));
+        if (spare) {
+            spare->searcher = std::move(old);
+            spare->settings = inUse;
+        }
     }
     // The classic search has no level; the option is refused there.
     service.searcher().setOption("Level", std::to_string(wanted.level));

@@ -1,7 +1,10 @@
 // The "&Zorvak" menu's engine choice: "Style" (classic or full) and "Level"
 // (1-20, the full search's strength), as radio items added to the main
-// window's menu bar.  A pick takes effect from the window's next search and
-// is written to "engine.sav" at once; the message pane says what now plays.
+// window's menu bar: the items straight under each choose for both sides,
+// its "Red" and "Black" submenus for one (so that, with Zorvak on both
+// sides, each plays its own).  A pick takes effect from the window's next
+// search and is written to "engine.sav" at once; the message pane says what
+// now plays.
 #pragma once
 
 class Fl_Menu_Bar;

@@ -108,9 +108,11 @@ SearchStart SearchThread::start(const XQ& game, const SearchJob& job) {
         awakeQueueMade = true;
     }
 
-    // The menu's engine choice as it stands when the search begins.
-    useChosenSearcher(service_, searcherInUse_, windowEngineChoice());
-    SearchLimits limits = choiceSearchLimits(job, windowEngineChoice());
+    // The menu's engine choice for the side searched, as it stands when the
+    // search begins.
+    const EngineSettings& choice = windowEngineChoice().side[job.engineSide == 1 ? 1 : 0];
+    useChosenSearcher(service_, searcherInUse_, choice, &spare_);
+    SearchLimits limits = choiceSearchLimits(job, choice);
     limits.book = job.analysis ? nullptr : book_.get();
     SearchService::Callbacks callbacks;
     // The hand-over of the iterations costs nothing a hint needs.

@@ -23,6 +23,7 @@
 
 #include "engine/book.h"
 #include "engine/search_service.h"
+#include "play/engine_choice.h"
 #include "play/search_job.h"
 #include "records/engine_settings.h"
 #include "position/xq.h"
@@ -107,6 +108,7 @@ private:
 
     SearchService service_;
     EngineSettings searcherInUse_;  // the style and level service_'s searcher has
+    SpareSearcher spare_;           // the other style's, while this one plays
     std::unique_ptr<Book> book_;
     ResultHandler onResult_;
     SearchJob job_;

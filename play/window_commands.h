@@ -3,6 +3,8 @@
 // hooks (gui/play_hooks.h), and the start-up steps it runs around the window.
 #pragma once
 
+#include <string>
+
 class XQBoard;
 class XQControl;
 
@@ -12,7 +14,7 @@ void think_step(XQBoard* board);
 // True while the engine searches for its own move.
 bool engine_thinking_own_move();
 
-// The "&Zorvak" menu: side 0 red, 1 black, -1 none.
+// The "&Zorvak" menu: side 0 red, 1 black, -1 none, kBothSides.
 void engine_side_command(int side);
 // The "@square" button: stop the running search.
 void stop_engine_command();
@@ -22,8 +24,11 @@ void hint_command();
 void analysis_command(bool on);
 bool analysing();
 void take_back_command();
-// The side the engine plays (-1 none).
+// The side the engine plays (-1 none, kBothSides).
 int engine_side();
+// The engine's name in a saved game on a side it plays: "Zorvak", or each
+// side's choice ("Zorvak full 12") when it plays itself.
+std::string engine_player_name(int side);
 // New, Open or the editor replaced the game; "BGthink" changed.
 void game_replaced_command();
 void background_thinking_command();

@@ -18,9 +18,11 @@
 #include "client/follow.h"
 #include "gui/big5.h"
 #include "gui/clock_panel.h"
+#include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "play/coordination.h"
+#include "play/engine_choice.h"
 #include "play/iteration_text.h"
 #include "play/search_thread.h"
 #include "play/window_commands.h"
@@ -46,6 +48,19 @@ void save_temp_game(const XQ& game) {
     if (!record.writeGame(game, 0))
         std::fprintf(stderr, "zorvak: could not write %s (%s); the previous one is kept\n", kName,
                      record.note().c_str());
+}
+
+// The engine panel's first line while the engine plays itself: the side
+// searched and its choice, "紅 Red: Zorvak full 12".
+std::string side_heading(int side) {
+    return big5_to_utf8(side == 0 ? gui_big5::kRed : gui_big5::kBlack) +
+           (side == 0 ? " Red: " : " Black: ") + engine_player_name(side) + "\n";
+}
+
+// Playing itself, the engine's words say the side it thinks for.
+const char* thinking_for() {
+    if (coordination.engine_side != kBothSides || !search) return "";
+    return (search->root().ply & 1) == 0 ? " for red" : " for black";
 }
 
 class WindowView final : public CoordinationView {
@@ -93,10 +108,13 @@ public:
         search_board = &board_;
         if (job.hint) board_.ask_hint();
         const SearchStart started = search->start(game_, job);
-        // Each search's iterations in an empty panel (a hint shows none).
+        // Each search's iterations in an empty panel (a hint shows none);
+        // playing itself, the engine first says which side thinks.
         if (started == SearchStart::Started && !job.hint) {
             w_.engine_panel.value("");
             iteration_is_current = false;
+            if (coordination.engine_side == kBothSides && !job.analysis)
+                w_.engine_panel.add(side_heading(job.engineSide));
         }
         return started;
     }
@@ -204,10 +222,10 @@ void update_engine_status() {
                                                coordination.think_start_ms);
         if (iteration_is_current && last_iteration.depth > 0) {
             const std::string best = move_word(search->root(), last_iteration.moves[0]);
-            std::snprintf(text, sizeof text, "Zorvak thinks (depth %d, best %s, %lld s)",
-                          last_iteration.depth, best.c_str(), ms / 1000);
+            std::snprintf(text, sizeof text, "Zorvak thinks%s (depth %d, best %s, %lld s)",
+                          thinking_for(), last_iteration.depth, best.c_str(), ms / 1000);
         } else {
-            std::snprintf(text, sizeof text, "Zorvak thinks (%lld s)", ms / 1000);
+            std::snprintf(text, sizeof text, "Zorvak thinks%s (%lld s)", thinking_for(), ms / 1000);
         }
     } else if (running && coordination.think_state == Pondering) {
         XQ end(*main_window->game);
@@ -339,6 +357,11 @@ void stop_engine_command() {
 }
 
 int engine_side() { return coordination.engine_side; }
+
+std::string engine_player_name(int side) {
+    if (coordination.engine_side != kBothSides) return "Zorvak";
+    return engine_settings::playerName(windowEngineChoice().side[side == 1 ? 1 : 0]);
+}
 
 void game_replaced_command() {
     if (!search || !main_window) return;

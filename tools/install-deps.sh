@@ -14,6 +14,7 @@ PACKAGES=(
   python3
   xboard fairymax sjaakii fairy-stockfish openbox icewm chromium
   dpkg-dev desktop-file-utils shared-mime-info libglib2.0-bin man-db groff-base x11-utils
+  lintian
 )
 
 missing=()

@@ -1,13 +1,14 @@
 // zorvak-engine's command-line jobs as a shell runs them: learn a PGN
 // collection into the working directory's learning base, after which the
 // engine plays the collection's opening from its book; import another base;
-// and the refusals of bad arguments and files.
+// the bench; and the refusals of bad arguments and files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -304,6 +305,39 @@ TEST(LearnCommand, CheckBaseSaysWhatItFound) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(slurp(empty.path() + "/open.data"), "") << "nothing is created";
+}
+
+// The bench named on the command line prints what the same words on
+// standard input print, apart from the times, and ends with status 0; words
+// that name no bench are refused with the usage.
+TEST(LearnCommand, BenchRunsFromTheCommandLineAsFromInput) {
+    TempWorkDir dir("bench", TempWorkDir::kStayHere);
+    // The lines without their clock readings.
+    auto untimed = [](const std::string& out) {
+        static const std::regex kTimes(" time [0-9]+ nps [0-9]+|^Time \\(ms\\).*|^Nodes/second.*");
+        std::istringstream lines(out);
+        std::string line, kept;
+        while (std::getline(lines, line)) kept += std::regex_replace(line, kTimes, "") + "\n";
+        return kept;
+    };
+    for (const char* words : {"bench 2", "bench full 3"}) {
+        SCOPED_TRACE(words);
+        const JobRun argued = engine(dir.path(), words);
+        const JobRun typed = engine(dir.path(), "", std::string(words) + "\n");
+        EXPECT_EQ(argued.status, 0);
+        EXPECT_EQ(argued.err, "");
+        EXPECT_NE(argued.out.find("Total nodes: "), std::string::npos) << argued.out;
+        EXPECT_EQ(untimed(argued.out), untimed(typed.out));
+    }
+    for (const char* words : {"bench x", "bench 1 2", "bench full 0", "bench full 3 4"}) {
+        SCOPED_TRACE(words);
+        const JobRun refused = engine(dir.path(), words);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("usage: zorvak-engine bench [DEPTH] or bench full [DEPTH]"),
+                  std::string::npos)
+            << refused.err;
+    }
 }
 
 }  // namespace

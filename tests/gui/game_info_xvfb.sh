@@ -55,7 +55,7 @@ settle
 
 # The opened game's control is what Zorvak/Time control offers: taken as
 # it stands.
-xdotool key alt+z; settle; xdotool key t
+xdotool key alt+z; settle; xdotool key c
 wait_window 'Time control'
 xdotool key Return
 settle

@@ -15,7 +15,7 @@ make_package
 expected=$(
     printf '%s\n' ./usr/bin/zorvak ./usr/bin/zorvak-engine \
         ./usr/share/applications/zorvak.desktop ./usr/share/doc/zorvak/README.md \
-        ./usr/share/doc/zorvak/changelog.gz \
+        ./usr/share/doc/zorvak/changelog.gz ./usr/share/doc/zorvak/copyright \
         ./usr/share/games/plugins/logos/zorvak.png ./usr/share/games/plugins/xboard/zorvak.eng \
         ./usr/share/icons/hicolor/128x128/apps/zorvak.png \
         ./usr/share/icons/hicolor/48x48/apps/zorvak.png \
@@ -43,7 +43,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Package)" = zorvak ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$VERSION" ] || fail "Version $(field Version), the programs say $VERSION"
 [ "$(field Architecture)" = "$ARCH" ] || fail "Architecture: $(field Architecture)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Section)" = misc ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 field Description | grep -q 'Xiangqi' || fail "Description: $(field Description)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
@@ -69,6 +69,19 @@ bench=$(printf 'bench 7\nquit\n' | "$ROOT/usr/bin/zorvak-engine") || fail "bench
 grep -qx 'Total nodes: 16227426' <<<"$bench" || fail "bench 7: $(tail -3 <<<"$bench")"
 printf 'xboard\nprotover 2\nquit\n' | "$ROOT/usr/bin/zorvak-engine" | grep -q 'myname="Zorvak"' ||
     fail "the engine does not name itself to xboard"
+
+# ---- Debian's checks ------------------------------------------------------------
+# The copyright in Debian's machine-readable form; and lintian, which knows
+# the rest of Debian's rules (a section that fits the files, among them),
+# finds no error and no warning.
+copyright=$ROOT/usr/share/doc/zorvak/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright is not in the machine-readable form: $(head -1 "$copyright")"
+for line in 'Files: \*' 'Copyright: .+' 'License: .+'; do
+    grep -qxE "$line" "$copyright" || fail "the copyright has no line \"$line\""
+done
+lintian --fail-on error,warning "$DEB" >"$SCRATCH/lintian.log" 2>&1 ||
+    fail "lintian finds faults: $(grep -v 'root privileges' "$SCRATCH/lintian.log")"
 
 # ---- the xboard entry --------------------------------------------------------
 # xboard lists the engines of games/plugins/xboard/*.eng: a first line naming the plugin format

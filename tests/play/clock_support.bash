@@ -5,7 +5,7 @@
 set_time_control() {
     local field
     xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"
-    xdotool key alt+z; settle; xdotool key t
+    xdotool key alt+z; settle; xdotool key c
     wait_window 'Time control'
     for field in "$1" "$2" "$3"; do
         xdotool key ctrl+a; xdotool type "$field"; xdotool key Tab

@@ -203,6 +203,7 @@ enum class Event {
     RedSide,
     BlackSide,
     NoSide,
+    BothSides,
     Square,
     GameReplaced,  // New, Open, the editor
     BgthinkChanged,
@@ -246,6 +247,9 @@ constexpr unsigned kBusy = kRunning | kSearching;
 #define START_OWN                                                                              \
     "clear, msg zorvak start thinking with depth=8\\n, cursor busy, start own side 1 depth 8 " \
     "time 10"
+#define START_OWN_RED                                                                          \
+    "clear, msg zorvak start thinking with depth=8\\n, cursor busy, start own side 0 depth 8 " \
+    "time 10"
 #define RESULT_LINE(seconds) "msg 第3步 X (   35) " seconds "秒 9層\\n"
 
 const Case kCases[] = {
@@ -281,8 +285,7 @@ const Case kCases[] = {
      "start ponder A side 1 depth 8 time 9999, console kcolorError!!!\\n => Waiting g=A p=0 n=0 "
      "side=1"},
     {"red engine, red to move", Idle, 0, 0, 0, 0, 0, 0, 0, Event::Step,
-     "clear, msg zorvak start thinking with depth=8\\n, cursor busy, start own side 0 depth 8 "
-     "time 10 => Thinking g=0 p=0 n=0 side=0"},
+     START_OWN_RED " => Thinking g=0 p=0 n=0 side=0"},
 
     // While a search runs.
     {"thinking: nothing to do", Thinking, 1, 1, 0, 0, 0, 0, kBusy, Event::Step,
@@ -436,6 +439,36 @@ const Case kCases[] = {
      Event::Square, "stop => Pondering g=0 p=0 n=0 side=1"},
     {"square while waiting: nothing", Waiting, 0, 1, A, C, 0, 0, 0, Event::Square,
      " => Waiting g=A p=C n=0 side=1"},
+
+    // The engine on both sides: it is always to move, so it never ponders.
+    {"both sides, red to move: red's search", Idle, 0, kBothSides, 0, 0, 0, 0, 0, Event::Step,
+     START_OWN_RED " => Thinking g=0 p=0 n=0 side=2"},
+    {"both sides, a reply expected: black's own search, no ponder", Idle, 1, kBothSides, A, 0, 0,
+     0, 0, Event::Step, START_OWN " => Thinking g=A p=0 n=0 side=2"},
+    {"both sides, a move made: the other side's search at once", Thinking, 1, kBothSides, 0, 0, 0,
+     0, 0, Event::Moved,
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep, " START_OWN_RED
+                        " => Thinking g=D p=0 n=0 side=2"},
+    {"both sides, waiting from before: black's search", Waiting, 1, kBothSides, A, C, D, B, 0,
+     Event::Step, START_OWN " => Thinking g=A p=C n=D side=2"},
+    {"both sides, mated: said, nothing searched", Idle, 1, kBothSides, 0, 0, 0, 0, kEngineMated,
+     Event::Step, "msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, drawn: nothing searched", Idle, 0, kBothSides, 0, 0, 0, 0, kGameDrawn,
+     Event::Step, " => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, the game ends while thinking: stopped", Thinking, 0, kBothSides, 0, 0, 0, 0,
+     kBusy | kGameDrawn, Event::Step, "stop => Thinking g=0 p=0 n=0 side=2"},
+    {"both chosen while pondering: stopped, guesses dropped", Pondering, 0, 1, A, 0, D, 0, kBusy,
+     Event::BothSides, "stop, msg Set both zorvak\\n => Pondering g=0 p=0 n=0 side=2"},
+    {"both chosen while thinking: the search goes on", Thinking, 1, 1, 0, 0, 0, 0, kBusy,
+     Event::BothSides, "msg Set both zorvak\\n => Thinking g=0 p=0 n=0 side=2"},
+    {"both chosen again: nothing", Thinking, 1, kBothSides, 0, 0, 0, 0, kBusy, Event::BothSides,
+     " => Thinking g=0 p=0 n=0 side=2"},
+    {"red given up while red thinks: stopped", Thinking, 0, kBothSides, 0, 0, 0, 0, kBusy,
+     Event::BlackSide, "stop, msg Set black zorvak\\n => Thinking g=0 p=0 n=0 side=1"},
+    {"black given up while red thinks: red's search goes on", Thinking, 0, kBothSides, 0, 0, 0, 0,
+     kBusy, Event::RedSide, "msg Set red zorvak\\n => Thinking g=0 p=0 n=0 side=0"},
+    {"both given up while thinking: stopped", Thinking, 1, kBothSides, 0, 0, 0, 0, kBusy,
+     Event::NoSide, "stop, msg Set no zorvak\\n => Thinking g=0 p=0 n=0 side=-1"},
 };
 
 // The coordination a table row starts from.
@@ -494,6 +527,9 @@ std::string run(const Case& k) {
             break;
         case Event::NoSide:
             engine_side_command(c, v, -1);
+            break;
+        case Event::BothSides:
+            engine_side_command(c, v, kBothSides);
             break;
         case Event::Square:
             stop_engine_command(c, v);
@@ -660,6 +696,38 @@ int logged(const RecordingView& v, const std::string& prefix) {
     int n = 0;
     for (const std::string& e : v.log) n += e.rfind(prefix, 0) == 0;
     return n;
+}
+
+// The engine playing itself: each side's search in turn, each move played,
+// never a ponder.  A side given back to the mouse while the engine searches
+// for it: that search's move is dropped and the game stays; the engine plays
+// the other side on, pondering again as it does against a person.
+TEST(Coordination, BothSidesPlayInTurnUntilOneIsGivenBack) {
+    Coordination c;
+    RecordingView v(0);
+    engine_side_command(c, v, kBothSides);
+    think_step(c, v);
+    for (int move = 0; move < 4; ++move) {
+        ASSERT_EQ(c.think_state, Thinking) << move;
+        v.handOver();
+        search_finished(c, v, result_of(Event::Moved));
+    }
+    EXPECT_EQ(logged(v, "start own side 0"), 3);
+    EXPECT_EQ(logged(v, "start own side 1"), 2);
+    EXPECT_EQ(logged(v, "play C"), 4);
+    EXPECT_EQ(logged(v, "start ponder"), 0);
+    ASSERT_EQ(v.toMove, 0);
+
+    // Red is searched now; red goes back to the mouse.
+    engine_side_command(c, v, 1);
+    EXPECT_EQ(logged(v, "stop"), 1);
+    EXPECT_FALSE(shows_iterations(c)) << "the dropped search's lines are not shown";
+    v.handOver();
+    search_finished(c, v, result_of(Event::Moved));
+    EXPECT_EQ(logged(v, "play C"), 4) << "the given-up side's move was played";
+    EXPECT_EQ(v.toMove, 0);
+    EXPECT_EQ(logged(v, "start ponder D side 1"), 1);
+    EXPECT_EQ(c.think_state, Pondering);
 }
 
 TEST(Coordination, AnalysisFollowsTheShownPositionAndPlaysNothing) {
@@ -876,6 +944,30 @@ const StudyCase kStudyCases[] = {
      {Act::TakeBack},
      "drop, refresh => Idle g=0 p=0 n=0 side=-1",
      1},
+    {"take back while the engine plays itself: one move, the result dropped, play goes on",
+     Thinking,
+     1,
+     kBothSides,
+     3,
+     0,
+     0,
+     0,
+     kBusy,
+     {Act::TakeBack, Act::Moved},
+     "stop, drop, refresh, cursor normal, refresh, " START_OWN_RED " => Thinking g=0 p=0 n=0 side=2",
+     1},
+    {"hint while the engine plays itself: refused",
+     Idle,
+     0,
+     kBothSides,
+     2,
+     0,
+     0,
+     0,
+     0,
+     {Act::Hint},
+     "msg No hint: the engine is to move\\n => Idle g=0 p=0 n=0 side=2",
+     0},
     {"take back the engine's first move as red",
      Waiting,
      1,

@@ -94,6 +94,32 @@ TEST(EngineChoice, TheServiceGetsTheChosenSearcherAndLevel) {
     EXPECT_EQ(inUse, (EngineSettings{"classic", 17}));
 }
 
+// A game between the styles swaps the two searchers: each comes back with
+// its own table, none is made anew.
+TEST(EngineChoice, TheSpareSearcherIsSwappedIn) {
+    SearchService service(std::make_unique<ClassicSearcher>());
+    Searcher* classic = &service.searcher();
+    EngineSettings inUse;
+    SpareSearcher spare;
+
+    useChosenSearcher(service, inUse, {"full", 4}, &spare);
+    Searcher* full = &service.searcher();
+    ASSERT_NE(dynamic_cast<FullSearcher*>(full), nullptr);
+    EXPECT_EQ(spare.searcher.get(), classic);
+    EXPECT_EQ(spare.settings, (EngineSettings{"classic", 20}));
+
+    useChosenSearcher(service, inUse, {"classic", 20}, &spare);
+    EXPECT_EQ(&service.searcher(), classic);
+    EXPECT_EQ(spare.searcher.get(), full);
+
+    // Back to the full search at another level: the same one, at that level.
+    useChosenSearcher(service, inUse, {"full", 9}, &spare);
+    EXPECT_EQ(&service.searcher(), full);
+    EXPECT_EQ(static_cast<FullSearcher*>(full)->full().level(), 9);
+    EXPECT_EQ(inUse, (EngineSettings{"full", 9}));
+    EXPECT_EQ(spare.searcher.get(), classic);
+}
+
 TEST(EngineChoice, TheFullSearchPlaysALegalMoveUnderTheWindowsLimits) {
     SearchService service(std::make_unique<ClassicSearcher>());
     EngineSettings inUse;

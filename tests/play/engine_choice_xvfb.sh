@@ -12,10 +12,7 @@ BUILD=$(cd "$1" && pwd)
 moves_played() { grep -cE '[A-I][0-9]-[A-I][0-9]$' "$WORK/out.txt" || true; }
 
 start_display
-run_bg openbox
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-# Announced is not yet ready: a window mapped at once may stay unmanaged.
-sleep 1
+start_window_manager openbox
 printf 'style fast\nlevel 5\n' >engine.sav
 start_app
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"

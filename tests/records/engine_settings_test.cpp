@@ -14,6 +14,7 @@
 
 namespace {
 
+using engine_settings::EngineChoice;
 using engine_settings::EngineSettings;
 using engine_settings::readEngineSettings;
 using engine_settings::writeEngineSettings;
@@ -22,13 +23,20 @@ void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The settings read from a file holding text, and what was said meanwhile.
-EngineSettings readText(const std::string& text, std::string& said) {
+EngineChoice both(const EngineSettings& s) { return EngineChoice::both(s); }
+
+std::string fileText() {
+    std::ifstream in("engine.sav");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The choice read from a file holding text, and what was said meanwhile.
+EngineChoice readText(const std::string& text, std::string& said) {
     writeText("engine.sav", text);
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* err = open_memstream(&buffer, &size);
-    const EngineSettings s = readEngineSettings("engine.sav", err);
+    const EngineChoice s = readEngineSettings("engine.sav", err);
     std::fclose(err);
     said.assign(buffer, size);
     std::free(buffer);
@@ -37,12 +45,13 @@ EngineSettings readText(const std::string& text, std::string& said) {
 
 TEST(EngineSettings, WrittenSettingsReadBack) {
     TempWorkDir dir("engine-settings");
-    for (const EngineSettings& s : {EngineSettings{"full", 1}, EngineSettings{"full", 20},
-                                    EngineSettings{"classic", 7}}) {
+    const EngineSettings full1{"full", 1}, full20{"full", 20}, classic7{"classic", 7};
+    for (const EngineChoice& s : {both(full1), both(full20), both(classic7),
+                                  EngineChoice{{full1, classic7}}, EngineChoice{{classic7, full20}},
+                                  EngineChoice{{full20, full1}}}) {
         ASSERT_EQ(writeEngineSettings(s), "");
         std::string said;
-        std::ifstream in("engine.sav");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = fileText();
         EXPECT_EQ(readText(text, said), s) << text;
         EXPECT_EQ(said, "");
     }
@@ -55,26 +64,44 @@ TEST(EngineSettings, MissingFileIsTheDefaultsQuietly) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* err = open_memstream(&buffer, &size);
-    const EngineSettings s = readEngineSettings("engine.sav", err);
+    const EngineChoice s = readEngineSettings("engine.sav", err);
     std::fclose(err);
     EXPECT_EQ(size, 0u) << buffer;
     std::free(buffer);
-    EXPECT_EQ(s, EngineSettings());
-    EXPECT_EQ(s.style, "classic");
-    EXPECT_EQ(s.level, 20);
+    EXPECT_EQ(s, EngineChoice());
+    for (const EngineSettings& side : s.side) {
+        EXPECT_EQ(side.style, "classic");
+        EXPECT_EQ(side.level, 20);
+    }
+}
+
+// Both sides alike is written in the two lines a file always had; black's
+// lines come only for a choice of its own.
+TEST(EngineSettings, BlackLinesOnlyWhereBlackDiffers) {
+    TempWorkDir dir("engine-settings");
+    ASSERT_EQ(writeEngineSettings(both({"full", 12})), "");
+    EXPECT_EQ(fileText(), "style full\nlevel 12\n");
+    ASSERT_EQ(writeEngineSettings(EngineChoice{{{"full", 12}, {"classic", 20}}}), "");
+    EXPECT_EQ(fileText(), "style full\nlevel 12\nblack-style classic\nblack-level 20\n");
 }
 
 TEST(EngineSettings, LenientReading) {
     TempWorkDir dir("engine-settings");
     struct Case {
         const char* text;
-        EngineSettings expected;
+        EngineChoice expected;
     } cases[] = {
-        {"style full\nlevel 3\n", {"full", 3}},
-        {"  level\t12 \r\n\nstyle   full\r\n", {"full", 12}},
-        {"style full", {"full", 20}},               // no newline at the end, no level
-        {"colour red\nstyle full\nlevel 5\n", {"full", 5}},  // a key of a later program
-        {"", {"classic", 20}},
+        // The old form: both sides alike.
+        {"style full\nlevel 3\n", both({"full", 3})},
+        {"  level\t12 \r\n\nstyle   full\r\n", both({"full", 12})},
+        {"style full", both({"full", 20})},  // no newline at the end, no level
+        {"colour red\nstyle full\nlevel 5\n", both({"full", 5})},  // a key of a later program
+        {"", EngineChoice()},
+        // Black's own, in any order; what black does not say is red's.
+        {"black-level 4\nblack-style full\nstyle classic\nlevel 9\n",
+         EngineChoice{{{"classic", 9}, {"full", 4}}}},
+        {"style full\nlevel 7\nblack-level 2\n", EngineChoice{{{"full", 7}, {"full", 2}}}},
+        {"black-style full\n", EngineChoice{{{"classic", 20}, {"full", 20}}}},
     };
     for (const Case& c : cases) {
         std::string said;
@@ -98,10 +125,13 @@ TEST(EngineSettings, DamagedFileGivesTheDefaultsAndSaysWhy) {
         {"style full classic\n", "more than one value"},
         {std::string("style full\nlevel 1\0 2\n", 21), "zero byte"},
         {std::string(5000, 'x'), "larger than"},
+        {"style full\nlevel 5\nblack-style fast\n", "line 3: no search style is called \"fast\""},
+        {"style full\nblack-level 30\n", "line 2: the level \"30\""},
+        {"black-level\n", "\"black-level\" has no value"},
     };
     for (const Case& c : cases) {
         std::string said;
-        EXPECT_EQ(readText(c.text, said), EngineSettings()) << c.text;
+        EXPECT_EQ(readText(c.text, said), EngineChoice()) << c.text;
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_NE(said.find("engine.sav"), std::string::npos) << said;
         EXPECT_NE(said.find("defaults"), std::string::npos) << said;
@@ -114,14 +144,20 @@ TEST(EngineSettings, NotARegularFileIsRefused) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* err = open_memstream(&buffer, &size);
-    EXPECT_EQ(readEngineSettings("engine.sav", err), EngineSettings());
+    EXPECT_EQ(readEngineSettings("engine.sav", err), EngineChoice());
     std::fclose(err);
     EXPECT_NE(std::string(buffer, size).find("not a regular file"), std::string::npos);
     std::free(buffer);
     // Nor can it be replaced; the write says so and leaves it.
-    EXPECT_NE(writeEngineSettings({"full", 3}), "");
+    EXPECT_NE(writeEngineSettings(both({"full", 3})), "");
     struct stat st;
     EXPECT_TRUE(stat("engine.sav", &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+TEST(EngineSettings, PlayerNames) {
+    EXPECT_EQ(engine_settings::playerName({"full", 12}), "Zorvak full 12");
+    EXPECT_EQ(engine_settings::playerName({"full", 1}), "Zorvak full 1");
+    EXPECT_EQ(engine_settings::playerName({"classic", 20}), "Zorvak classic");
 }
 
 }  // namespace

@@ -95,6 +95,15 @@ run_bg() {
     PIDS+=("$!")
 }
 
+# start_window_manager WM: a window manager (openbox, icewm) on the display,
+# once it has announced itself and had a moment more: announced is not yet
+# ready, and a window mapped at once may stay unmanaged.
+start_window_manager() {
+    run_bg "$1"
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    sleep 1
+}
+
 # start_app [ARGS]: zorvak in WORK, its output in out.txt and err.txt; MAIN
 # is its main window.
 start_app() {
