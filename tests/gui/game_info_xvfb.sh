@@ -63,10 +63,7 @@ pane_text | grep -qF "Clocks: 40 moves in 30 min" || fail "the game's control wa
 
 xdotool key alt+b
 settle
-xdotool key alt+s
-wait_window 'Save game'
-chooser_enter out.pgn 8
-wait_saved "$WORK/out.pgn"
+save_as out.pgn 8
 for tag in '[Event "全國賽"]' '[Site "Taipei"]' '[Date "2026.12.30"]' '[Round "4"]' \
     '[White "王天"]' '[Black "Zorvak"]' '[TimeControl "40/1800"]' '[Opening "中炮"]'; do
     grep -qxF "$tag" out.pgn || fail "out.pgn lacks $tag: $(cat out.pgn)"

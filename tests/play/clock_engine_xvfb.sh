@@ -57,10 +57,7 @@ import -window root "$SCREENS/clock_engine.png"
 s=$(status_text)
 [[ $s != *"超時"* ]] || fail "a flag fell: \"$s\""
 
-xdotool key alt+s
-wait_window 'Save game'
-chooser_enter clock.pgn
-wait_saved "$WORK/clock.pgn"
+save_as clock.pgn
 grep -qxF '[TimeControl "18+1"]' clock.pgn || fail "clock.pgn holds no TimeControl: $(cat clock.pgn)"
 grep -q '超時' clock.pgn && fail "a flag fell: $(cat clock.pgn)"
 # Zorvak's notes on its moves: score/depth seconds.  The depth setting (15)

@@ -45,19 +45,13 @@ settle
 [ "$(moves_played)" -eq 2 ] || fail "a move was taken after the flag fell"
 pane_text | grep -qF "the game is over" || fail "the refused move was not said: $(pane_text)"
 
-xdotool key alt+s
-wait_window 'Save game'
-chooser_enter flag.pgn
-wait_saved "$WORK/flag.pgn"
+save_as flag.pgn
 grep -qxF '[Result "0-1"]' flag.pgn || fail "flag.pgn holds no black win: $(cat flag.pgn)"
 grep -qxF '[TimeControl "6"]' flag.pgn || fail "flag.pgn holds no TimeControl: $(cat flag.pgn)"
 # The reason closes the last comment (after the engine's note on its move).
 grep -qE '[{ ]黑勝 \(超時 time\)\} 0-1$' flag.pgn || fail "flag.pgn does not end with the reason: $(cat flag.pgn)"
 
-xdotool key alt+s
-wait_window 'Save game'
-chooser_enter flag.icc 8
-wait_saved "$WORK/flag.icc"
+save_as flag.icc 8
 grep -qxF 'Result 0-1(Forfeit on time)' flag.icc || fail "flag.icc holds: $(cat flag.icc)"
 grep -qxF 'TIME 6' flag.icc || fail "flag.icc holds no TIME header: $(cat flag.icc)"
 exit 0

@@ -13,3 +13,12 @@ start_managed_app() {
     sleep 1  # announced is not yet ready: a window mapped at once may stay unmanaged
     start_app
 }
+
+# save_as NAME [N]: Alt+S and NAME typed into the file chooser (after N
+# BackSpaces that remove the name it offers), until the file is whole.
+save_as() {
+    xdotool key alt+s
+    wait_window 'Save game'
+    chooser_enter "$1" "${2:-0}"
+    wait_saved "$WORK/$1"
+}
