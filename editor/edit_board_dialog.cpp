@@ -149,6 +149,7 @@ bool edit_board_dialog::update(XQControl* main) {
     main->game->copyFrom(*position);
     // XQ keeps the side to move in its ply, so black to move is a pass.
     if (side_to_move() == 1) main->game->passMove();
+    main->record_file.truncateComments(0);  // they were the old game's
     main->forget_saved_game();
     play_hooks.game_replaced();
     // The board's selection and the move list referred to the old game.

@@ -26,7 +26,7 @@
 #include "engine/book.h"
 #include "engine/search_service.h"
 #include "engine/xqai.h"
-#include "frontend/time_plan.h"
+#include "engine/time_plan.h"
 #include "position/coordinates.h"
 #include "position/xq.h"
 #include "records/line_reader.h"

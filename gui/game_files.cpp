@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui/big5.h"
+#include "gui/clock_panel.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
@@ -96,11 +97,14 @@ void XQControl::update_move_list() {
 const GameEnd& XQControl::game_end() {
     std::string now(reinterpret_cast<const char*>(game->board), sizeof game->board);
     now += std::to_string(game->ply) + "/" + std::to_string(game->historyLength) + ":";
+    // A flag that falls ends the game without a move.
+    now += clocks ? std::to_string(clocks->clock().fallen()) + ":" : "";
     now.append(reinterpret_cast<const char*>(game->history),
                sizeof(MoveEntry) * static_cast<std::size_t>(game->historyLength));
     if (now == judged) return judged_end;
     judged = now;
     judged_end = judgeGameEnd(*game);
+    if (!judged_end.over() && clocks) judged_end = clocks->time_loss(*game);
     // A result read from a file stands while the game is the one read.
     if (judged_end.over() || !same_moves(result_moves, *game)) {
         record_file.result = game_end_result(judged_end);
@@ -207,6 +211,7 @@ int XQControl::read_game_file(const char* path, std::string* note) {
     start_new_game_messages();
     record_file.setPath(path);
     std::memcpy(record_file.headers, scratch->headers, sizeof record_file.headers);
+    record_file.pgnTags = scratch->pgnTags;
     record_file.commentCount = scratch->commentCount;
     for (int i = 0; i < GameRecordFile::kMaxComments; ++i) {
         record_file.comments[i].swap(scratch->comments[i]);

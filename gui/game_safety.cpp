@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/big5.h"
+#include "gui/clock_panel.h"
 #include "gui/game_view.h"
 #include "gui/gui_texts.h"
 #include "gui/play_hooks.h"
@@ -96,6 +97,7 @@ bool XQControl::may_discard_game() {
 void XQControl::forget_saved_game() {
     saved_moves.clear();
     saved_path.clear();
+    if (clocks) clocks->new_game();  // a new game: the clocks are full again
 }
 
 std::string XQControl::save_path_for(const char* chosen) {

@@ -94,6 +94,9 @@ std::string game_end_text(const GameEnd& end) {
         case GameEndReason::PerpetualCheck:
             why = gui_big5::kByPerpetualCheck;
             break;
+        case GameEndReason::TimeForfeit:
+            why = gui_big5::kByTime;
+            break;
     }
     return std::string(who) + " (" + why + ")";
 }
@@ -110,6 +113,7 @@ int game_end_result(const GameEnd& end) {
             break;
     }
     const int outcome = end.winner == GameWinner::Red ? R::kRedWon : R::kBlackWon;
+    if (end.reason == GameEndReason::TimeForfeit) return outcome + 16 * R::kOnTime;
     const bool noMove = end.reason != GameEndReason::PerpetualCheck;
     return outcome + 16 * (noMove ? R::kCheckmate : R::kNoReason);
 }

@@ -50,6 +50,8 @@ inline constexpr const char kByKingCaptured[] = "\xb1\x4e\xab\xd3\xb3\x51\xa6\x5
 inline constexpr const char kByRepetition[] = "\xa4\x54\xa6\xb8\xad\xab\xbd\xc6 threefold repetition";
 // 長將判負 perpetual check loses
 inline constexpr const char kByPerpetualCheck[] = "\xaa\xf8\xb1\x4e\xa7\x50\xad\x74 perpetual check loses";
+// 超時 time (the loser's clock ran out)
+inline constexpr const char kByTime[] = "\xb6\x57\xae\xc9 time";
 // 棋局尚未儲存 The game is not saved.
 inline constexpr const char kNotSaved[] = "\xb4\xd1\xa7\xbd\xa9\x7c\xa5\xbc\xc0\x78\xa6\x73 The game is not saved.";
 // 儲存 &Save

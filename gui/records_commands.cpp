@@ -241,6 +241,7 @@ int XQControl::paste_fen(const char* text, std::string& why) {
     game->copyFrom(*scratch);
     start_new_game_messages();
     std::memset(record_file.headers, 0, sizeof record_file.headers);
+    record_file.pgnTags.clear();
     record_file.truncateComments(0);
     record_file.result = GameRecordFile::kUndecided;
     refresh_game_view();

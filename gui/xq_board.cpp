@@ -18,6 +18,7 @@
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
+#include "gui/xq_control.h"
 #include "position/game_end.h"
 
 Fl_Image* XQBoard::board_image = nullptr;
@@ -372,6 +373,14 @@ void XQBoard::click_left() {
     if (controller[s] != SideController::GUI || play_hooks.engine_thinking_own_move()) {
         show_message("%s", controller[s] == SideController::Parent ? gui_big5::kParentToMove
                                                                   : gui_big5::kEngineToMove);
+        redraw();
+        return;
+    }
+    // A game lost on time takes no further move at its end.
+    if (game->ply == game->historyLength && main_window && main_window->game == game &&
+        main_window->game_end().reason == GameEndReason::TimeForfeit) {
+        selected = false;
+        show_message("%s", gui_big5::kGameIsOver);
         redraw();
         return;
     }

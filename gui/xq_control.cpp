@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "gui/big5.h"
+#include "gui/clock_panel.h"
+#include "gui/game_info_dialog.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
@@ -223,6 +225,8 @@ XQControl::XQControl()
     bgthink_button.value(1);
     bgthink_button.callback(bgthink_cb, this);
     callback(close_cb);
+    clocks = std::make_unique<GameClockPanel>(*this);
+    add_game_info_menu(*this);
 
     for (int i = 0; i < children(); ++i) {
         Fl_Widget* c = child(i);
@@ -300,6 +304,7 @@ XQControl::~XQControl() {
 }
 
 void XQControl::refresh_game_view() {
+    if (clocks) clocks->sync();
     update_move_list();
     announce_game_end();
     update_side_status();
@@ -358,6 +363,7 @@ void XQControl::run_command(int command) {
         case kCmdNew:
             if (!may_discard_game()) return;
             game->setInitialPosition();
+            record_file.truncateComments(0);  // they were the old game's
             forget_saved_game();
             board_view.selected = false;
             start_new_game_messages();
@@ -436,6 +442,7 @@ void XQControl::start_new_game_messages() {
     message_pane.value("");
     engine_panel.value("");
     show_message("%s", gui_big5::kNewGameLine);
+    if (clocks) clocks->new_game();
 }
 
 void XQControl::update_side_status() {

@@ -14,6 +14,7 @@
 #include <FL/Fl_Select_Browser.H>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ extern const char* const kButtonTips[kCommandCount];
 // Column widths of the statistics line, zero-terminated; the heading
 // buttons stand over columns 1 to 4.
 extern const int kStatsColumns[7];
+
+class GameClockPanel;
 
 class XQControl : public Fl_Double_Window {
 public:
@@ -197,6 +200,8 @@ public:
     // The engine's thinking: one line per finished iteration of its search.
     MessagePane engine_panel;
     StatusLine status_line;
+    // The two clocks of a timed game (off until a time control is chosen).
+    std::unique_ptr<GameClockPanel> clocks;
 
     // Settings as the engine reads them (truncated integers, 0/1).
     int depth_setting() const { return static_cast<int>(depth_counter.value()); }

@@ -49,6 +49,16 @@ void ponder_hit(Coordination& c, CoordinationView& v) {
     c.think_start = now;
     c.think_start_ms = v.nowMs();
     c.think_state = Thinking;
+    const ClockState clock = v.engineClock(v.sideToMove());  // the engine is to move
+    if (clock.timeLeftMs >= 0) {
+        // A timed game: the ponder goes on as a search planned from the
+        // engine's clock as it stands now.
+        const TimePlan plan = planMove(clock);
+        v.setSoftLimitFromNow(plan.softMs);
+        c.clock_hard_ms = plan.hardMs;
+        return;
+    }
+    c.clock_hard_ms = -1;
     v.setDeadline(static_cast<int>(now));
     const int next = v.nextIterationEnd();
     if (next != 0 && next > now + 20 && v.depthSetting() < v.rootDepth()) v.requestStop();
@@ -83,6 +93,8 @@ SearchStart start_search(Coordination& c, CoordinationView& v) {
     job.depth = v.depthSetting();
     job.timeLimit = job.ponder ? 9999 : v.timeSetting();
     job.puzzle = v.puzzleSetting();
+    job.clock = v.engineClock(job.engineSide);
+    c.clock_hard_ms = job.clock.timeLeftMs >= 0 && !job.ponder ? planMove(job.clock).hardMs : -1;
     if (job.ponder) c.ponder_base = v.shownMoves();
     const SearchStart started = v.startSearch(job);
     if (started == SearchStart::WrongSide) v.console("kcolorError!!!\n");
@@ -499,6 +511,11 @@ bool hard_limit_reached(long long elapsedMs, int timeSetting, int depthSetting, 
 
 void time_check(Coordination& c, CoordinationView& v) {
     if (c.think_state != Thinking || !v.searching() || v.stopPending()) return;
+    if (c.clock_hard_ms >= 0) {
+        // The clock's plan, whatever depth the search has reached.
+        if (v.nowMs() - c.think_start_ms >= c.clock_hard_ms) v.requestStop();
+        return;
+    }
     if (hard_limit_reached(v.nowMs() - c.think_start_ms, v.timeSetting(), v.depthSetting(),
                            v.rootDepth()))
         v.requestStop();

@@ -45,6 +45,9 @@ struct Coordination {
     bool analysis_begun = false;          // analysis_root has been searched
     std::vector<MoveCode> analysis_root;  // the position it searches (or searched)
     bool end_told = false;         // the engine's loss of this game was said
+    // In a timed game: when the engine's own search must stop, in
+    // milliseconds after think_start_ms, from its clock's plan; -1 untimed.
+    long long clock_hard_ms = -1;
 };
 
 // What the coordination reads and does.
@@ -104,6 +107,13 @@ public:
     virtual void sendToClient(MoveCode move) = 0;
     // The short wait before the outside client is told a move.
     virtual void pause() = 0;
+    // side's clock in a timed game; timeLeftMs -1 when the game is not timed.
+    virtual ClockState engineClock(int side) const {
+        (void)side;
+        return ClockState();
+    }
+    // No new iteration of the running search begins later than ms from now.
+    virtual void setSoftLimitFromNow(long long ms) { (void)ms; }
     virtual std::time_t now() const = 0;
     virtual long long nowMs() const = 0;  // a steady clock in milliseconds
 };

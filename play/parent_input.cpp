@@ -43,6 +43,7 @@ public:
     }
     void redraw() override { changed = true; }
     void endProgram(int status) override { end_program(status); }
+    bool lostOnTime() override { return w_.game_end().reason == GameEndReason::TimeForfeit; }
 
     bool changed = false;
 

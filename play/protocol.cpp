@@ -75,7 +75,7 @@ const char* ExecCmd(const char* line, int s, ParentView& view, std::FILE* out) {
     }
     // Chinese moves also come in UTF-8 and without the blank before black's
     // digits; the reply still echoes the line as it came.
-    if (view.game().makeMoveText(moveTextToBig5(line).c_str())) {
+    if (!view.lostOnTime() && view.game().makeMoveText(moveTextToBig5(line).c_str())) {
         view.redraw();
         return "OK moved";
     }

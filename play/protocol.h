@@ -28,6 +28,8 @@ public:
     // "!exit": end the program with this status.  The real view does not
     // return; a test view records the status and returns.
     virtual void endProgram(int status) = 0;
+    // The game's clock ran out for a side: no move goes on after that.
+    virtual bool lostOnTime() { return false; }
 };
 
 // Interprets one command line (line end included, as read) for the side to

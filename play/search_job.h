@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "engine/searcher.h"
+#include "engine/time_plan.h"
 #include "position/xq.h"
 
 struct SearchJob {
@@ -22,6 +23,9 @@ struct SearchJob {
     // Analysis of the position shown: nothing is played, no book, no limit
     // but the stop, its iterations handed over.
     bool analysis = false;
+    // The engine's clock in a timed game (timeLeftMs -1: the game is not
+    // timed, and the depth and time settings bound the search).
+    ClockState clock;
 };
 
 // The least depth the window's searches complete, whatever the setting.
@@ -30,13 +34,23 @@ constexpr int kWindowLeastDepth = 5;
 // The limits of a job: at least the least depth and the depth setting; after
 // that no new iteration once the time limit has passed (a ponder's is long:
 // a ponder hit gives it its deadline); the search of the engine's own move
-// stops at twice the time setting.
+// stops at twice the time setting.  In a timed game the engine's clock
+// bounds its own move instead, through the time plan, whatever the depth
+// (a ponder gets its plan at the ponder hit).
 inline SearchLimits windowSearchLimits(const SearchJob& job) {
     SearchLimits limits;
     limits.leastDepth = std::max(job.depth, kWindowLeastDepth);
     limits.softMs = 1000LL * job.timeLimit;
     if (!job.ponder && !job.hint && !job.analysis) limits.hardMs = 2000LL * job.timeLimit;
     limits.puzzle = job.puzzle != 0;
+    if (job.clock.timeLeftMs >= 0 && !job.hint && !job.analysis) {
+        limits.leastDepth = 1;
+        if (!job.ponder) {
+            const TimePlan plan = planMove(job.clock);
+            limits.softMs = plan.softMs;
+            limits.hardMs = plan.hardMs;
+        }
+    }
     return limits;
 }
 

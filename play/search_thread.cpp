@@ -145,6 +145,10 @@ void SearchThread::setDeadline(std::time_t seconds) {
     service_.setSoftLimit(std::max<std::int64_t>(0, service_.signals().elapsedMs() + fromNow));
 }
 
+void SearchThread::setSoftLimitFromNow(std::int64_t ms) {
+    service_.setSoftLimit(service_.signals().elapsedMs() + std::max<std::int64_t>(0, ms));
+}
+
 std::time_t SearchThread::nextIterationEnd() const {
     const std::int64_t ms = service_.signals().nextIterationEndMs.load(std::memory_order_relaxed);
     return ms == 0 ? 0 : startedAt_ + static_cast<std::time_t>(ms / 1000);

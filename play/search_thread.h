@@ -70,6 +70,8 @@ public:
     // No iteration of the running search begins after this time (seconds of
     // the wall clock), once its least depth is done.
     void setDeadline(std::time_t seconds);
+    // The same in milliseconds from now.
+    void setSoftLimitFromNow(std::int64_t ms);
     // When the next iteration is expected to end (wall clock seconds); 0
     // unknown.
     std::time_t nextIterationEnd() const;

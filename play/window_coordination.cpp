@@ -17,6 +17,7 @@
 
 #include "client/follow.h"
 #include "gui/big5.h"
+#include "gui/clock_panel.h"
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
@@ -143,6 +144,16 @@ public:
     }
     void sendToClient(MoveCode move) override { client::playOnOutsideClient(game_, move); }
     void pause() override { usleep(600); }
+    ClockState engineClock(int side) const override {
+        ClockState clock;
+        if (!w_.clocks) return clock;
+        const GameClockPanel::SideClock s = w_.clocks->side_clock(side);
+        clock.timeLeftMs = s.timeLeftMs;
+        clock.incrementMs = s.incrementMs;
+        clock.movesToGo = s.movesToGo;
+        return clock;
+    }
+    void setSoftLimitFromNow(long long ms) override { search->setSoftLimitFromNow(ms); }
     std::time_t now() const override { return std::time(nullptr); }
     long long nowMs() const override {
         using namespace std::chrono;

@@ -39,6 +39,9 @@ enum class GameEndReason {
     KingCaptured,    // the last move took a king
     Repetition,      // the third time the same position, no perpetual check
     PerpetualCheck,  // ... and the loser gave check with every move of it
+    // The loser's clock ran out: the window's clocks say so, the moves
+    // never do (judgeGameEnd does not answer it).
+    TimeForfeit,
 };
 
 struct GameEnd {

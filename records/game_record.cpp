@@ -149,6 +149,24 @@ const char* GameRecordFile::headerByKey(const char* key) const {
     return "";
 }
 
+std::string GameRecordFile::pgnTag(const std::string& name) const {
+    for (const auto& t : pgnTags)
+        if (sameIgnoringCase(t.first.c_str(), name.c_str())) return t.second;
+    return "";
+}
+
+void GameRecordFile::setPgnTag(const std::string& name, const std::string& value) {
+    for (auto it = pgnTags.begin(); it != pgnTags.end(); ++it) {
+        if (!sameIgnoringCase(it->first.c_str(), name.c_str())) continue;
+        if (value.empty())
+            pgnTags.erase(it);
+        else
+            it->second = value;
+        return;
+    }
+    if (!value.empty()) pgnTags.emplace_back(name, value);
+}
+
 // ------------------------------------------------------------------ writing
 
 int GameRecordFile::writeGame(const XQ& xq, int continueFlag) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "position/xq.h"
 
@@ -63,6 +65,14 @@ public:
     int commentCount = 0;
     std::string comments[kMaxComments];
     int result = kUndecided;
+    // PGN tags the record has no header for (Event, Round, ...), name and
+    // Big5 value, in the order they came: kept for PGN, not written to the
+    // text record, whose format has no place for them.
+    std::vector<std::pair<std::string, std::string>> pgnTags;
+    // The value of a kept PGN tag (name compared without case), or "".
+    std::string pgnTag(const std::string& name) const;
+    // Sets a kept PGN tag; an empty value removes it.
+    void setPgnTag(const std::string& name, const std::string& value);
 
 private:
     int readText(XQ& xq);

@@ -146,6 +146,8 @@ void pgnFromRecord(const XQ& xq, const GameRecordFile& record, PgnGame& out) {
         const char* value = record.header(h.header);
         if (*value) out.setTag(h.tag, utf8FromBig5(value));
     }
+    for (const auto& t : record.pgnTags)
+        if (!t.second.empty()) out.setTag(t.first, utf8FromBig5(t.second));
     const int slots = std::min(record.commentCount, xq.historyLength + 1);
     for (int i = 0; i < slots; ++i) {
         const std::string text = trimmed(record.comment(i));
@@ -165,6 +167,15 @@ void recordFromPgn(const PgnGame& game, GameRecordFile& record) {
         if (!value || *value == "?" || *value == "????.??.??") continue;
         const std::string big5 = big5FromUtf8(*value);
         std::strncpy(record.headers[h.header], big5.c_str(), GameRecordFile::kHeaderSize - 1);
+    }
+    // Every other tag but those the writer makes itself, for the next save.
+    record.pgnTags.clear();
+    for (const auto& t : game.tags) {
+        bool mapped = sameTagName(t.first, "Red") || sameTagName(t.first, "Result") ||
+                      oneOf(t.first, kWrittenHere, 5);
+        for (const HeaderTag& h : kHeaderTags) mapped = mapped || sameTagName(t.first, h.tag);
+        if (mapped || t.second.empty() || t.second == "?") continue;
+        record.setPgnTag(t.first, big5FromUtf8(t.second));
     }
     record.truncateComments(0);
     for (std::size_t i = 0; i < game.comments.size(); ++i)

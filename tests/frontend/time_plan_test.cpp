@@ -1,6 +1,6 @@
 // The budget of one move from a clock: the soft point and hard limit for a
 // table of clocks, and the rules every plan keeps.
-#include "frontend/time_plan.h"
+#include "engine/time_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // engine side, expected reply and event, what it does and where it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -143,6 +144,7 @@ public:
     bool bgthinkSetting() const override { return !(flags_ & kNoBgthink); }
 
     SearchStart startSearch(const SearchJob& job) override {
+        lastJob = job;
         log.push_back(std::string("start ") +
                       (job.hint       ? "hint"
                        : job.analysis ? "analysis"
@@ -177,6 +179,14 @@ public:
     void pause() override { log.push_back("pause"); }
     std::time_t now() const override { return kNow; }
     long long nowMs() const override { return kNow * 1000LL; }
+    ClockState engineClock(int side) const override {
+        return side == clockSide ? clock : ClockState();
+    }
+    void setSoftLimitFromNow(long long ms) override { log.push_back("soft " + std::to_string(ms)); }
+
+    SearchJob lastJob;
+    ClockState clock;   // the engine's clock in a timed game
+    int clockSide = 1;  // the side it belongs to
 
 private:
     unsigned flags_;
@@ -614,6 +624,62 @@ TEST(Coordination, HardLimitIsTwiceTheTimeAfterTheLeastDepth) {
                      ", depth " + std::to_string(k.depth) + ", root " + std::to_string(k.root));
         EXPECT_EQ(hard_limit_reached(k.elapsedMs, k.time, k.depth, k.root), k.stop);
     }
+}
+
+// In a timed game the engine's own search is planned from its clock: the
+// job carries the clock, the limits are the plan's whatever the depth, and
+// the time check stops the search at the plan's hard limit.
+TEST(Coordination, TimedGamePlansFromTheEngineClock) {
+    ClockState clock;
+    clock.timeLeftMs = 18000;
+    clock.incrementMs = 1000;
+    const TimePlan plan = planMove(clock);
+    ASSERT_GT(plan.hardMs, 0);
+    for (bool timed : {true, false}) {
+        SCOPED_TRACE(timed ? "timed" : "untimed");
+        Coordination c;
+        c.engine_side = 1;
+        RecordingView v(0);
+        v.toMove = 1;
+        if (timed) v.clock = clock;
+        think_step(c, v);
+        ASSERT_EQ(c.think_state, Thinking);
+        const SearchLimits limits = windowSearchLimits(v.lastJob);
+        EXPECT_EQ(limits.leastDepth, timed ? 1 : 8);
+        EXPECT_EQ(limits.hardMs, timed ? plan.hardMs : 20000);
+        EXPECT_EQ(limits.softMs, timed ? plan.softMs : 10000);
+        EXPECT_EQ(c.clock_hard_ms, timed ? plan.hardMs : -1);
+    }
+    // The plan's hard limit stops the search at a root depth of 1, where the
+    // depth setting would let it go on.
+    for (long long elapsed : {plan.hardMs - 1, plan.hardMs}) {
+        Coordination c;
+        c.engine_side = 1;
+        c.think_state = Thinking;
+        c.clock_hard_ms = plan.hardMs;
+        c.think_start_ms = kNow * 1000LL - elapsed;
+        RecordingView v(kSearching);
+        time_check(c, v);
+        EXPECT_EQ(v.log, elapsed >= plan.hardMs ? std::vector<std::string>{"stop"}
+                                                : std::vector<std::string>{});
+    }
+}
+
+TEST(Coordination, TimedPonderHitTakesThePlanFromNow) {
+    Coordination c;
+    c.think_state = Pondering;
+    c.engine_side = 1;
+    c.guess_reply = A;
+    RecordingView v(kBusy);
+    v.toMove = 1;
+    v.shownMove_ = A;
+    v.clock.timeLeftMs = 60000;
+    const TimePlan plan = planMove(v.clock);
+    think_step(c, v);
+    ASSERT_EQ(c.think_state, Thinking);
+    EXPECT_NE(std::find(v.log.begin(), v.log.end(), "soft " + std::to_string(plan.softMs)), v.log.end());
+    for (const std::string& line : v.log) EXPECT_EQ(line.rfind("deadline", 0), std::string::npos) << line;
+    EXPECT_EQ(c.clock_hard_ms, plan.hardMs);
 }
 
 // The result line the table expects is the program's own format.

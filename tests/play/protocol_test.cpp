@@ -28,6 +28,8 @@ struct FakeView : ParentView {
     void setController(int side, SideController value) override { ctl[side] = value; }
     void redraw() override { ++redraws; }
     void endProgram(int status) override { exitStatus = status; }
+    bool lostOnTime() override { return timeLost; }
+    bool timeLost = false;
 };
 
 // Runs one line for the side to move; returns the reply (or "<exit>") and
@@ -251,6 +253,15 @@ TEST(Protocol, EchoSpansTwoLinesAndNamesTheSide) {
     EXPECT_EQ(echo, "ExecCmd H2-E2\n 0\n");
     run(v, "H7-E7\n", &echo);
     EXPECT_EQ(echo, "ExecCmd H7-E7\n 1\n");
+}
+
+TEST(Protocol, NoMoveAfterTheClockRanOut) {
+    FakeView v;
+    EXPECT_EQ(run(v, "H2-E2\n"), "OK moved");
+    v.timeLost = true;
+    EXPECT_EQ(run(v, "H9-G7\n"), "Error Move H9-G7\n\n");
+    EXPECT_EQ(v.xq.historyLength, 1);
+    EXPECT_EQ(v.redraws, 1);
 }
 
 TEST(Protocol, RestartKeepsTheHistoryForReplay) {

@@ -337,6 +337,46 @@ TEST(PgnRecord, HeadersCommentsAndResultCrossTheBorder) {
     EXPECT_EQ(back.result & 15, GameRecordFile::kBlackWon);
 }
 
+// The game's information goes out as tags and comes back into the record:
+// the roster's Event and Round and other tags the record has no header for
+// with their Big5 values, the names, date, site and time control as headers.
+TEST(PgnRecord, GameInfoAndTimeControlRoundTrip) {
+    XQ g;
+    ASSERT_EQ(g.makeMoveText("H2-E2"), 1);
+    GameRecordFile record;
+    const std::string black = utf8ToBig5("黑方 李");
+    std::strcpy(record.headers[GameRecordFile::kBlack], black.c_str());
+    std::strcpy(record.headers[GameRecordFile::kDate], "2027.01.02");
+    std::strcpy(record.headers[GameRecordFile::kTime], "300+5");
+    record.setPgnTag("Event", utf8ToBig5("全國賽"));
+    record.setPgnTag("Round", "3");
+    record.setPgnTag("Round", "4");  // replaced, not added
+    record.setPgnTag("Annotator", "");
+
+    PgnGame p;
+    pgnFromRecord(g, record, p);
+    const std::string text = writePgn(p, PgnMoveForm::kIccs);
+    for (const char* tag : {"[Event \"全國賽\"]", "[Round \"4\"]", "[Black \"黑方 李\"]",
+                            "[Date \"2027.01.02\"]", "[TimeControl \"300+5\"]"})
+        EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
+    EXPECT_EQ(text.find("Annotator"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Round \"3\"]"), std::string::npos) << text;
+
+    GameRecordFile back;
+    back.setPgnTag("Opening", "left from an earlier game");
+    recordFromPgn(readOne(text + "\n[Event \"next\"]\n1. h2e2 *\n"), back);
+    EXPECT_EQ(back.pgnTag("event"), utf8ToBig5("全國賽"));
+    EXPECT_EQ(back.pgnTag("Round"), "4");
+    EXPECT_EQ(back.pgnTag("Opening"), "");
+    // Tags the writer makes itself or the headers hold are not kept twice.
+    for (const char* made : {"Variant", "Game", "Format", "Result", "White", "TimeControl"})
+        EXPECT_EQ(back.pgnTag(made), "") << made;
+    EXPECT_EQ(back.pgnTags.size(), 2u);
+    EXPECT_EQ(std::string(back.headers[GameRecordFile::kBlack]), black);
+    EXPECT_EQ(std::string(back.headers[GameRecordFile::kTime]), "300+5");
+    EXPECT_EQ(std::string(back.headers[GameRecordFile::kDate]), "2027.01.02");
+}
+
 // A huge bad move or tag line is quoted cut short, so the message that
 // names it stays one readable line.
 TEST(PgnRead, HugeBadInputIsQuotedCutShort) {

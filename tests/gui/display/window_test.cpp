@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -275,6 +276,18 @@ TEST_F(Window, SavedGameOpensAgain) {
     }
     w->game->gotoEnd();
     for (int s = 0; s < 90; ++s) EXPECT_EQ(w->game->board[s], played.board[s]) << s;
+}
+
+// The comments belong to the game they were made on: after New, a save of
+// the next game carries none of them, while the players' names stay.
+TEST_F(Window, NewGameDropsTheOldGamesComments) {
+    play({"H2-E2", "H9-G7"});
+    w->record_file.setComment("old note", 1);
+    std::strcpy(w->record_file.headers[GameRecordFile::kRed], "Wang");
+    w->handle_button("New");
+    play({"B0-C2"});
+    EXPECT_STREQ(w->record_file.comment(1), "");
+    EXPECT_STREQ(w->record_file.headers[GameRecordFile::kRed], "Wang");
 }
 
 TEST_F(Window, VerdictsAreStoredAndShown) {

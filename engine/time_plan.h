@@ -6,6 +6,9 @@
 // move overhead for the answer to reach the other program, and a sudden-death
 // clock keeps a reserve, so that the last moves of a long game still get a
 // share and a clock that is nearly out is answered at once.
+// It belongs to the engine layer so that both programs plan by it: the
+// engine front end from the clock the other program sends, the window from
+// its own clocks.
 #pragma once
 
 #include <cstdint>

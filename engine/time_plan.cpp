@@ -1,7 +1,7 @@
 // The budget: a share of the time left plus most of the increment, less the
 // move overhead, capped so that no move takes more than a fraction of the
 // clock and a reserve stays for the moves still to come.
-#include "frontend/time_plan.h"
+#include "engine/time_plan.h"
 
 #include <algorithm>
 
