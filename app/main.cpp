@@ -42,10 +42,13 @@ std::string executable_dir() {
 }
 
 // The toolkit draws with one font face per text; the face must hold the
-// Chinese characters as well as the Latin ones.
+// Chinese characters as well as the Latin ones, and be drawn from its
+// outlines: the Ming face's small sizes are bitmaps whose Latin letters
+// stand apart ("Hel p").  The sans face has proportional Latin letters;
+// the Ming one is taken where it is missing.
 void choose_fonts() {
-    Fl::set_font(FL_HELVETICA, " AR PL UMing TW");
-    Fl::set_font(FL_HELVETICA_BOLD, "BAR PL UMing TW");
+    Fl::set_font(FL_HELVETICA, " WenQuanYi Micro Hei,AR PL UMing TW");
+    Fl::set_font(FL_HELVETICA_BOLD, "BWenQuanYi Micro Hei,AR PL UMing TW");
     fl_message_font(FL_HELVETICA, 14);
 }
 

@@ -52,20 +52,17 @@ enum Command {
 extern const char* const kButtonLabels[kCommandCount + 1];
 // What each button does, in a word or two, shown when the mouse rests on it.
 extern const char* const kButtonTips[kCommandCount];
-// Column widths of the statistics line, zero-terminated; the heading
-// buttons stand over columns 1 to 4.
-extern const int kStatsColumns[7];
+
+class Fl_Button;
 
 class XQControl : public Fl_Double_Window {
 public:
     XQControl();
     ~XQControl() override;
 
-    // The window can grow (not shrink below 800 x 520): the board takes the
-    // room, scaled to fit; the panel beside it moves right with it and its
-    // move list and message pane take the extra height; the command row
-    // and the status line stay under the board.  At 800 x 520 every widget
-    // is where the constructor put it.
+    // The window grows and shrinks (down to a 640 x 480 screen): the board
+    // takes the room, scaled to fit, and the panel of lists and settings
+    // stands beside it, or under it in a tall window (window_layout.h).
     void resize(int X, int Y, int W, int H) override;
 
     // Move-list update, statistics update, then redraw requests.
@@ -218,6 +215,11 @@ private:
     };
     std::vector<Place> own_places;
     void lay_out(int W, int H);
+    bool laid_out(const Fl_Widget* w) const;  // placed by window_layout
+    // The buttons by command number; the statistics line's column widths
+    // (the browser keeps a pointer to them), zero-terminated.
+    Fl_Button* buttons[kCommandCount] = {};
+    int stats_columns[7] = {80, 80, 60, 60, 60, 10, 0};
     bool end_line_listed = false;  // the list's last line tells the result
 
     // What the end of the game was judged on (the game's moves, board and
