@@ -41,17 +41,6 @@ std::string executable_dir() {
     return slash == std::string::npos ? "" : p.substr(0, slash);
 }
 
-// The toolkit draws with one font face per text; the face must hold the
-// Chinese characters as well as the Latin ones, and be drawn from its
-// outlines: the Ming face's small sizes are bitmaps whose Latin letters
-// stand apart ("Hel p").  The sans face has proportional Latin letters;
-// the Ming one is taken where it is missing.
-void choose_fonts() {
-    Fl::set_font(FL_HELVETICA, " WenQuanYi Micro Hei,AR PL UMing TW");
-    Fl::set_font(FL_HELVETICA_BOLD, "BWenQuanYi Micro Hei,AR PL UMing TW");
-    fl_message_font(FL_HELVETICA, 14);
-}
-
 // Every window of the program carries the class and the icon of its menu
 // entry, so that the desktop shows them as Zorvak's: the icon installed
 // beside the pictures' folder, or the source tree's.
@@ -132,7 +121,7 @@ int main(int argc, char** argv) {
     }
     XQBoard::executable_dir = executable_dir();
     fl_register_images();
-    choose_fonts();
+    choose_window_fonts();
     dress_windows();
     connect_hooks();
 

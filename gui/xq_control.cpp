@@ -2,10 +2,13 @@
 // list, the game files and the statistics live in game_files.cpp.
 #include "gui/xq_control.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/fl_ask.H>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -13,10 +16,21 @@
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
+#include "gui/question_dialog.h"
 #include "gui/window_layout.h"
 #include "records/safe_file.h"
 
 XQControl* main_window = nullptr;
+
+// The toolkit draws with one font face per text; the face must hold the
+// Chinese characters as well as the Latin ones, and be drawn from its
+// outlines: the Ming face's small sizes are bitmaps whose Latin letters
+// stand apart ("Hel p").  The sans face has proportional Latin letters;
+// the Ming one is taken where it is missing.
+void choose_window_fonts() {
+    Fl::set_font(FL_HELVETICA, " WenQuanYi Micro Hei,AR PL UMing TW");
+    Fl::set_font(FL_HELVETICA_BOLD, "BWenQuanYi Micro Hei,AR PL UMing TW");
+}
 PlayHooks play_hooks;
 
 const char* const kButtonLabels[kCommandCount + 1] = {"Games",
@@ -385,7 +399,20 @@ void XQControl::set_controller(int side, SideController controller) {
 
 void XQControl::about() {
     std::string text = std::string("Zorvak\n") + gui_big5::kVersionCode + " Tavrin  Dec 22 2002";
-    fl_message("%s", big5_to_utf8(text.c_str()).c_str());
+    tell_user(NoteKind::kInformation, "Zorvak", big5_to_utf8(text.c_str()), this);
+}
+
+void XQControl::alert(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    tell_user(NoteKind::kAlert, "Zorvak", text, this);
 }
 
 void XQControl::show_keys() {
@@ -404,8 +431,7 @@ void XQControl::show_keys() {
         "Mouse: click a piece, then where it goes; right click marks a square;\n"
         "the wheel scrolls the move list and the messages.";
     const std::string title = big5_to_utf8(gui_big5::kKeysTitle);
-    fl_message_title(title.c_str());
-    fl_message("%s", kKeys);
+    tell_user(NoteKind::kInformation, title, kKeys, this);
 }
 
 void XQControl::quit() { close_window(); }

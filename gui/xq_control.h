@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/file_chooser.h"
 #include "gui/game_view.h"
 #include "gui/message_pane.h"
 #include "gui/status_line.h"
@@ -99,6 +100,8 @@ public:
     // it left out.  No dialogs.
     int read_game_file(const char* path, std::string* note = nullptr);
     void about();
+    // An alert box over the window, printf-style (UTF-8).
+    void alert(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Help/Keys: every shortcut of the window, in a message box.
     void show_keys();
     // File/Quit (Ctrl+Q): as the close box, asking about an unsaved game.
@@ -160,10 +163,11 @@ public:
     // saved), Don't save (true) or Cancel (false).  True at once when there
     // is nothing to lose.
     bool may_discard_game();
-    // The name a Save writes to: the chooser's path with ".icc" added when
-    // it has no extension, after asking before another existing file is
-    // replaced; "" when the user declined.
-    std::string save_path_for(const char* chosen);
+    // The name a Save writes to: the chooser's path with the extension of
+    // its filter's format added when it has none (save_name_for), after
+    // asking before another existing file is replaced; "" when the user
+    // declined.
+    std::string save_path_for(const ChosenFile& chosen);
     // The game as it stands is in the file path (written or read there).
     void note_saved(const char* path);
     // A new game replaced the shown one (New, the editor): it has not been
@@ -239,9 +243,8 @@ private:
 // True for a file name ending in ".pgn", in any case.
 bool is_pgn_name(const char* path);
 
-// The file chooser titled by a Big5 title, for game records and PGN; null
-// when cancelled.
-const char* choose_file(const char* big5Title);
+// The window's font faces, chosen once before any window is shown.
+void choose_window_fonts();
 
 // The one main window, set by the program start; null before.
 extern XQControl* main_window;

@@ -3,12 +3,16 @@
 // size gives back exactly the constructor's layout.
 #include <gtest/gtest.h>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "gui/big5.h"
+#include "gui/game_view.h"
 #include "gui/window_layout.h"
 #include "gui/xq_control.h"
 #include "tests/support/temp_work_dir.h"
@@ -106,6 +110,27 @@ TEST_F(Layout, ClicksOnAScaledBoardPlayTheSquareUnderThem) {
     EXPECT_EQ(b.cell_w(), 80);
     EXPECT_EQ(b.square_left(0, 0), 2 + 12);
     EXPECT_EQ(b.square_top(0, 0), 30 + kNumberBand + 2 * (6 + 373));
+}
+
+// The result line of the move list shows whole beside the scrollbar, at
+// the least window size too, whatever the result.
+TEST_F(Layout, MoveListShowsEveryResultWhole) {
+    choose_window_fonts();
+    w->resize(0, 0, kLeastWindowWidth, kLeastWindowHeight);
+    const int room = w->move_list.w() - Fl::scrollbar_size() - 2 * Fl::box_dw(w->move_list.box()) - 4;
+    const GameEnd ends[] = {{GameWinner::Red, GameEndReason::Checkmate},
+                            {GameWinner::Black, GameEndReason::Checkmate},
+                            {GameWinner::Black, GameEndReason::Stalemate},
+                            {GameWinner::Red, GameEndReason::KingCaptured},
+                            {GameWinner::Draw, GameEndReason::Repetition},
+                            {GameWinner::Red, GameEndReason::PerpetualCheck}};
+    fl_font(w->move_list.textfont() | FL_BOLD, w->move_list.textsize());
+    for (const GameEnd& end : ends) {
+        const std::string line = "  " + big5_to_utf8(game_end_text(end, true).c_str());
+        EXPECT_LE(fl_width(line.c_str()), room) << line;
+        // The measure is of the Chinese face, whose characters are wide.
+        EXPECT_GE(fl_width(line.c_str()), 5 * w->move_list.textsize()) << line;
+    }
 }
 
 }  // namespace

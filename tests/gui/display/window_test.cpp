@@ -243,7 +243,8 @@ TEST_F(Window, LongRecordOpensUpToTheLimitAndSaysSo) {
     EXPECT_EQ(std::string(w->message_pane.value()),
               "新局 new game\nonly the first 1000 plies were read\n和棋 (三次重複 threefold "
               "repetition)\n");
-    EXPECT_EQ(line(XQ::kMaxPly + 1), "@b@.  和棋 (三次重複 threefold repetition)");
+    // The list's line is the brief one, the reason in Chinese only.
+    EXPECT_EQ(line(XQ::kMaxPly + 1), "@b@.  和棋 (三次重複)");
 }
 
 // Saves cut off by a kill leave "<name>.part" files; the next start clears
