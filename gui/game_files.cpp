@@ -216,7 +216,7 @@ int XQControl::read_game_file(const char* path, std::string* note) {
         record_file.comments[i].swap(scratch->comments[i]);
     }
     record_file.result = scratch->result;
-    result_moves = moves_of(*game);
+    keep_read_result();
     note_saved(path);
     rebuild_move_list();
     return 1;
@@ -250,6 +250,8 @@ int XQControl::save_game(const char* path) {
     redraw();
     return 1;
 }
+
+void XQControl::keep_read_result() { result_moves = moves_of(*game); }
 
 void XQControl::note_saved(const char* path) {
     saved_moves = moves_of(*game);

@@ -169,6 +169,9 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
     while (reader.next(rest)) ++count;
     game->copyFrom(pgn.game);
     recordFromPgn(pgn, record_file);
+    // A result the file gives (a forfeit, an adjudication) is kept, not
+    // judged anew from the moves.
+    keep_read_result();
     rebuild_move_list();
     start_new_game_messages();
     if (count > 1) show_message("Game 1 of %d shown\n", count);

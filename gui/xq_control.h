@@ -150,6 +150,9 @@ public:
     // Into the message pane: the result of an ended game, or "將軍" when the
     // side to move at the game's end stands in check.
     void tell_game_state();
+    // The record's result, as a file just read gives it, stands for the game
+    // as it was read (until its moves change).
+    void keep_read_result();
     // The game has moves that no Save or Open has seen since its last move.
     bool unsaved() const;
     // Puts a question with up to three buttons (Big5 texts) and answers the

@@ -101,7 +101,7 @@ start_app() {
     # A home of its own: the file chooser keeps its settings and recent
     # files there, which must neither leak from one test into another nor
     # into the user's.
-    mkdir -p "$SCRATCH/home"
+    mkdir -p "$SCRATCH/home/.local/share"
     HOME=$SCRATCH/home run_bg "$BUILD/zorvak" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
     MAIN=$(find_window Tavrin)
 }
