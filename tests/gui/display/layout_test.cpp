@@ -133,4 +133,19 @@ TEST_F(Layout, MoveListShowsEveryResultWhole) {
     }
 }
 
+// The window's face draws Latin letters from outlines at their own widths
+// (the Ming face's small bitmaps give every letter one width, and words
+// gaps: "Hel p") and holds the Chinese characters too.
+TEST(WindowFonts, ProportionalLatinAndChineseInOneFace) {
+    choose_window_fonts();
+    for (Fl_Font face : {FL_HELVETICA, FL_HELVETICA_BOLD}) {
+        for (int size : {12, 14}) {
+            fl_font(face, size);
+            EXPECT_LT(fl_width("llllllll"), 0.5 * fl_width("mmmmmmmm")) << face << " " << size;
+            // Red's numeral one, a whole em, not a missing glyph's box.
+            EXPECT_GE(fl_width("\xe4\xb8\x80\xe4\xb8\x80"), 1.8 * size) << face << " " << size;
+        }
+    }
+}
+
 }  // namespace
