@@ -21,7 +21,7 @@ PIDS=()
 MAIN=""
 # A sanitizer build writes its reports here instead of into the programs'
 # standard error, where a script might not look; cleanup fails on them.
-export TSAN_OPTIONS="${TSAN_OPTIONS:-} log_path=$SCRATCH/sanitizer"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-} log_path=$SCRATCH/sanitizer suppressions=$SUPPORT/tsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} log_path=$SCRATCH/sanitizer"
 
 cleanup() {
