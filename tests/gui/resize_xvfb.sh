@@ -11,6 +11,9 @@ BUILD=$(cd "$1" && pwd)
 source "$2/tests/support/xvfb.bash"
 start_display 1600x1200
 run_bg openbox
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# Announced is not yet ready: a window mapped at once may stay unmanaged.
+sleep 1
 
 start_app
 settled_picture "$MAIN" "$WORK/own-size.png"

@@ -14,6 +14,9 @@ XBOARD=/usr/games/xboard
 [ -x "$XBOARD" ] || fail "$XBOARD is missing (tools/install-deps.sh installs xboard)"
 start_display 1280x1024
 run_bg openbox
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# Announced is not yet ready: a window mapped at once may stay unmanaged.
+sleep 1
 
 cp "$2/tests/gui/games/xboard_ambiguous.pgn" "$WORK/"
 start_app xboard_ambiguous.pgn
