@@ -41,14 +41,6 @@ std::string executable_dir() {
     return slash == std::string::npos ? "" : p.substr(0, slash);
 }
 
-// The toolkit draws with one font face per text; the face must hold the
-// Chinese characters as well as the Latin ones.
-void choose_fonts() {
-    Fl::set_font(FL_HELVETICA, " AR PL UMing TW");
-    Fl::set_font(FL_HELVETICA_BOLD, "BAR PL UMing TW");
-    fl_message_font(FL_HELVETICA, 14);
-}
-
 // Every window of the program carries the class and the icon of its menu
 // entry, so that the desktop shows them as Zorvak's: the icon installed
 // beside the pictures' folder, or the source tree's.
@@ -130,7 +122,7 @@ int main(int argc, char** argv) {
     }
     XQBoard::executable_dir = executable_dir();
     fl_register_images();
-    choose_fonts();
+    choose_window_fonts();
     dress_windows();
     connect_hooks();
 

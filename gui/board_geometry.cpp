@@ -18,8 +18,20 @@ BoardPoint click_square(int ex, int ey, int wx, int wy, int flip) {
 }
 
 double fitting_scale(int w, int h) {
-    return std::max(
-        1.0, std::min(static_cast<double>(w) / kBoardWidth, static_cast<double>(h) / kBoardHeight));
+    // A board too small to click is no use; the window's least size keeps
+    // it far above this.
+    return std::max(0.1, std::min(static_cast<double>(w) / kBoardWidth,
+                                  static_cast<double>(h) / kBoardHeight));
+}
+
+BoardFrame widget_frame(int x, int y, int w, int h) {
+    return {x, y + kNumberBand, fitting_scale(w, h - 2 * kNumberBand)};
+}
+
+int widget_width(double scale) { return static_cast<int>(std::lround(kBoardWidth * scale)); }
+
+int widget_height(double scale) {
+    return static_cast<int>(std::lround(kBoardHeight * scale)) + 2 * kNumberBand;
 }
 
 int scaled(const BoardFrame& f, double length) {

@@ -10,6 +10,12 @@ constexpr double kCellHeight = 41.5;
 // The board at its own size, the size of its picture.
 constexpr int kBoardWidth = 400;
 constexpr int kBoardHeight = 433;
+// The board widget keeps a band above and below the picture for the file
+// numbers, so that they stand clear of the back-rank pieces.  The bands
+// keep their height at every scale: the numbers stay readable on a small
+// board.
+constexpr int kNumberBand = 15;
+constexpr int kNumberFontSize = 12;  // pixels, about 9 points
 
 struct ScreenCell {
     int sc;  // screen column 0..8, left to right
@@ -38,8 +44,14 @@ struct BoardFrame {
     double scale;
 };
 
-// The largest scale (at least 1) at which the board fits w x h pixels.
+// The largest scale at which the board picture fits w x h pixels.
 double fitting_scale(int w, int h);
+// The board widget, picture and number bands, in a box of w x h pixels at
+// (x, y): where the picture stands and its scale.
+BoardFrame widget_frame(int x, int y, int w, int h);
+// The size of the board widget whose picture is drawn at scale.
+int widget_width(double scale);
+int widget_height(double scale);
 // A length of the board at its own size, scaled and rounded.
 int scaled(const BoardFrame& f, double length);
 int cell_left(const BoardFrame& f, int sc);

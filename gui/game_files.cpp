@@ -1,6 +1,5 @@
 // The main window's views of the game and the commands that replace it:
 // move list, coordinate lines, statistics line, verdicts, Open and Save.
-#include <FL/Fl_File_Chooser.H>
 #include <FL/fl_ask.H>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
+#include "gui/question_dialog.h"
 #include "gui/xq_control.h"
 #include "records/learning_base.h"
 
@@ -30,7 +30,7 @@ void show_alert(const char* pattern, const char* path, const std::string& reason
     std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
     std::snprintf(text.data(), text.size() + 1, pattern, path);
     text += reason;
-    fl_alert("%s", big5_to_utf8(text.c_str()).c_str());
+    tell_user(NoteKind::kAlert, "Zorvak", big5_to_utf8(text.c_str()), main_window);
 }
 
 std::vector<MoveEntry> moves_of(const XQ& game) {
@@ -84,7 +84,7 @@ void XQControl::update_move_list() {
     }
     const GameEnd& ended = game_end();
     if (ended.over()) {
-        move_list.add(("@b@.  " + big5_to_utf8(game_end_text(ended).c_str())).c_str());
+        move_list.add(("@b@.  " + big5_to_utf8(game_end_text(ended, true).c_str())).c_str());
         end_line_listed = true;
     }
     int c = game->ply;
@@ -169,14 +169,18 @@ void XQControl::give_verdict(Verdict verdict) {
     base.lookup(*game, stats);
     const bool stored = base.store(*game, apply_verdict(stats, verdict)) == 1;
     base.close();
-    if (!stored) fl_alert("The verdict was not stored: %s.", base.failure().c_str());
+    if (!stored) alert("The verdict was not stored: %s.", base.failure().c_str());
 }
 
 void XQControl::open_game(const char* path) {
     if (!path) {
         if (!may_discard_game()) return;
-        path = choose_file(gui_big5::kOpenTitle);
-        if (!path) return;
+        ChosenFile chosen;
+        if (!choose_file(big5_to_utf8(gui_big5::kOpenTitle), ChooserPurpose::kOpen, kGameFilters,
+                         chosen))
+            return;
+        open_game(chosen.path.c_str());
+        return;
     }
     std::printf("Load%s\n", path);
     std::fflush(stdout);
@@ -217,7 +221,7 @@ int XQControl::read_game_file(const char* path, std::string* note) {
         record_file.comments[i].swap(scratch->comments[i]);
     }
     record_file.result = scratch->result;
-    result_moves = moves_of(*game);
+    keep_read_result();
     note_saved(path);
     rebuild_move_list();
     return 1;
@@ -226,8 +230,10 @@ int XQControl::read_game_file(const char* path, std::string* note) {
 int XQControl::save_game(const char* path) {
     std::string target;
     if (!path) {
-        const char* chosen = choose_file(gui_big5::kSaveTitle);
-        if (!chosen) return 0;
+        ChosenFile chosen;
+        if (!choose_file(big5_to_utf8(gui_big5::kSaveTitle), ChooserPurpose::kSave, kGameFilters,
+                         chosen))
+            return 0;
         target = save_path_for(chosen);
         if (target.empty()) return 0;
         path = target.c_str();
@@ -249,6 +255,8 @@ int XQControl::save_game(const char* path) {
     redraw();
     return 1;
 }
+
+void XQControl::keep_read_result() { result_moves = moves_of(*game); }
 
 void XQControl::note_saved(const char* path) {
     saved_moves = moves_of(*game);

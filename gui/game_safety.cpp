@@ -2,9 +2,6 @@
 // with unsaved moves is thrown away, the name and overwrite question of
 // Save, the close box, and the side lists kept in step with the engine.
 #include <FL/Fl.H>
-#include <FL/Fl_File_Chooser.H>
-#include <FL/Fl_File_Input.H>
-#include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
 #include <sys/stat.h>
 
@@ -13,52 +10,12 @@
 
 #include "gui/big5.h"
 #include "gui/clock_panel.h"
+#include "gui/file_chooser.h"
 #include "gui/game_view.h"
 #include "gui/gui_texts.h"
 #include "gui/play_hooks.h"
 #include "gui/question_dialog.h"
 #include "gui/xq_control.h"
-
-namespace {
-
-template <class W>
-W* find_child(Fl_Group* g) {
-    for (int i = 0; i < g->children(); ++i) {
-        Fl_Widget* c = g->child(i);
-        if (W* w = dynamic_cast<W*>(c)) return w;
-        if (Fl_Group* sub = c->as_group())
-            if (W* w = find_child<W>(sub)) return w;
-    }
-    return nullptr;
-}
-
-// The chooser completes a name being typed with the rest of the first file
-// that begins with it, selected; Enter or OK would then take that other
-// file.  The completion is dropped first, so the name is taken as typed.
-int keep_typed_name(int event, Fl_Window* window) {
-    const bool enter = event == FL_KEYBOARD &&
-                       (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter);
-    if ((enter || event == FL_PUSH) && window) {
-        Fl_File_Input* name = find_child<Fl_File_Input>(window);
-        Fl_Return_Button* ok = find_child<Fl_Return_Button>(window);
-        const bool accept = enter || (ok && Fl::event_inside(ok));
-        if (name && accept && name->mark() != name->position() &&
-            std::max(name->mark(), name->position()) == name->size())
-            name->cut();
-    }
-    return Fl::handle_(event, window);
-}
-
-}  // namespace
-
-const char* choose_file(const char* big5Title) {
-    const std::string title = big5_to_utf8(big5Title);
-    Fl_Event_Dispatch before = Fl::event_dispatch();
-    Fl::event_dispatch(keep_typed_name);
-    const char* path = fl_file_chooser(title.c_str(), "*.icc", nullptr, 0);
-    Fl::event_dispatch(before);
-    return path;
-}
 
 namespace {
 
@@ -100,8 +57,8 @@ void XQControl::forget_saved_game() {
     if (clocks) clocks->new_game();  // a new game: the clocks are full again
 }
 
-std::string XQControl::save_path_for(const char* chosen) {
-    const std::string path = with_record_extension(chosen);
+std::string XQControl::save_path_for(const ChosenFile& chosen) {
+    const std::string path = save_name_for(chosen);
     if (path != saved_path && exists(path)) {
         const int n = std::snprintf(nullptr, 0, gui_big5::kReplaceQuestion, path.c_str());
         std::string question(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');

@@ -60,7 +60,7 @@ LearningStats apply_verdict(LearningStats s, Verdict verdict) {
     return s;
 }
 
-std::string game_end_text(const GameEnd& end) {
+std::string game_end_text(const GameEnd& end, bool brief) {
     const char* who = "";
     switch (end.winner) {
         case GameWinner::Nobody:
@@ -98,7 +98,10 @@ std::string game_end_text(const GameEnd& end) {
             why = gui_big5::kByTime;
             break;
     }
-    return std::string(who) + " (" + why + ")";
+    std::string reason = why;
+    // The Chinese words come first, the English after a space.
+    if (brief) reason = reason.substr(0, reason.find(' '));
+    return std::string(who) + " (" + reason + ")";
 }
 
 int game_end_result(const GameEnd& end) {

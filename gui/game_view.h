@@ -29,8 +29,9 @@ enum Verdict { kVerdictGood = 0, kVerdictBad = 1, kVerdictEven = 2 };
 LearningStats apply_verdict(LearningStats stats, Verdict verdict);
 
 // How an ended game is told: "紅勝", "黑勝" or "和棋" with the reason, as in
-// the message pane and the last line of the move list ("" while it goes on).
-std::string game_end_text(const GameEnd& end);
+// the message pane and the status line ("" while it goes on); brief, with
+// the reason in Chinese only, for the last line of the narrow move list.
+std::string game_end_text(const GameEnd& end, bool brief = false);
 
 // The record's result code for the end of a game: the outcome, and the
 // reason "(Checkmate)" when the loser had no move or lost the king.

@@ -4,7 +4,6 @@
 // another base (File menu).  A refused file or text leaves the shown game,
 // its list and its record as they were.
 #include <FL/Fl.H>
-#include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Widget.H>
 #include <FL/fl_ask.H>
 
@@ -68,22 +67,26 @@ void paste_cb(Fl_Widget*, void* data) {
         static_cast<XQControl*>(data)->paste_fen(text.c_str(), why))
         return;
     std::fprintf(stderr, "Not pasted: %s\n", why.c_str());
-    fl_alert("Not pasted: %s", why.c_str());
+    static_cast<XQControl*>(data)->alert("Not pasted: %s", why.c_str());
 }
 void save_chinese_cb(Fl_Widget*, void* data) {
-    const char* path = fl_file_chooser("Save PGN with Chinese moves", "*.pgn", nullptr, 0);
-    if (!path) return;
+    ChosenFile chosen;
+    if (!choose_file("Save PGN with Chinese moves", ChooserPurpose::kSave, kPgnFilters, chosen))
+        return;
+    const char* path = chosen.path.c_str();
     std::printf("Save%s\n", path);
     std::fflush(stdout);
     static_cast<XQControl*>(data)->save_pgn(path, PgnMoveForm::kChinese);
 }
 void learn_cb(Fl_Widget*, void* data) {
-    const char* path = fl_file_chooser("Learn from games", "*.pgn", nullptr, 0);
-    if (path) static_cast<XQControl*>(data)->learn_from_games(path);
+    ChosenFile chosen;
+    if (choose_file("Learn from games", ChooserPurpose::kOpen, kPgnFilters, chosen))
+        static_cast<XQControl*>(data)->learn_from_games(chosen.path.c_str());
 }
 void import_cb(Fl_Widget*, void* data) {
-    const char* path = fl_file_chooser("Import learning base", "*.data", nullptr, 0);
-    if (path) static_cast<XQControl*>(data)->import_learning_base(path);
+    ChosenFile chosen;
+    if (choose_file("Import learning base", ChooserPurpose::kOpen, kLearningBaseFilters, chosen))
+        static_cast<XQControl*>(data)->import_learning_base(chosen.path.c_str());
 }
 
 }  // namespace
@@ -104,7 +107,7 @@ bool XQControl::open_if_pgn(const char* path) {
     const int opened = open_pgn_file(path, why);
     if (opened < 0) return false;
     if (opened == 0) {
-        fl_alert("%s was not opened: %s.", base_name(path).c_str(), why.c_str());
+        alert("%s was not opened: %s.", base_name(path).c_str(), why.c_str());
     } else {
         // What was left out is said where the player looks: the pane and
         // the status line.
@@ -166,6 +169,9 @@ int XQControl::read_pgn_text(const std::string& text, std::string& why) {
     while (reader.next(rest)) ++count;
     game->copyFrom(pgn.game);
     recordFromPgn(pgn, record_file);
+    // A result the file gives (a forfeit, an adjudication) is kept, not
+    // judged anew from the moves.
+    keep_read_result();
     rebuild_move_list();
     start_new_game_messages();
     if (count > 1) show_message("Game 1 of %d shown\n", count);
@@ -207,7 +213,7 @@ int XQControl::save_pgn(const char* path, PgnMoveForm form) {
     complete_for_saving(pgn, game_end(), play_hooks.engine_side());
     const std::string why = writePgnFile(path, writePgn(pgn, form));
     if (!why.empty()) {
-        fl_alert("%s was not saved: %s.", path, why.c_str());
+        alert("%s was not saved: %s.", path, why.c_str());
         return 0;
     }
     note_saved(path);
@@ -257,7 +263,7 @@ void XQControl::learn_from_games(const char* path) {
     std::string text;
     const std::string why = readPgnFile(path, text);
     if (!why.empty() || !looksLikePgn(text)) {
-        fl_alert("%s holds no PGN games to learn from%s%s.", base_name(path).c_str(),
+        alert("%s holds no PGN games to learn from%s%s.", base_name(path).c_str(),
                  why.empty() ? "" : ": ", why.c_str());
         return;
     }
@@ -308,13 +314,13 @@ void XQControl::import_learning_base(const char* path) {
         char here[4096];
         const std::string dir = std::string(path).substr(0, std::string(path).rfind('/') + 1);
         if (dir.empty() || (getcwd(here, sizeof here) && dir == std::string(here) + "/")) {
-            fl_alert("%s is the learning base itself.", own.c_str());
+            alert("%s is the learning base itself.", own.c_str());
             return;
         }
     }
     std::FILE* probe = std::fopen(path, "rb");
     if (!probe) {
-        fl_alert("%s cannot be read.", base_name(path).c_str());
+        alert("%s cannot be read.", base_name(path).c_str());
         return;
     }
     std::fclose(probe);

@@ -199,7 +199,7 @@ void draw_plain_piece(int code, int px, int py, int pw, int ph) {
     fl_draw(letter, px, py, pw, ph, FL_ALIGN_CENTER);
 }
 
-BoardFrame XQBoard::frame() const { return {x(), y(), fitting_scale(w(), h())}; }
+BoardFrame XQBoard::frame() const { return widget_frame(x(), y(), w(), h()); }
 
 int XQBoard::square_left(int row, int col) const {
     return cell_left(frame(), screen_cell(row, col, flip).sc);
@@ -235,17 +235,27 @@ MoveCode XQBoard::shown_hint() const {
     return std::memcmp(hint_board_, game->board, 90) == 0 ? hint_ : 0;
 }
 
-void draw_file_numbers(const BoardFrame& f, int flip, int cell_w) {
+void draw_file_numbers(const BoardFrame& f, int flip, int cell_w, int outside_band) {
     // Each side counts the files from its own right: black 1 to 9, red in
     // Chinese numerals, as the move texts do.  The side at the top of the
     // board has its numbers along the top edge.
     static const char* const kRedNumerals[9] = {"\u4e00", "\u4e8c", "\u4e09", "\u56db", "\u4e94",
                                                 "\u516d", "\u4e03", "\u516b", "\u4e5d"};
     static const char* const kBlackNumbers[9] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    fl_font(FL_HELVETICA_BOLD, std::max(8, scaled(f, 10)));
     fl_color(fl_rgb_color(110, 60, 20));
-    const int band = scaled(f, 11);
-    const int top = f.y - 1, bottom = f.y + scaled(f, kBoardHeight) - band;
+    int band, top, bottom;
+    if (outside_band > 0) {
+        // In the bands above and below the picture, clear of the pieces.
+        fl_font(FL_HELVETICA_BOLD, kNumberFontSize);
+        band = outside_band;
+        top = f.y - band;
+        bottom = f.y + scaled(f, kBoardHeight);
+    } else {
+        fl_font(FL_HELVETICA_BOLD, std::max(8, scaled(f, 10)));
+        band = scaled(f, 11);
+        top = f.y - 1;
+        bottom = f.y + scaled(f, kBoardHeight) - band;
+    }
     for (int sc = 0; sc <= 8; ++sc) {
         const int col = flip ? sc : 8 - sc;
         const char* black = kBlackNumbers[col];
@@ -264,10 +274,14 @@ void XQBoard::draw() {
     const int pw = cell_w(), ph = cell_h();
     if (!own_size) scaled_pictures.make(scaled(f, board_w), scaled(f, board_h), pw, ph);
     Fl_Image* board_picture = own_size ? board_image : scaled_pictures.board;
+    // The number bands take the board's wood colour, a little darker.
+    fl_color(fl_rgb_color(214, 178, 120));
+    fl_rectf(x(), y(), w(), h());
     if (board_picture) {
-        board_picture->draw(x(), y(), board_picture->w(), board_picture->h());
+        board_picture->draw(f.x, f.y, board_picture->w(), board_picture->h());
     } else {
-        draw_plain_board(x(), y(), w(), h(), pw, ph, f.scale);
+        draw_plain_board(f.x, f.y, scaled(f, kBoardWidth), scaled(f, kBoardHeight), pw, ph,
+                         f.scale);
     }
     for (int sc = 0; sc <= 8; ++sc) {
         for (int sr = 0; sr <= 9; ++sr) {
@@ -285,7 +299,7 @@ void XQBoard::draw() {
             }
         }
     }
-    draw_file_numbers(f, flip, pw);
+    draw_file_numbers(f, flip, pw, kNumberBand);
     draw_marks();
     // Marks keep their one-pixel lines at the board's own size and thicken
     // with it.

@@ -3,8 +3,9 @@
 // lettered discs when a picture is missing), marks the last clicked square,
 // the selected piece and the last move, and turns mouse clicks into moves.
 // The play folder adds its engine rules through the hooks in play_hooks.h.
-// The board scales with the widget: at 400 x 433 pixels, the pictures' own
-// size, it draws exactly the pictures; larger, smooth copies of them.
+// The board scales with the widget, up and down: at 400 x 463 pixels (the
+// pictures' own size and the number bands) it draws exactly the pictures;
+// at other sizes, smooth copies of them.
 #pragma once
 
 #include <FL/Fl_Widget.H>
@@ -105,5 +106,7 @@ private:
 void draw_plain_board(int wx, int wy, int w, int h, int pw, int ph, double scale = 1.0);
 void draw_plain_piece(int code, int px, int py, int pw, int ph);
 // Along the top and bottom edges of a board, the files as each side counts
-// them; cell_w is the width of a square's picture cell.
-void draw_file_numbers(const BoardFrame& f, int flip, int cell_w);
+// them; cell_w is the width of a square's picture cell.  With outside_band
+// the numbers go into bands of that height above and below the picture,
+// otherwise along the picture's own edges.
+void draw_file_numbers(const BoardFrame& f, int flip, int cell_w, int outside_band = 0);

@@ -2,10 +2,13 @@
 // list, the game files and the statistics live in game_files.cpp.
 #include "gui/xq_control.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/fl_ask.H>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -15,9 +18,21 @@
 #include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/play_hooks.h"
+#include "gui/question_dialog.h"
+#include "gui/window_layout.h"
 #include "records/safe_file.h"
 
 XQControl* main_window = nullptr;
+
+// The toolkit draws with one font face per text; the face must hold the
+// Chinese characters as well as the Latin ones, and be drawn from its
+// outlines: the Ming face's small sizes are bitmaps whose Latin letters
+// stand apart ("Hel p").  The sans face has proportional Latin letters;
+// the Ming one is taken where it is missing.
+void choose_window_fonts() {
+    Fl::set_font(FL_HELVETICA, " WenQuanYi Micro Hei,AR PL UMing TW");
+    Fl::set_font(FL_HELVETICA_BOLD, "BWenQuanYi Micro Hei,AR PL UMing TW");
+}
 PlayHooks play_hooks;
 
 const char* const kButtonLabels[kCommandCount + 1] = {"Games",
@@ -61,15 +76,6 @@ const char* const kButtonTips[kCommandCount] = {
     "Take back (Ctrl+Z): the engine's last move and yours before it",
 };
 
-const int kStatsColumns[7] = {80, 80, 60, 60, 60, 10, 0};
-
-namespace {
-
-// The window's own size: the constructor's layout.
-constexpr int kOwnWidth = 800;
-constexpr int kOwnHeight = 520;
-
-}  // namespace
 
 namespace {
 
@@ -114,7 +120,7 @@ void quit_cb(Fl_Widget*, void* data) { window_of(data)->quit(); }
 }  // namespace
 
 XQControl::XQControl()
-    : Fl_Double_Window(kOwnWidth, kOwnHeight, "Tavrin"),
+    : Fl_Double_Window(kOwnWindowWidth, kOwnWindowHeight, "Tavrin"),
       menu_bar(0, 0, 400, 30),
       move_list(410, 10, 120, 200),
       stats_line(410, 250, 380, 20),
@@ -125,10 +131,12 @@ XQControl::XQControl()
       bgthink_button(550, 380, 60, 20, "BGthink"),
       message_pane(530, 10, 250, 95),
       engine_panel(530, 110, 250, 100, false),
-      status_line(0, 500, kOwnWidth, 20) {
+      status_line(0, 500, kOwnWindowWidth, 20) {
+    // Every place given here is only a start: lay_out puts each widget
+    // where the window's size has room for it.
     move_list.format_char('@');
     move_list.column_char('\0');
-    stats_line.column_widths(kStatsColumns);
+    stats_line.column_widths(stats_columns);
     time_counter.label("time (s)");
     move_list.tooltip("The moves of the game: click one to show the position after it");
     stats_line.tooltip("The learning base on the shown position: games, red's wins, black's wins, draws");
@@ -142,38 +150,20 @@ XQControl::XQControl()
     puzzle_button.tooltip("Puzzle: search for a mate, trying every check");
     bgthink_button.tooltip("BGthink: Zorvak thinks on your time about the reply it expects");
 
-    int left = 410 + kStatsColumns[0];
-    for (int i = kCmdGames; i <= kCmdDrawn; ++i) {
+    for (int i = kCmdGames; i <= kCmdTakeBack; ++i) {
+        // Chinese labels are shown in UTF-8; the rest are the same bytes.
         display_labels[i] = big5_to_utf8(kButtonLabels[i]);
-        Fl_Button* b = new Fl_Button(left, 225, kStatsColumns[i + 1], 25);
+        Fl_Button* b = new Fl_Button(410, 225, 40, 25);
         b->label(display_labels[i].c_str());
         b->box(FL_UP_BOX);
+        if (i >= kCmdStart && i <= kCmdEdit)
+            b->labeltype(FL_NORMAL_LABEL);  // so "@..." labels draw as symbols
         b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(i)));
         b->tooltip(kButtonTips[i]);
-        left += kStatsColumns[i + 1];
+        buttons[i] = b;
     }
-    for (int j = kCmdStart; j <= kCmdEdit; ++j) {
-        display_labels[j] = big5_to_utf8(kButtonLabels[j]);
-        Fl_Button* b = new Fl_Button(40 * j + 2, 465, 40, 33);
-        b->label(display_labels[j].c_str());
-        b->box(FL_UP_BOX);
-        b->labeltype(FL_NORMAL_LABEL);  // so "@..." labels draw as symbols
-        b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(j)));
-        b->tooltip(kButtonTips[j]);
-    }
-    // Below the settings, where the panel has room.
-    const struct {
-        int command, x, w, key;
-    } study[] = {{kCmdHint, 450, 60, 'h'}, {kCmdTakeBack, 530, 80, FL_CTRL + 'z'}};
-    for (const auto& s : study) {
-        display_labels[s.command] = kButtonLabels[s.command];
-        Fl_Button* b = new Fl_Button(s.x, 420, s.w, 25);
-        b->label(display_labels[s.command].c_str());
-        b->box(FL_UP_BOX);
-        b->shortcut(s.key);
-        b->callback(button_cb, reinterpret_cast<void*>(static_cast<fl_intptr_t>(s.command)));
-        b->tooltip(kButtonTips[s.command]);
-    }
+    buttons[kCmdHint]->shortcut('h');
+    buttons[kCmdTakeBack]->shortcut(FL_CTRL + 'z');
 
     menu_bar.add("&File", FL_ALT + 'f', nullptr, nullptr, FL_SUBMENU);
     menu_bar.add("&File/&Open", FL_ALT + 'o', open_cb, this);
@@ -232,7 +222,8 @@ XQControl::XQControl()
         Fl_Widget* c = child(i);
         own_places.push_back({c, c->x(), c->y(), c->w(), c->h()});
     }
-    size_range(kOwnWidth, kOwnHeight);
+    size_range(kLeastWindowWidth, kLeastWindowHeight);
+    lay_out(w(), h());
 
     game = board_view.game;
     use_dialogs();
@@ -250,46 +241,55 @@ void XQControl::resize(int X, int Y, int W, int H) {
 }
 
 void XQControl::lay_out(int W, int H) {
-    const int board_room_w = std::max(kBoardWidth, W - (kOwnWidth - kBoardWidth));
-    const int board_room_h = std::max(kBoardHeight, H - (kOwnHeight - kBoardHeight));
-    const double scale = fitting_scale(board_room_w, board_room_h);
-    const int bw = static_cast<int>(std::lround(kBoardWidth * scale));
-    const int bh = static_cast<int>(std::lround(kBoardHeight * scale));
-    const int dx = bw - kBoardWidth;                     // the panel moves right
-    const int grow_w = std::max(0, W - kOwnWidth - dx);  // and its pane widens
-    const int grow_h = std::max(0, H - kOwnHeight);      // its lists lengthen
-    const int dy = bh - kBoardHeight;                    // the command row moves down
-    const int panel_left = board_view.x() + kBoardWidth;
-    int lists_bottom = 0;  // what stands below the move list and the pane moves down
-    for (const Place& p : own_places)
-        if (p.widget == &engine_panel) lists_bottom = p.y + p.h;
+    const WindowLayout l = window_layout(W, H);
+    const auto place = [](Fl_Widget* w, const Box& b) { w->resize(b.x, b.y, b.w, b.h); };
+    place(&menu_bar, l.menu);
+    place(&board_view, l.board);
+    place(&status_line, l.status);
+    place(&move_list, l.move_list);
+    place(&message_pane, l.message_pane);
+    place(&engine_panel, l.engine_panel);
+    place(&stats_line, l.stats);
+    std::copy(l.stats_columns, l.stats_columns + 7, stats_columns);
+    for (int i = 0; i < 4; ++i) place(buttons[kCmdGames + i], l.headings[i]);
+    for (int i = 0; i < kCommandButtons; ++i) place(buttons[kCmdStart + i], l.commands[i]);
+    place(buttons[kCmdHint], l.hint);
+    place(buttons[kCmdTakeBack], l.take_back);
+    place(&depth_counter, l.depth);
+    place(&time_counter, l.time);
+    place(red_choice, l.red_choice);
+    place(black_choice, l.black_choice);
+    place(&puzzle_button, l.puzzle);
+    place(&bgthink_button, l.bgthink);
+    if (clocks) {
+        place(&clocks->box(0), l.red_clock);
+        place(&clocks->box(1), l.black_clock);
+    }
+    // Anything else built with the window keeps its place relative to the
+    // settings when it was put in the panel, and stays put otherwise.
+    const WindowLayout own = window_layout(kOwnWindowWidth, kOwnWindowHeight);
     for (const Place& p : own_places) {
         Fl_Widget* c = p.widget;
-        if (c == &board_view) {
-            c->resize(p.x, p.y, bw, bh);
-        } else if (c == &status_line) {
-            c->resize(0, H - p.h, W, p.h);  // the bottom line, whatever the board
-        } else if (c == &menu_bar) {
-            c->resize(p.x, p.y, std::max(p.w, bw), p.h);
-        } else if (p.y >= board_view.y() + kBoardHeight) {
-            c->resize(p.x, p.y + dy, p.w, p.h);
-        } else if (c == &message_pane || c == &engine_panel) {
-            // The two share the extra height, the pane above the panel.
-            const int half = grow_h / 2;
-            if (c == &message_pane)
-                c->resize(p.x + dx, p.y, p.w + grow_w, p.h + half);
-            else
-                c->resize(p.x + dx, p.y + half, p.w + grow_w, p.h + grow_h - half);
-        } else if (p.x >= panel_left) {
-            const bool list = c == &move_list || c == &message_pane;
-            const int y = p.y >= lists_bottom ? p.y + grow_h : p.y;
-            c->resize(p.x + dx, y, p.w + (c == &message_pane ? grow_w : 0),
-                      p.h + (list ? grow_h : 0));
-        } else {
-            c->resize(p.x, p.y, p.w, p.h);
-        }
+        if (laid_out(c)) continue;
+        const bool in_panel = p.x >= own.move_list.x;
+        const int dx = in_panel ? l.settings.x - own.settings.x : 0;
+        const int dy = in_panel ? l.settings.y - own.settings.y : 0;
+        c->resize(std::clamp(p.x + dx, 0, std::max(0, W - p.w)),
+                  std::clamp(p.y + dy, 0, std::max(0, H - p.h)), p.w, p.h);
     }
     redraw();
+}
+
+bool XQControl::laid_out(const Fl_Widget* w) const {
+    for (const Fl_Button* b : buttons)
+        if (b == w) return true;
+    for (const Fl_Widget* m : std::initializer_list<const Fl_Widget*>{
+             &menu_bar, &move_list, &stats_line, &board_view, &depth_counter, &time_counter,
+             &puzzle_button, &bgthink_button, &message_pane, &engine_panel, &status_line,
+             red_choice, black_choice})
+        if (m == w) return true;
+    if (clocks && (w == &clocks->box(0) || w == &clocks->box(1))) return true;
+    return false;
 }
 
 XQControl::~XQControl() {
@@ -413,7 +413,20 @@ void XQControl::set_controller(int side, SideController controller) {
 
 void XQControl::about() {
     std::string text = std::string("Zorvak\n") + gui_big5::kVersionCode + " Tavrin  Dec 22 2002";
-    fl_message("%s", big5_to_utf8(text.c_str()).c_str());
+    tell_user(NoteKind::kInformation, "Zorvak", big5_to_utf8(text.c_str()), this);
+}
+
+void XQControl::alert(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    tell_user(NoteKind::kAlert, "Zorvak", text, this);
 }
 
 void XQControl::show_keys() {
@@ -432,8 +445,7 @@ void XQControl::show_keys() {
         "Mouse: click a piece, then where it goes; right click marks a square;\n"
         "the wheel scrolls the move list and the messages.";
     const std::string title = big5_to_utf8(gui_big5::kKeysTitle);
-    fl_message_title(title.c_str());
-    fl_message("%s", kKeys);
+    tell_user(NoteKind::kInformation, title, kKeys, this);
 }
 
 void XQControl::quit() { close_window(); }

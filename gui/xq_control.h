@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/file_chooser.h"
 #include "gui/game_view.h"
 #include "gui/message_pane.h"
 #include "gui/status_line.h"
@@ -53,9 +54,8 @@ enum Command {
 extern const char* const kButtonLabels[kCommandCount + 1];
 // What each button does, in a word or two, shown when the mouse rests on it.
 extern const char* const kButtonTips[kCommandCount];
-// Column widths of the statistics line, zero-terminated; the heading
-// buttons stand over columns 1 to 4.
-extern const int kStatsColumns[7];
+
+class Fl_Button;
 
 class GameClockPanel;
 
@@ -64,11 +64,9 @@ public:
     XQControl();
     ~XQControl() override;
 
-    // The window can grow (not shrink below 800 x 520): the board takes the
-    // room, scaled to fit; the panel beside it moves right with it and its
-    // move list and message pane take the extra height; the command row
-    // and the status line stay under the board.  At 800 x 520 every widget
-    // is where the constructor put it.
+    // The window grows and shrinks (down to a 640 x 480 screen): the board
+    // takes the room, scaled to fit, and the panel of lists and settings
+    // stands beside it, or under it in a tall window (window_layout.h).
     void resize(int X, int Y, int W, int H) override;
 
     // Move-list update, statistics update, then redraw requests.
@@ -105,6 +103,8 @@ public:
     // it left out.  No dialogs.
     int read_game_file(const char* path, std::string* note = nullptr);
     void about();
+    // An alert box over the window, printf-style (UTF-8).
+    void alert(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Help/Keys: every shortcut of the window, in a message box.
     void show_keys();
     // File/Quit (Ctrl+Q): as the close box, asking about an unsaved game.
@@ -153,6 +153,9 @@ public:
     // Into the message pane: the result of an ended game, or "將軍" when the
     // side to move at the game's end stands in check.
     void tell_game_state();
+    // The record's result, as a file just read gives it, stands for the game
+    // as it was read (until its moves change).
+    void keep_read_result();
     // The game has moves that no Save or Open has seen since its last move.
     bool unsaved() const;
     // Puts a question with up to three buttons (Big5 texts) and answers the
@@ -166,10 +169,11 @@ public:
     // saved), Don't save (true) or Cancel (false).  True at once when there
     // is nothing to lose.
     bool may_discard_game();
-    // The name a Save writes to: the chooser's path with ".icc" added when
-    // it has no extension, after asking before another existing file is
-    // replaced; "" when the user declined.
-    std::string save_path_for(const char* chosen);
+    // The name a Save writes to: the chooser's path with the extension of
+    // its filter's format added when it has none (save_name_for), after
+    // asking before another existing file is replaced; "" when the user
+    // declined.
+    std::string save_path_for(const ChosenFile& chosen);
     // The game as it stands is in the file path (written or read there).
     void note_saved(const char* path);
     // A new game replaced the shown one (New, the editor): it has not been
@@ -223,6 +227,11 @@ private:
     };
     std::vector<Place> own_places;
     void lay_out(int W, int H);
+    bool laid_out(const Fl_Widget* w) const;  // placed by window_layout
+    // The buttons by command number; the statistics line's column widths
+    // (the browser keeps a pointer to them), zero-terminated.
+    Fl_Button* buttons[kCommandCount] = {};
+    int stats_columns[7] = {80, 80, 60, 60, 60, 10, 0};
     bool end_line_listed = false;  // the list's last line tells the result
 
     // What the end of the game was judged on (the game's moves, board and
@@ -242,9 +251,8 @@ private:
 // True for a file name ending in ".pgn", in any case.
 bool is_pgn_name(const char* path);
 
-// The file chooser titled by a Big5 title, for game records and PGN; null
-// when cancelled.
-const char* choose_file(const char* big5Title);
+// The window's font faces, chosen once before any window is shown.
+void choose_window_fonts();
 
 // The one main window, set by the program start; null before.
 extern XQControl* main_window;

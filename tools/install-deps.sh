@@ -9,7 +9,7 @@ PACKAGES=(
   libfltk1.3-dev libfltk-images1.3
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-arphic-uming
+  fonts-arphic-uming fonts-wqy-microhei
   xvfb xdotool x11-apps imagemagick xclip
   python3
   xboard fairymax sjaakii fairy-stockfish openbox icewm chromium

@@ -39,12 +39,14 @@ S=$SCREENS/setup-opened.png
 # It shows the main game's position: h2 empty as on the main board (the
 # starting position has a cannon there), the other squares alike; e2, where
 # the main board rings the last move, is left out, and of h2, which the main
-# board frames as the square the move left, the inside within the frame.
+# board frames as the square the move left, the inside within the frame; of
+# the top row too, where the editor draws its file numbers over the picture's
+# edge and the main board in a band above it.
 inside() { awk -F'[x+]' '{printf "%dx%d+%d+%d", $1 - 16, $2 - 16, $3 + 8, $4 + 8}'; }
 for sq in "2 7" "0 1" "9 4" "6 2"; do
   ge=$(cell_geometry editor "$EX" "$EY" $sq)
   gm=$(cell_geometry main "$MX" "$MY" $sq)
-  if [ "$sq" = "2 7" ]; then ge=$(inside <<<"$ge"); gm=$(inside <<<"$gm"); fi
+  if [ "$sq" = "2 7" ] || [ "$sq" = "9 4" ]; then ge=$(inside <<<"$ge"); gm=$(inside <<<"$gm"); fi
   convert "$S" -crop "$ge" +repage "$WORK/editor-cell.png"
   convert "$S" -crop "$gm" +repage "$WORK/main-cell.png"
   n=$(compare -metric AE "$WORK/editor-cell.png" "$WORK/main-cell.png" null: 2>&1 | awk '{print int($1)}' || true)

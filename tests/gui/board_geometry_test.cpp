@@ -93,11 +93,12 @@ TEST(ScaledMapping, FittingScaleAndCellsAtOtherScales) {
         int w, h;
         double scale;
     } fits[] = {
-        {400, 433, 1.0}, {800, 866, 2.0}, {800, 433, 1.0}, {300, 300, 1.0}, {600, 1000, 1.5},
+        {400, 433, 1.0}, {800, 866, 2.0}, {800, 433, 1.0}, {300, 433, 0.75}, {600, 1000, 1.5},
+        {200, 866, 0.5},
     };
     for (const auto& c : fits)
         EXPECT_DOUBLE_EQ(fitting_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
-    for (double scale : {1.25, 1.5, 2.0, 2.37}) {
+    for (double scale : {0.75, 0.9, 1.25, 1.5, 2.0, 2.37}) {
         const BoardFrame f{10, 40, scale};
         for (int flip = 0; flip <= 1; ++flip) {
             for (int row = 0; row <= 9; ++row) {

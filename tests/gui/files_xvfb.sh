@@ -24,17 +24,15 @@ saved=$(md5sum <"$WORK/g.icc")
 # Neither may hold the window: the next move on the board must come through.
 mkfifo "$WORK/fifo.icc"
 ln -s /dev/zero "$WORK/zero.icc"
-previous=g.icc
 for f in fifo.icc zero.icc; do
     xdotool key alt+o
     wait_window 'Open game'
-    chooser_enter "$f" ${#previous}
+    chooser_enter "$f"
     wait_line "Load$WORK/$f"
     settle
     shot "refused_${f%.icc}"
     xdotool key Return
     settle
-    previous=$f
 done
 grep -q "$WORK/fifo.icc: not a regular file" "$WORK/err.txt" || fail "no word on the FIFO"
 grep -q "$WORK/zero.icc: not a regular file" "$WORK/err.txt" || fail "no word on /dev/zero"
@@ -46,7 +44,7 @@ wait_line "H9-G7"
 mkdir "$WORK/g.icc.part"
 xdotool key alt+s
 wait_window 'Save game'
-chooser_enter g.icc ${#previous}
+chooser_enter g.icc
 wait_line "Save$WORK/g.icc"
 settle
 shot failed_save
@@ -70,7 +68,7 @@ xdotool key alt+o
 wait_window 'not saved'
 xdotool key d
 wait_window 'Open game'
-chooser_enter long.icc 5
+chooser_enter long.icc
 wait_line "Load$WORK/long.icc"
 settle
 shot long_record

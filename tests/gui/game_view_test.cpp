@@ -153,26 +153,28 @@ TEST(GameEndTexts, ShownAndRecorded) {
     struct Case {
         GameEnd end;
         const char* text;
+        const char* brief;  // the move list's line
         int result;
     };
     const Case cases[] = {
-        {{GameWinner::Nobody, GameEndReason::Going}, "", R::kUndecided + 16 * R::kNoReason},
-        {{GameWinner::Red, GameEndReason::Checkmate}, "紅勝 (將死 checkmate)",
+        {{GameWinner::Nobody, GameEndReason::Going}, "", "", R::kUndecided + 16 * R::kNoReason},
+        {{GameWinner::Red, GameEndReason::Checkmate}, "紅勝 (將死 checkmate)", "紅勝 (將死)",
          R::kRedWon + 16 * R::kCheckmate},
-        {{GameWinner::Black, GameEndReason::Checkmate}, "黑勝 (將死 checkmate)",
+        {{GameWinner::Black, GameEndReason::Checkmate}, "黑勝 (將死 checkmate)", "黑勝 (將死)",
          R::kBlackWon + 16 * R::kCheckmate},
-        {{GameWinner::Black, GameEndReason::Stalemate}, "黑勝 (困斃 stalemate)",
+        {{GameWinner::Black, GameEndReason::Stalemate}, "黑勝 (困斃 stalemate)", "黑勝 (困斃)",
          R::kBlackWon + 16 * R::kCheckmate},
         {{GameWinner::Red, GameEndReason::KingCaptured}, "紅勝 (將帥被吃 king captured)",
-         R::kRedWon + 16 * R::kCheckmate},
+         "紅勝 (將帥被吃)", R::kRedWon + 16 * R::kCheckmate},
         {{GameWinner::Draw, GameEndReason::Repetition}, "和棋 (三次重複 threefold repetition)",
-         R::kDraw + 16 * R::kNoReason},
+         "和棋 (三次重複)", R::kDraw + 16 * R::kNoReason},
         {{GameWinner::Red, GameEndReason::PerpetualCheck}, "紅勝 (長將判負 perpetual check loses)",
-         R::kRedWon + 16 * R::kNoReason},
+         "紅勝 (長將判負)", R::kRedWon + 16 * R::kNoReason},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(big5ToUtf8(game_end_text(c.end)), c.text);
+        EXPECT_EQ(big5ToUtf8(game_end_text(c.end, true)), c.brief);
         EXPECT_EQ(game_end_result(c.end), c.result);
     }
 }

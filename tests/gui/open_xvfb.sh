@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "zorvak game.pgn" opens the game named on the command line, whole: its
 # move 1 "g5" fits two pawns, and the moves after it tell which one went.
-# Then a save is confirmed in the status line.
+# Then a save is confirmed in the status line, and the chooser's PGN filter
+# names a file typed without an extension.
 # Arguments: build directory, source directory.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -33,4 +34,20 @@ chooser_enter copy.icc
 wait_saved "$WORK/copy.icc"
 s=$(status_text)
 [[ $s == *"|  已儲存 Saved $WORK/copy.icc" ]] || fail "the save is not confirmed: \"$s\""
+# The chooser's filters: with "PGN" picked, a name typed without an
+# extension is saved as a PGN file.  The filter list is the combo box at the
+# dialog's bottom right (GTK's layout: 125 pixels from the right edge, 104
+# from the bottom); its entries are the record filters, PGN the third.
+xdotool key alt+s
+wait_window 'Save game'
+chooser=$(window_matching 'Save game')
+read -r cw ch < <(xdotool getwindowgeometry --shell "$chooser" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}')
+click "$chooser" $((cw - 125)) $((ch - 104))
+sleep 0.5
+shot chooser-filters
+xdotool key Down Down Return
+chooser_enter filtered
+wait_saved "$WORK/filtered.pgn"
+grep -q '^\[Event ' "$WORK/filtered.pgn" || fail "filtered.pgn is not a PGN file"
+[ ! -e "$WORK/filtered.icc" ] && [ ! -e "$WORK/filtered" ] || fail "the name was not taken with the PGN filter's extension"
 echo "open: screens in $SCREENS"

@@ -54,7 +54,7 @@ shot new_game
 [ "$(non_white new_game $MOVES)" -eq 0 ] || fail "New left lines in the move list"
 xdotool key alt+o
 wait_window 'Open game'
-chooser_enter g1.icc 6
+chooser_enter g1.icc
 wait_line "Load$WORK/g1.icc"
 click_button 7
 click_square 0 7 1
@@ -63,7 +63,7 @@ wait_line "H0-G2"
 click_widget "$MAIN" main.message_pane  # the shortcuts work with the keyboard focus anywhere
 xdotool key alt+s
 wait_window 'Save game'
-chooser_enter g2.icc 6
+chooser_enter g2.icc
 wait_saved "$WORK/g2.icc"
 for m in H2-E2 B7-E7 H0-G2; do grep -q "$m" "$WORK/g2.icc" || fail "g2.icc lacks $m"; done
 
@@ -72,7 +72,7 @@ for m in H2-E2 B7-E7 H0-G2; do grep -q "$m" "$WORK/g2.icc" || fail "g2.icc lacks
 printf 'not a game record\n' >"$WORK/bad.icc"
 xdotool key alt+o
 wait_window 'Open game'
-chooser_enter bad.icc 6
+chooser_enter bad.icc
 wait_line "Load$WORK/bad.icc"
 settle
 shot failed_open

@@ -43,7 +43,7 @@ grep -q '^1\.\.\. h9-g7 \*$' "$WORK/pasted.pgn" || fail "pasted.pgn lacks black'
 printf '[Event "one"]\n1. c3c4 {first} c6c5 1-0\n\n[Event "two"]\n1. h2e2 *\n' >"$WORK/two.pgn"
 xdotool key alt+o
 wait_window 'Open game'
-chooser_enter two.pgn 10
+chooser_enter two.pgn
 wait_line "Load$WORK/two.pgn"
 settle
 shot opened_pgn

@@ -85,14 +85,14 @@ xdotool key alt+o
 wait_window 'not saved'
 xdotool key d
 wait_window 'Open game'
-chooser_enter stale.icc 4
+chooser_enter stale.icc
 wait_line "Load$WORK/stale.icc"
 settle
 shot stalemate
 [ "$(list_ink stalemate)" -gt 20 ] || fail "the stalemate shows no list"
 xdotool key alt+s
 wait_window 'Save game'
-chooser_enter stale2 9
+chooser_enter stale2
 wait_line "Save$WORK/stale2.icc"
 grep -qx 'Result 1-0(Checkmate)' "$WORK/stale2.icc" || fail "stalemate is not a win for red"
 
@@ -104,7 +104,7 @@ settle
 shot perpetual
 xdotool key alt+s
 wait_window 'Save game'
-chooser_enter perpetual 6
+chooser_enter perpetual
 wait_line "Save$WORK/perpetual.icc"
 grep -qx 'Result 0-1' "$WORK/perpetual.icc" || fail "perpetual check is not a loss for red"
 echo "screenshots in $SCREENS"

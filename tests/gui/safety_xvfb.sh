@@ -56,7 +56,7 @@ before=$(md5sum <"$WORK/other.icc")
 moves B2-E2
 xdotool key alt+s
 wait_window 'Save game'
-chooser_enter other.icc 5
+chooser_enter other.icc
 wait_window 'Replace file'
 xdotool key Escape
 settle
@@ -65,7 +65,7 @@ settle
 # Enter, the hasty key, is Cancel too: the question's default button.
 xdotool key alt+s
 wait_window 'Save game'
-chooser_enter other.icc 9
+chooser_enter other.icc
 wait_window 'Replace file'
 shot replace_question
 xdotool key Return
@@ -74,7 +74,7 @@ settle
 [ "$(count_lines "Save$WORK/other.icc")" -eq 0 ] || fail "Enter wrote the save"
 xdotool key alt+s
 wait_window 'Save game'
-chooser_enter other.icc 9
+chooser_enter other.icc
 wait_window 'Replace file'
 xdotool key r
 wait_line "Save$WORK/other.icc"

@@ -49,7 +49,7 @@ field Description | grep -q 'Xiangqi' || fail "Description: $(field Description)
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 # The toolkit and its pictures, X11 and XTest for the outside client, the
 # Chinese font, and the C library (with iconv).
-for need in libfltk1.3 libfltk-images1.3 libx11-6 libxtst6 fonts-arphic-uming libc6; do
+for need in libfltk1.3 libfltk-images1.3 libx11-6 libxtst6 fonts-wqy-microhei libc6; do
     grep -qx "$need" <<<"$depends" || fail "Depends lacks $need: $(field Depends)"
 done
 # apt resolves it on this system as it would install it.

@@ -15,7 +15,15 @@ square() { click_square "$1" "$2"; }
 # Pixels near a colour in a region of a window picture.
 near() { convert "$1" -crop "$3" +repage -fuzz 12% -fill white +opaque "$2" -fill black -opaque "$2" \
   -negate -format '%[fx:round(mean*w*h)]' info:; }
-BOARD=400x433+2+30 MOVES=116x196+412+12 PANE=246x196+532+12
+# The regions as the window lays them out: the board, and the insides of
+# the move list and the message pane; WHITE_LIST, an empty list's white.
+# shellcheck disable=SC2046
+BOARD=$(geometry $(rect_of main.board))
+# shellcheck disable=SC2046
+MOVES=$(geometry $(inner $(rect_of main.move_list)))
+# shellcheck disable=SC2046
+PANE=$(geometry $(inner $(rect_of main.message_pane)))
+WHITE_LIST=$(awk -F'[x+]' '{print $1 * $2}' <<<"$MOVES")
 coordinate_lines() { grep -cE '[A-I][0-9]-[A-I][0-9]$' out.txt || true; }  # some follow a trace without its line end
 # The window picture once the blue hint frames are on the board (a bound on
 # the wait, not a measure of speed).
@@ -38,7 +46,7 @@ wait_for_hint "$WORK/hint.png"
 cp "$WORK/hint.png" "$SCREENS/study-hint.png"
 [ "$(near "$WORK/hint.png" black $PANE)" -gt 30 ] || fail "the hint is not named in the message pane"
 [ "$(coordinate_lines)" = 0 ] || fail "the hint was played"
-[ "$(near "$WORK/hint.png" white $MOVES)" = $((116 * 196)) ] || fail "the hint went into the move list"
+[ "$(near "$WORK/hint.png" white $MOVES)" = $WHITE_LIST ] || fail "the hint went into the move list"
 # Moving takes the mark off: it belongs to the position it was asked for.
 square 2 7
 square 2 4
@@ -49,7 +57,7 @@ settled_picture "$MAIN" "$WORK/moved.png"
 # With both sides at GUI, Ctrl+Z takes one move back.
 xdotool key ctrl+z
 settled_picture "$MAIN" "$WORK/one-back.png"
-[ "$(near "$WORK/one-back.png" white $MOVES)" = $((116 * 196)) ] || fail "the move list still shows a move"
+[ "$(near "$WORK/one-back.png" white $MOVES)" = $WHITE_LIST ] || fail "the move list still shows a move"
 square 2 7
 square 2 4
 for _ in $(seq 30); do [ "$(grep -c '^H2-E2$' out.txt)" = 2 ] && break; sleep 0.1; done
@@ -64,10 +72,11 @@ xdotool key ctrl+z
 sleep 1
 settled_picture "$MAIN" "$WORK/both-back.png"
 cp "$WORK/both-back.png" "$SCREENS/study-both-back.png"
-[ "$(near "$WORK/both-back.png" white $MOVES)" = $((116 * 196)) ] ||
+[ "$(near "$WORK/both-back.png" white $MOVES)" = $WHITE_LIST ] ||
   fail "the move list is not empty after taking back the engine's reply and the move before it"
 # The board is the start again but for the frame, now on e2.
-mask() { convert "$1" -fill black -draw "rectangle 8,409 48,449" -draw "rectangle 176,326 216,366" "$2"; }
+box_of() { cell_of main "$1" "$2" | awk '{printf "rectangle %d,%d %d,%d", $1, $2, $1 + $3, $2 + $4}'; }
+mask() { convert "$1" -fill black -draw "$(box_of 0 0)" -draw "$(box_of 2 4)" "$2"; }
 mask "$WORK/start.png" "$WORK/start-masked.png"
 mask "$WORK/both-back.png" "$WORK/back-masked.png"
 n=$(differing_pixels "$WORK/start-masked.png" "$WORK/back-masked.png" $BOARD)
@@ -85,6 +94,6 @@ sleep 4  # longer than the search would have taken
 settled_picture "$MAIN" "$WORK/dropped.png"
 cp "$WORK/dropped.png" "$SCREENS/study-dropped.png"
 [ "$(coordinate_lines)" = "$before" ] || fail "the engine's answer to a taken-back move was played"
-[ "$(near "$WORK/dropped.png" white $MOVES)" = $((116 * 196)) ] || fail "the move list is not empty"
+[ "$(near "$WORK/dropped.png" white $MOVES)" = $WHITE_LIST ] || fail "the move list is not empty"
 xdotool key alt+n
 echo "study: screens in $SCREENS"

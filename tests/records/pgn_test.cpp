@@ -408,3 +408,24 @@ TEST(MessageText, CutsAtACharacterWithAnEllipsis) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game as xboard itself wrote it (two engines played on from a set-up
+// opening): its "g6" fits two pawns (g5 and f6), "A0e1" names the advisor
+// by its rank, and the FEN has no castling field.  It opens whole: the f
+// pawn's "fe6" shows that g6 came from g5.
+TEST(PgnRead, TheGameXboardWroteOpensWhole) {
+    std::string text;
+    ASSERT_EQ(readPgnFile(ZORVAK_SOURCE_DIR "/tests/gui/games/xboard_ambiguous.pgn", text), "");
+    PgnGame g = readOne(text);
+    EXPECT_EQ(g.error, "");
+    EXPECT_EQ(movesOf(g.game), "g5-g6 f9-f8 d0-e1 f8-f9 f6-e6");
+    EXPECT_EQ(g.outcome, GameRecordFile::kRedWon);
+    g.game.gotoEnd();
+    EXPECT_EQ(toFen(g.game).substr(0, toFen(g.game).find(' ')), "5k3/9/9/4P1P2/9/9/9/3A5/4A4/4K4");
+    ASSERT_EQ(g.comments.size(), 6u);
+    EXPECT_NE(g.comments[5].find("+7.91/10"), std::string::npos) << g.comments[5];
+}
+
+}  // namespace

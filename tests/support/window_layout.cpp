@@ -2,7 +2,8 @@
 // squares are, read from the widgets themselves, so the tests that click
 // and look at pictures under Xvfb never carry their own copy of a pixel
 // position.  It builds the main window and the two dialogs without showing
-// them (no display is needed) and writes one line per item:
+// them (no display is needed) and writes one line per item (with two
+// arguments W H, the main window's at that size):
 //
 //   rect WINDOW.WIDGET X Y W H         a widget, in its window's pixels
 //   cell WINDOW FLIP ROW COL X Y W H   the picture cell of a board square
@@ -14,6 +15,7 @@
 #include <FL/Fl_Button.H>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "client/client_board_dialog.h"
@@ -38,6 +40,20 @@ void cells(const char* window, const Fl_Widget& board, int flip) {
                         XQBoard::piece_h);
         }
     }
+}
+
+// The main board's squares as the board itself places them, at any scale.
+void cells(const XQBoard& board, int flip) {
+    XQBoard& b = const_cast<XQBoard&>(board);
+    const int own = b.flip;
+    b.flip = flip;
+    for (int row = 0; row <= 9; ++row) {
+        for (int col = 0; col <= 8; ++col) {
+            std::printf("cell main %d %d %d %d %d %d %d\n", flip, row, col, b.square_left(row, col),
+                        b.square_top(row, col), b.cell_w(), b.cell_h());
+        }
+    }
+    b.flip = own;
 }
 
 void main_window_layout(XQControl& w) {
@@ -65,7 +81,7 @@ void main_window_layout(XQControl& w) {
             }
         }
     }
-    for (int flip = 0; flip <= 1; ++flip) cells("main", w.board_view, flip);
+    for (int flip = 0; flip <= 1; ++flip) cells(w.board_view, flip);
 }
 
 void editor_layout(edit_board_dialog& d) {
@@ -98,11 +114,14 @@ void client_layout(client_board_dialog& d) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     XQControl* window = new XQControl();
+    // zorvak-layout W H: the main window as laid out at that size.
+    if (argc == 3) window->resize(0, 0, std::atoi(argv[1]), std::atoi(argv[2]));
     main_window_layout(*window);
     edit_board_dialog* editor =
-        new edit_board_dialog(window->board_view.w() + 200, window->board_view.h());
+        new edit_board_dialog((XQBoard::board_image ? XQBoard::board_w : 400) + 200,
+                              XQBoard::board_image ? XQBoard::board_h : 433);
     editor_layout(*editor);
     client_board_dialog* client = new client_board_dialog();
     client_layout(*client);

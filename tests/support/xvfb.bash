@@ -21,7 +21,7 @@ PIDS=()
 MAIN=""
 # A sanitizer build writes its reports here instead of into the programs'
 # standard error, where a script might not look; cleanup fails on them.
-export TSAN_OPTIONS="${TSAN_OPTIONS:-} log_path=$SCRATCH/sanitizer"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-} log_path=$SCRATCH/sanitizer suppressions=$SUPPORT/tsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} log_path=$SCRATCH/sanitizer"
 
 cleanup() {
@@ -107,7 +107,11 @@ start_window_manager() {
 # start_app [ARGS]: zorvak in WORK, its output in out.txt and err.txt; MAIN
 # is its main window.
 start_app() {
-    run_bg "$BUILD/zorvak" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
+    # A home of its own: the file chooser keeps its settings and recent
+    # files there, which must neither leak from one test into another nor
+    # into the user's.
+    mkdir -p "$SCRATCH/home/.local/share"
+    HOME=$SCRATCH/home run_bg "$BUILD/zorvak" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt"
     MAIN=$(find_window Tavrin)
 }
 
@@ -255,13 +259,18 @@ click_edit_square() {
     click "$EDITOR" $(centre $(cell_of editor "$1" "$2")) "${3:-1}"
 }
 
-# chooser_enter NAME [N]: types a file name into the file chooser's name
-# field after the directory it shows: End leaves the selection, N
-# BackSpaces remove an earlier name.
+# chooser_enter NAME: types a file name into the file chooser (the desktop's
+# GTK dialog) as a person does: Ctrl+L for the name field (the open dialog
+# shows a list of files first, where typing would search the list and
+# BackSpace go up a folder), Ctrl+A so the name replaces whatever the field
+# held, the name, Enter.  Names are relative to the folder the chooser
+# shows, the working directory.
 chooser_enter() {
-    xdotool key End
-    for _ in $(seq 1 "${2:-0}"); do xdotool key BackSpace; done
+    xdotool key ctrl+l
+    sleep 0.2
+    xdotool key ctrl+a
     xdotool type --delay 40 "$1"
+    sleep 0.3
     xdotool key Return
 }
 

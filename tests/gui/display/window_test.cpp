@@ -244,7 +244,8 @@ TEST_F(Window, LongRecordOpensUpToTheLimitAndSaysSo) {
     EXPECT_EQ(std::string(w->message_pane.value()),
               "新局 new game\nonly the first 1000 plies were read\n和棋 (三次重複 threefold "
               "repetition)\n");
-    EXPECT_EQ(line(XQ::kMaxPly + 1), "@b@.  和棋 (三次重複 threefold repetition)");
+    // The list's line is the brief one, the reason in Chinese only.
+    EXPECT_EQ(line(XQ::kMaxPly + 1), "@b@.  和棋 (三次重複)");
 }
 
 // Saves cut off by a kill leave "<name>.part" files; the next start clears
@@ -338,23 +339,24 @@ int push(XQBoard& board, int x, int y, int button) {
 
 TEST_F(Window, MousePushesOnTheBoard) {
     XQBoard& b = w->board_view;
-    // H2's centre: the board sits at (2, 30), cells 42 x 41.5 after 6 pixels.
-    EXPECT_EQ(push(b, 322, 346, 3), 1);  // right button: only the frame moves
+    // H2's centre: the board sits at (2, 30), its picture under the 15-pixel
+    // band of the file numbers, cells 42 x 41.5 after 6 pixels.
+    EXPECT_EQ(push(b, 322, 361, 3), 1);  // right button: only the frame moves
     EXPECT_EQ(b.cursor_row, 2);
     EXPECT_EQ(b.cursor_col, 7);
     EXPECT_FALSE(b.selected);
-    EXPECT_EQ(push(b, 10, 462, 1), 1);  // bottom-left corner: red's rook A0
+    EXPECT_EQ(push(b, 10, 477, 1), 1);  // bottom-left corner: red's rook A0
     EXPECT_EQ(b.cursor_row, 0);
     EXPECT_EQ(b.cursor_col, 0);
     EXPECT_TRUE(b.selected);
     // The controllers come from the two lists, picked as a person picks.
     pick(*w->red_choice, choiceOfController(SideController::Parent));
-    push(b, 322, 346, 1);
+    push(b, 322, 361, 1);
     EXPECT_EQ(b.controller[0], SideController::Parent);
     EXPECT_EQ(b.sel_col, 0);  // red belongs to the parent: no new selection
     pick(*w->red_choice, choiceOfController(SideController::GUI));
-    push(b, 322, 346, 1);
-    push(b, 196, 346, 1);
+    push(b, 322, 361, 1);
+    push(b, 196, 361, 1);
     EXPECT_EQ(w->game->historyLength, 1);
     EXPECT_EQ(w->game->history[0].to, squareOf(2, 4));
     EXPECT_EQ(b.handle(FL_RELEASE), 0);
