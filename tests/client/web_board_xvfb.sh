@@ -19,7 +19,7 @@ if ! command -v chromium >/dev/null; then
   echo "SKIP: chromium is not installed (tools/install-deps.sh installs it)"
   exit 0
 fi
-start_display 1280x900
+start_display 1440x900
 
 start_wm openbox
 start_page black 7
@@ -28,7 +28,7 @@ setup_page 1
 play_side red
 wait_plies 9
 # One notch of the mouse wheel over the page, the pointer then out of the way.
-xdotool mousemove --window "$PAGE" 280 400 click 5 mousemove 1200 880
+xdotool mousemove --window "$PAGE" 280 400 click 5 mousemove 1430 895
 sleep 0.5
 snap page-scrolled
 wait_plies 24
@@ -46,3 +46,4 @@ wait_plies 12
 snap page-black
 compare_page
 echo "page game, zorvak black: $(plies) plies; screens in $SCREENS"
+stop_game
