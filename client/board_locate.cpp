@@ -191,7 +191,7 @@ BoardLocation locateBoard(const ClientCapture& picture, const PieceCode* board, 
                 if (best.size() < 6 || l.score > best.back().score) keep(l);
             }
     }
-    Lattice top;
+    Lattice top{0, 0, 0, 0};
     for (Lattice l : best) {
         // Climb: the origin a pixel, each pitch a quarter pixel at a time.
         for (double stepOrigin = std::max(1.0, l.px / 8), stepPitch = 0.5; stepOrigin >= 0.5;
@@ -294,6 +294,39 @@ BoardPlace checkBoardPlace(const ClientCapture& picture, const BoardGrid& grid, 
                       std::abs(place.where.bottomRight.y - bottom) <= slack;
     place.kind = same ? BoardPlace::Same : BoardPlace::Moved;
     return place;
+}
+
+int learnKnownPosition(const ClientCapture& picture, const BoardGrid& grid,
+                       const std::vector<const PieceCode*>& positions, PieceLooks& looks) {
+    // Learned on the position shown, the looks tell every example from the
+    // others' looks (a clarity of about 0.6 on the boards seen).  Taken for
+    // a position a ply off, the picture gives an empty point as an example
+    // of a piece and a piece as one of an empty point, and the looks lie
+    // close together (a clarity near 0).
+    constexpr double kLeastClarity = 0.3;
+    int best = -1;
+    double clearest = -1, next = -1;
+    PieceLooks chosen;
+    const auto sameLooks = [](const PieceCode* a, const PieceCode* b) {
+        for (int sq = 0; sq < 90; ++sq)
+            if (lookOf(a[sq]) != lookOf(b[sq])) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) seen = sameLooks(positions[i], positions[j]);
+        PieceLooks l;
+        if (seen || !l.learn(picture, grid, positions[i])) continue;
+        if (l.clarity() > clearest) {
+            next = clearest;
+            clearest = l.clarity(), best = static_cast<int>(i), chosen = std::move(l);
+        } else {
+            next = std::max(next, l.clarity());
+        }
+    }
+    if (best < 0 || clearest < kLeastClarity || next > clearest / 2) return -1;
+    looks = std::move(chosen);
+    return best;
 }
 
 }  // namespace client

@@ -71,6 +71,10 @@ bool relocated = false;
 // How often the looks were learned again for the board now unexplained.
 int relearns = 0;
 constexpr int kRelearns = 2;
+// The board was found again (or its looks are to be learned again) in the
+// middle of our game: they are learned from the position our game says it
+// shows, or a ply or two on.
+bool learnFromGame = false;
 bool noWindowSaid = false;
 bool coveredSaid = false;
 long lastRaise = -kRaiseEveryMs;
@@ -203,6 +207,43 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     return false;
 }
 
+// The positions the board may show when it is found again mid-game:
+// `shown`, and on from it our move clicked and a reply, or a move of the
+// side read when it is to move.
+std::vector<XQ> positionsFrom(const XQ& shown) {
+    std::vector<XQ> out{shown};
+    XQ from(shown);
+    from.gotoEnd();
+    if (sent && from.makeMove(moveFrom(sent), moveTo(sent), 1)) out.push_back(from);
+    if (from.ply % 2 != clientSettings().readSide) return out;
+    MoveCode moves[kMaxLegalMoves];
+    const int n = generateLegalMoves(from, moves);
+    for (int i = 0; i < n; ++i) {
+        XQ next(from);
+        if (next.makeMove(moveFrom(moves[i]), moveTo(moves[i]), 1)) out.push_back(next);
+    }
+    return out;
+}
+
+// The looks learned from our game's position when the board was found
+// again, else as at the start.
+bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
+    if (learnFromGame) {
+        std::vector<XQ> positions = positionsFrom(shown);
+        std::vector<const PieceCode*> boards;
+        for (XQ& p : positions) {
+            p.gotoEnd();
+            boards.push_back(p.board);
+        }
+        if (learnKnownPosition(picture, grid, boards, looks) >= 0) {
+            learnFromGame = false;
+            learnFailedSince = -1;
+            return true;
+        }
+    }
+    return learnLooks(picture, grid, shown);
+}
+
 // The watch's last picture, the first of the next reading's two.
 ClientCapture lastPicture;
 WindowId lastPictureOf = 0;
@@ -212,7 +253,7 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
     if (first.width != seen.picture.width || first.height != seen.picture.height) return false;
     const ClientSettings& s = clientSettings();
     seen.grid = boardGrid(s, outsideFlip(), seen.picture.offsetX, seen.picture.offsetY);
-    if (!looks.learned() && !learnLooks(seen.picture, seen.grid, shown)) return false;
+    if (!looks.learned() && !learnAgain(seen.picture, seen.grid, shown)) return false;
     seen.read = readSettled(looks, first, seen.picture, seen.grid);
     return true;
 }
@@ -336,28 +377,36 @@ void offerOutsidePosition(const Inference& why, const PositionRead& read) {
     say("outside board: its position is now our game: " + toFen(*hooks.game) + "\n");
 }
 
+// Looks for the board elsewhere in `seen`'s picture (a resize, a scroll,
+// a zoom); found, its corners are saved and its looks are to be learned
+// again from our game.
+BoardPlace lookForBoard(const Seen& seen, const XQ& shown) {
+    const BoardPlace place = checkBoardPlace(seen.picture, seen.grid, looks, shown.board, outsideFlip());
+    if (place.kind != BoardPlace::Moved || !place.where.found) return place;
+    ClientSettings& s = clientSettings();
+    s.corner1X = place.where.topLeft.x + seen.picture.offsetX;
+    s.corner1Y = place.where.topLeft.y + seen.picture.offsetY;
+    s.corner2X = place.where.bottomRight.x + seen.picture.offsetX;
+    s.corner2Y = place.where.bottomRight.y + seen.picture.offsetY;
+    saveClientSettings();
+    // Its pieces have another size now.
+    looks.clear();
+    learnFromGame = true;
+    say("outside board: moved or rescaled in its window; found again at " + std::to_string(s.corner1X) +
+        "," + std::to_string(s.corner1Y) + " " + std::to_string(s.corner2X) + "," +
+        std::to_string(s.corner2Y) + "\n");
+    return place;
+}
+
 // What an unexplained reading makes us do: after a while look for the
-// board elsewhere in the window (a resize, a scroll), then say it once.
+// board elsewhere in the window, then say it once.
 void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
     const long now = nowMs();
     if (unexplainedSince < 0) unexplainedSince = now;
     if (!relocated && now - unexplainedSince >= kRelocateMs) {
         relocated = true;
-        const BoardPlace place =
-            checkBoardPlace(seen.picture, seen.grid, looks, shown.board, outsideFlip());
+        const BoardPlace place = lookForBoard(seen, shown);
         if (place.kind == BoardPlace::Moved && place.where.found) {
-            ClientSettings& s = clientSettings();
-            s.corner1X = place.where.topLeft.x + seen.picture.offsetX;
-            s.corner1Y = place.where.topLeft.y + seen.picture.offsetY;
-            s.corner2X = place.where.bottomRight.x + seen.picture.offsetX;
-            s.corner2Y = place.where.bottomRight.y + seen.picture.offsetY;
-            saveClientSettings();
-            // Its pieces have another size now: learned again from the
-            // position it showed.
-            looks.clear();
-            say("outside board: moved or rescaled in its window; found again at " +
-                std::to_string(s.corner1X) + "," + std::to_string(s.corner1Y) + " " +
-                std::to_string(s.corner2X) + "," + std::to_string(s.corner2Y) + "\n");
             unexplainedSince = now;
             relocated = false;
             return;
@@ -369,6 +418,7 @@ void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
             inf.kind != Inference::Ambiguous) {
             ++relearns;
             looks.clear();
+            learnFromGame = true;
             unexplainedSince = now;
             relocated = false;
             return;
@@ -443,6 +493,7 @@ void startScreenLink(FollowHooks h) {
 void setFollowing(bool on) {
     clientSettings().follow = on ? 1 : 0;
     looks.clear();
+    learnFromGame = false;
     sent = unsent = 0;
     fresh = true;
     offered = false;
@@ -600,6 +651,7 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
     // The board must show our game before the move: read until it settles.
     const XQ before = beforeLastMove(game);
     Inference inf;
+    bool lookedElsewhere = false;
     for (int i = 0; i < kCheckTries; ++i) {
         Seen seen;
         if (!readBoard(w, before, seen)) {
@@ -609,6 +661,13 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
         InferenceRequest q;
         q.maxPlies = 0;
         inf = tolerateMarks(inferMoves(before, seen.read, q), before);
+        if (inf.kind == Inference::Equal) break;
+        // A board zoomed or scrolled since it was last read is found again
+        // before anything is said.
+        if (!lookedElsewhere && inf.kind != Inference::Ambiguous) {
+            lookedElsewhere = true;
+            if (lookForBoard(seen, before).kind == BoardPlace::Moved) continue;
+        }
         if (inf.kind != Inference::Unreadable) break;
         // Halfway, points still unreadable on a board that rests: the
         // looks are learned again from it.

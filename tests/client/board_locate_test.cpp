@@ -5,11 +5,16 @@
 #include <cstdlib>
 
 #include "client/board_locate.h"
+#include "client/move_inference.h"
+#include "position/legal.h"
 #include "tests/client/board_pictures.h"
 
 namespace {
 
 using boards::load;
+
+// "C9" -> its square.
+int square(const char* at) { return (at[1] - '0') * 9 + (at[0] - 'A'); }
 
 TEST(BoardLocate, ATurnedBoardIsFoundTurned) {
     // Black at the bottom: the picture shows p6 by a half turn.
@@ -154,7 +159,6 @@ TEST(BoardPlace, AZoomedPageIsFoundAgain) {
     // percent on the position before the zoom.
     XQ game;
     for (const char* m : {"B0C2", "H9G7", "A0A1", "C6C5", "H0G2", "G6G5", "A1D1", "D9E8", "I0I1"}) {
-        const auto square = [](const char* at) { return (at[1] - '0') * 9 + (at[0] - 'A'); };
         ASSERT_TRUE(game.makeMove(static_cast<unsigned char>(square(m)), static_cast<unsigned char>(square(m + 2)), 1));
     }
     const client::ClientCapture mid = load("page-zoomed-mid.png");
@@ -162,6 +166,37 @@ TEST(BoardPlace, AZoomedPageIsFoundAgain) {
     ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
     EXPECT_NEAR(p.where.topLeft.y, 187, 3);
     EXPECT_NEAR(p.where.bottomRight.x, 446, 3);
+
+    // Found again, its looks are learned from the game: the position before
+    // the reply or any reply of black's; the one the picture shows (C9-E7)
+    // is told from the others, and read back whole as that reply.
+    std::vector<XQ> positions{game};
+    MoveCode moves[kMaxLegalMoves];
+    const int n = generateLegalMoves(game, moves);
+    for (int i = 0; i < n; ++i) {
+        positions.push_back(game);
+        ASSERT_TRUE(positions.back().makeMove(moveFrom(moves[i]), moveTo(moves[i]), 1));
+    }
+    std::vector<const PieceCode*> boards;
+    for (const XQ& g : positions) boards.push_back(g.board);
+    const client::BoardGrid found = client::gridAt(p.where, 1);
+    client::PieceLooks again;
+    const int shown = client::learnKnownPosition(mid, found, boards, again);
+    ASSERT_GT(shown, 0);
+    const XQ& replied = positions[static_cast<std::size_t>(shown)];
+    EXPECT_EQ(moveCode(replied.history[replied.historyLength - 1]), moveCode(square("C9"), square("E7")));
+    client::InferenceRequest q;
+    q.sideRead = 1;
+    q.maxPlies = 1;
+    const client::Inference read = client::inferMoves(game, again.read(mid, found), q);
+    EXPECT_EQ(read.kind, client::Inference::OnePly) << read.describe();
+    EXPECT_EQ(read.moves[0], moveCode(square("C9"), square("E7")));
+    // Taken to show only the game before the reply, or only the wrong
+    // replies, the picture stands out for none: nothing is learned.
+    client::PieceLooks none;
+    boards.erase(boards.begin() + shown);
+    EXPECT_EQ(client::learnKnownPosition(mid, found, boards, none), -1);
+    EXPECT_FALSE(none.learned());
 }
 
 }  // namespace

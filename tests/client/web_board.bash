@@ -13,6 +13,8 @@
 #   stop_game              zorvak and the page end
 #   page_moves             the page's record (H2-E2 lines, "result R")
 #   compare_page           every move of the page's record is zorvak's
+#   zoom_page KEY          the page zoomed in chromium (ctrl+plus, ctrl+minus)
+#   found_again            how often zorvak found the board again
 
 # The centres of the page's corner points in chromium's window: the canvas
 # stands 12 pixels in below a 160-pixel header, its points 36 pixels further
@@ -23,6 +25,7 @@ PAGES=0
 start_page() {
   local port sandbox=()
   PAGES=$((PAGES + 1))
+  PAGE_ENGINE=$1
   rm -f "$SCRATCH/port"
   run_bg python3 "$(dirname "${BASH_SOURCE[0]}")/web_board/serve.py" --port-file "$SCRATCH/port" \
     --engine "$1" --seed "$2" --max-plies "${3:-300}" ${PAGE_LOG:+--log "$PAGE_LOG"}
@@ -105,3 +108,23 @@ compare_page() {
 
 # our_moves: zorvak's record, the moves of its standard output.
 our_moves() { { grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" || true; } | tr '\n' ' '; }
+
+# zoom_page KEY: the page zoomed by KEY in chromium, as a person does it,
+# the moment zorvak has clicked a move: its next click waits for the page's
+# reply and two readings of it, which the zoomed board then gives.
+zoom_page() {
+  local start ours want
+  want=$([ "$PAGE_ENGINE" = black ] && echo 1 || echo 0)
+  start=$(plies)
+  for _ in $(seq 1000); do
+    ours=$(plies)
+    if [ "$ours" -gt "$start" ] && [ $((ours % 2)) -eq "$want" ]; then
+      xdotool windowactivate --sync "$PAGE" key "$1" mousemove 1430 895
+      return 0
+    fi
+    sleep 0.01
+  done
+  fail "zorvak made no move to zoom the page after"
+}
+
+found_again() { grep -c 'found again' "$WORK/err.txt" || true; }

@@ -6,8 +6,10 @@
 # the board found by itself and Follow ticked; zorvak plays red, clicking
 # its moves on the page and reading the replies from the screen, with no
 # input once it plays.  While it plays the page is scrolled (the board moves
-# up in chromium's window, and zorvak finds it again).  Every move of the
-# page's record must be zorvak's.  Then a game with zorvak black, the page's
+# up in chromium's window, and zorvak finds it again), then zoomed in and
+# out again (the board drawn larger and smaller: zorvak finds it again and
+# learns its pieces anew from the game).  Every move of the page's record
+# must be zorvak's.  Then a game with zorvak black, the page's
 # first move made before the link is set up.
 # Arguments: build directory, source directory.
 set -euo pipefail
@@ -31,7 +33,15 @@ wait_plies 9
 xdotool mousemove --window "$PAGE" 280 400 click 5 mousemove 1430 895
 sleep 0.5
 snap page-scrolled
-wait_plies 24
+wait_plies 15
+[ "$(found_again)" -ge 1 ] || fail "the scrolled board was not found again"
+zoom_page ctrl+plus
+wait_plies 21
+snap page-zoomed
+[ "$(found_again)" -ge 2 ] || fail "the zoomed board was not found again"
+zoom_page ctrl+minus
+wait_plies 28
+[ "$(found_again)" -ge 3 ] || fail "the board zoomed back was not found again"
 snap page-after
 compare_page
 echo "page game, zorvak red: $(plies) plies"
