@@ -300,33 +300,49 @@ int learnKnownPosition(const ClientCapture& picture, const BoardGrid& grid,
                        const std::vector<const PieceCode*>& positions, PieceLooks& looks) {
     // Learned on the position shown, the looks tell every example from the
     // others' looks (a clarity of about 0.6 on the boards seen).  Taken for
-    // a position a ply off, the picture gives an empty point as an example
-    // of a piece and a piece as one of an empty point, and the looks lie
-    // close together (a clarity near 0).
+    // a position a ply off, the picture mostly gives an empty point as an
+    // example of a piece, which brings every empty point near another look
+    // (a clarity near 0).
     constexpr double kLeastClarity = 0.3;
-    int best = -1;
-    double clearest = -1, next = -1;
-    PieceLooks chosen;
     const auto sameLooks = [](const PieceCode* a, const PieceCode* b) {
         for (int sq = 0; sq < 90; ++sq)
             if (lookOf(a[sq]) != lookOf(b[sq])) return false;
         return true;
     };
+    struct Trial {
+        std::size_t index;
+        PieceLooks looks;
+        std::size_t doubtful = 0;
+    };
+    std::vector<Trial> trials;
+    double clearest = kLeastClarity;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         bool seen = false;
         for (std::size_t j = 0; j < i && !seen; ++j) seen = sameLooks(positions[i], positions[j]);
         PieceLooks l;
-        if (seen || !l.learn(picture, grid, positions[i])) continue;
-        if (l.clarity() > clearest) {
-            next = clearest;
-            clearest = l.clarity(), best = static_cast<int>(i), chosen = std::move(l);
-        } else {
-            next = std::max(next, l.clarity());
-        }
+        if (seen || !l.learn(picture, grid, positions[i]) || l.clarity() < clearest / 2) continue;
+        clearest = std::max(clearest, l.clarity());
+        trials.push_back({i, std::move(l)});
     }
-    if (best < 0 || clearest < kLeastClarity || next > clearest / 2) return -1;
-    looks = std::move(chosen);
-    return best;
+    trials.erase(std::remove_if(trials.begin(), trials.end(),
+                                [&](const Trial& t) { return t.looks.clarity() < clearest / 2; }),
+                 trials.end());
+    if (trials.empty()) return -1;
+    // The same piece moved to another point it could take on: the two
+    // pieces mistaken for each other hardly change the clarity, but their
+    // points, and those of their looks, contradict each other.
+    if (trials.size() > 1) {
+        for (Trial& t : trials) {
+            PieceLooks near;
+            SquareSet doubtful;
+            t.doubtful = near.learnNear(picture, grid, positions[t.index], &doubtful) ? doubtful.count() : 91;
+        }
+        std::sort(trials.begin(), trials.end(),
+                  [](const Trial& a, const Trial& b) { return a.doubtful < b.doubtful; });
+        if (trials[0].doubtful + 2 > trials[1].doubtful) return -1;
+    }
+    looks = std::move(trials[0].looks);
+    return static_cast<int>(trials[0].index);
 }
 
 }  // namespace client

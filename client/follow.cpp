@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "client/board_locate.h"
@@ -225,6 +226,11 @@ std::vector<XQ> positionsFrom(const XQ& shown) {
     return out;
 }
 
+// Since when no position of our game's could be learned from the board
+// found again; for so long the next pictures are tried before the looks
+// are learned as at the start.
+long knownFailedSince = -1;
+
 // The looks learned from our game's position when the board was found
 // again, else as at the start.
 bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
@@ -237,11 +243,39 @@ bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
         }
         if (learnKnownPosition(picture, grid, boards, looks) >= 0) {
             learnFromGame = false;
-            learnFailedSince = -1;
+            knownFailedSince = learnFailedSince = -1;
             return true;
         }
+        const long now = nowMs();
+        if (knownFailedSince < 0) knownFailedSince = now;
+        if (now - knownFailedSince < kLearnMs) return false;
+        learnFromGame = false;
+        knownFailedSince = -1;
     }
     return learnLooks(picture, grid, shown);
+}
+
+// Whether the board in two pictures a moment apart is drawn alike: looks
+// are learned only from a board at rest, not one half drawn anew.
+bool atRest(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid) {
+    int left = a.width, top = a.height, right = 0, bottom = 0;
+    for (const PixelPoint& p : grid.point) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    const int reach = (right - left) / 16;
+    left = std::max(0, left - reach), top = std::max(0, top - reach);
+    right = std::min(a.width - 1, right + reach), bottom = std::min(a.height - 1, bottom + reach);
+    long differing = 0, area = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x, ++area) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
+            const int d = std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                          std::abs(a.pixels[i + 2] - b.pixels[i + 2]);
+            differing += d > 48;
+        }
+    // A pointer passing over the board changes a few hundred pixels.
+    return differing * 100 <= area;
 }
 
 // The watch's last picture, the first of the next reading's two.
@@ -253,7 +287,9 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
     if (first.width != seen.picture.width || first.height != seen.picture.height) return false;
     const ClientSettings& s = clientSettings();
     seen.grid = boardGrid(s, outsideFlip(), seen.picture.offsetX, seen.picture.offsetY);
-    if (!looks.learned() && !learnAgain(seen.picture, seen.grid, shown)) return false;
+    if (!looks.learned() &&
+        (!atRest(first, seen.picture, seen.grid) || !learnAgain(seen.picture, seen.grid, shown)))
+        return false;
     seen.read = readSettled(looks, first, seen.picture, seen.grid);
     return true;
 }
@@ -494,6 +530,7 @@ void setFollowing(bool on) {
     clientSettings().follow = on ? 1 : 0;
     looks.clear();
     learnFromGame = false;
+    knownFailedSince = -1;
     sent = unsent = 0;
     fresh = true;
     offered = false;

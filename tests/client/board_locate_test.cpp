@@ -16,6 +16,18 @@ using boards::load;
 // "C9" -> its square.
 int square(const char* at) { return (at[1] - '0') * 9 + (at[0] - 'A'); }
 
+// The game, and the game after each legal move of the side to move.
+std::vector<XQ> withEachReply(XQ game) {
+    std::vector<XQ> positions{game};
+    MoveCode moves[kMaxLegalMoves];
+    const int n = generateLegalMoves(game, moves);
+    for (int i = 0; i < n; ++i) {
+        positions.push_back(game);
+        EXPECT_TRUE(positions.back().makeMove(moveFrom(moves[i]), moveTo(moves[i]), 1));
+    }
+    return positions;
+}
+
 TEST(BoardLocate, ATurnedBoardIsFoundTurned) {
     // Black at the bottom: the picture shows p6 by a half turn.
     const XQ p6 = boards::gameAfter(6);
@@ -170,13 +182,7 @@ TEST(BoardPlace, AZoomedPageIsFoundAgain) {
     // Found again, its looks are learned from the game: the position before
     // the reply or any reply of black's; the one the picture shows (C9-E7)
     // is told from the others, and read back whole as that reply.
-    std::vector<XQ> positions{game};
-    MoveCode moves[kMaxLegalMoves];
-    const int n = generateLegalMoves(game, moves);
-    for (int i = 0; i < n; ++i) {
-        positions.push_back(game);
-        ASSERT_TRUE(positions.back().makeMove(moveFrom(moves[i]), moveTo(moves[i]), 1));
-    }
+    const std::vector<XQ> positions = withEachReply(game);
     std::vector<const PieceCode*> boards;
     for (const XQ& g : positions) boards.push_back(g.board);
     const client::BoardGrid found = client::gridAt(p.where, 1);
@@ -197,6 +203,34 @@ TEST(BoardPlace, AZoomedPageIsFoundAgain) {
     boards.erase(boards.begin() + shown);
     EXPECT_EQ(client::learnKnownPosition(mid, found, boards, none), -1);
     EXPECT_FALSE(none.learned());
+}
+
+// The board page zoomed in to 110 percent while the page answered our
+// B1-B3 (chromium's zoom bubble still over the header): found by our
+// game's position, its looks are learned from the reply in the picture,
+// black's cannon taking on g3.  The same cannon taking on c0 or a3 hardly
+// changes how clearly the pieces are told apart; only the contradictions
+// between the pieces mistaken for each other tell it.
+TEST(BoardPlace, AZoomedPagesReplyIsToldFromTheSamePiecesOtherCaptures) {
+    XQ game;
+    for (const char* m : {"B0C2", "H9G7", "A0A1", "B7C7", "H0G2", "C7C3", "G0E2", "G6G5", "F0E1", "B9C7",
+                          "B2B7", "G9E7", "I0F0", "F9E8", "A1B1", "H7H5", "B1B3"})
+        ASSERT_TRUE(game.makeMove(static_cast<unsigned char>(square(m)), static_cast<unsigned char>(square(m + 2)), 1));
+    const client::ClientCapture picture = load("page-zoomed-in-reply.png");
+    const client::BoardLocation at = client::locateBoard(picture, game.board, 1);
+    ASSERT_TRUE(at.found) << at.why;
+    EXPECT_NEAR(at.topLeft.x, 52, 2);
+    EXPECT_NEAR(at.topLeft.y, 97, 2);
+    EXPECT_NEAR(at.bottomRight.x, 545, 2);
+    EXPECT_NEAR(at.bottomRight.y, 651, 2);
+    const std::vector<XQ> positions = withEachReply(game);
+    std::vector<const PieceCode*> boards;
+    for (const XQ& g : positions) boards.push_back(g.board);
+    client::PieceLooks looks;
+    const int shown = client::learnKnownPosition(picture, client::gridAt(at, 1), boards, looks);
+    ASSERT_GT(shown, 0);
+    const XQ& replied = positions[static_cast<std::size_t>(shown)];
+    EXPECT_EQ(moveCode(replied.history[replied.historyLength - 1]), moveCode(square("C3"), square("G3")));
 }
 
 }  // namespace
