@@ -707,8 +707,13 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
         }
         if (inf.kind != Inference::Unreadable) break;
         // Halfway, points still unreadable on a board that rests: the
-        // looks are learned again from it.
-        if (i == kCheckTries / 2) looks.clear();
+        // looks are learned again from it, as our game stands.  (A browser
+        // shows a zoomed page blurred for a moment before it draws it
+        // anew, long enough to be learned from.)
+        if (i == kCheckTries / 2) {
+            looks.clear();
+            learnFromGame = true;
+        }
     }
     if (inf.kind != Inference::Equal) {
         reportMiss(move, SendResult::Disagrees);
