@@ -688,7 +688,9 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
     // The board must show our game before the move: read until it settles.
     const XQ before = beforeLastMove(game);
     Inference inf;
-    bool lookedElsewhere = false;
+    // A board scrolled smoothly may be caught on its way: looked for
+    // again, a few times at most.
+    int lookedElsewhere = 0;
     for (int i = 0; i < kCheckTries; ++i) {
         Seen seen;
         if (!readBoard(w, before, seen)) {
@@ -701,8 +703,8 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
         if (inf.kind == Inference::Equal) break;
         // A board zoomed or scrolled since it was last read is found again
         // before anything is said.
-        if (!lookedElsewhere && inf.kind != Inference::Ambiguous) {
-            lookedElsewhere = true;
+        if (lookedElsewhere < 3 && inf.kind != Inference::Ambiguous) {
+            ++lookedElsewhere;
             if (lookForBoard(seen, before).kind == BoardPlace::Moved) continue;
         }
         if (inf.kind != Inference::Unreadable) break;
