@@ -13,7 +13,8 @@
 #   stop_game              zorvak and the page end
 #   page_moves             the page's record (H2-E2 lines, "result R")
 #   compare_page           every move of the page's record is zorvak's
-#   zoom_page KEY          the page zoomed in chromium (ctrl+plus, ctrl+minus)
+#   zoom_page KEY          the page zoomed in chromium (ctrl+plus, ctrl+minus),
+#   scroll_page            or scrolled, right after a click of zorvak's
 #   found_again            how often zorvak found the board again
 
 # The centres of the page's corner points in chromium's window: the canvas
@@ -109,22 +110,30 @@ compare_page() {
 # our_moves: zorvak's record, the moves of its standard output.
 our_moves() { { grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" || true; } | tr '\n' ' '; }
 
-# zoom_page KEY: the page zoomed by KEY in chromium, as a person does it,
-# the moment zorvak has clicked a move: its next click waits for the page's
-# reply and two readings of it, which the zoomed board then gives.
-zoom_page() {
+# after_our_move COMMAND...: COMMAND run the moment zorvak has clicked its
+# next move, as a person's action on the page: zorvak's next click then
+# waits for the page's reply and two readings of it, which show the page
+# as the action left it.  (An action during a click sends its second half
+# to where the board was.)
+after_our_move() {
   local start ours want
   want=$([ "$PAGE_ENGINE" = black ] && echo 1 || echo 0)
   start=$(plies)
   for _ in $(seq 1000); do
     ours=$(plies)
     if [ "$ours" -gt "$start" ] && [ $((ours % 2)) -eq "$want" ]; then
-      xdotool windowactivate --sync "$PAGE" key "$1" mousemove 1430 895
+      "$@"
+      xdotool mousemove 1430 895
       return 0
     fi
     sleep 0.01
   done
-  fail "zorvak made no move to zoom the page after"
+  fail "zorvak made no move to act on the page after"
 }
+
+# zoom_page KEY: the page zoomed in chromium (ctrl+plus, ctrl+minus);
+# scroll_page: one notch of the mouse wheel over the page.
+zoom_page() { after_our_move xdotool windowactivate --sync "$PAGE" key "$1"; }
+scroll_page() { after_our_move xdotool mousemove --window "$PAGE" 280 400 click 5; }
 
 found_again() { grep -c 'found again' "$WORK/err.txt" || true; }

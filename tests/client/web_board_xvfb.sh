@@ -8,8 +8,9 @@
 # input once it plays.  While it plays the page is scrolled (the board moves
 # up in chromium's window, and zorvak finds it again), then zoomed in and
 # out again (the board drawn larger and smaller: zorvak finds it again and
-# learns its pieces anew from the game).  Every move of the page's record
-# must be zorvak's.  Then a game with zorvak black, the page's
+# learns its pieces anew from the game), each right after a click of
+# zorvak's, as a person would between moves.  Every move of the page's
+# record must be zorvak's.  Then a game with zorvak black, the page's
 # first move made before the link is set up.
 # Arguments: build directory, source directory.
 set -euo pipefail
@@ -28,9 +29,8 @@ start_page black 7
 shot page-start
 setup_page 1
 play_side red
-wait_plies 9
-# One notch of the mouse wheel over the page, the pointer then out of the way.
-xdotool mousemove --window "$PAGE" 280 400 click 5 mousemove 1430 895
+wait_plies 8
+scroll_page
 sleep 0.5
 snap page-scrolled
 wait_plies 15
