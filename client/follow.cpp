@@ -47,8 +47,9 @@ constexpr long kRelocateMs = 1000;
 // A covered or minimised board is brought back at most this often, so a
 // user who puts another window on top for a moment is not fought.
 constexpr long kRaiseEveryMs = 2000;
-// Before a click: how long an unsettled or unreadable board is read again.
-constexpr int kCheckTries = 12;
+// Before a click: how long an unsettled or unreadable board is read again
+// (a board found again there has its looks learned within it).
+constexpr long kCheckMs = 2000;
 
 FollowHooks hooks;
 PieceLooks looks;
@@ -231,9 +232,30 @@ std::vector<XQ> positionsFrom(const XQ& shown) {
 // are learned as at the start.
 long knownFailedSince = -1;
 
+bool atRest(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid);
+
+// A browser shows a zoomed page blurred for a moment before it draws it
+// anew, longer than two pictures: the looks of a board found again are
+// learned from a picture the board has kept unchanged for this long.
+constexpr long kRestMs = 500;
+ClientCapture restPicture;
+long restSince = -1;
+
+bool restedLongEnough(const ClientCapture& picture, const BoardGrid& grid) {
+    const long now = nowMs();
+    if (restSince < 0 || restPicture.width != picture.width || restPicture.height != picture.height ||
+        !atRest(restPicture, picture, grid)) {
+        restPicture = picture;
+        restSince = now;
+        return false;
+    }
+    return now - restSince >= kRestMs;
+}
+
 // The looks learned from our game's position when the board was found
 // again, else as at the start.
 bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
+    if (learnFromGame && !restedLongEnough(picture, grid)) return false;
     if (learnFromGame) {
         std::vector<XQ> positions = positionsFrom(shown);
         std::vector<const PieceCode*> boards;
@@ -428,6 +450,7 @@ BoardPlace lookForBoard(const Seen& seen, const XQ& shown) {
     // Its pieces have another size now.
     looks.clear();
     learnFromGame = true;
+    restSince = -1;
     say("outside board: moved or rescaled in its window; found again at " + std::to_string(s.corner1X) +
         "," + std::to_string(s.corner1Y) + " " + std::to_string(s.corner2X) + "," +
         std::to_string(s.corner2Y) + "\n");
@@ -455,6 +478,7 @@ void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
             ++relearns;
             looks.clear();
             learnFromGame = true;
+            restSince = -1;
             unexplainedSince = now;
             relocated = false;
             return;
@@ -530,7 +554,7 @@ void setFollowing(bool on) {
     clientSettings().follow = on ? 1 : 0;
     looks.clear();
     learnFromGame = false;
-    knownFailedSince = -1;
+    knownFailedSince = restSince = -1;
     sent = unsent = 0;
     fresh = true;
     offered = false;
@@ -691,7 +715,9 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
     // A board scrolled smoothly may be caught on its way: looked for
     // again, a few times at most.
     int lookedElsewhere = 0;
-    for (int i = 0; i < kCheckTries; ++i) {
+    const long checkStart = nowMs();
+    bool relearned = false;
+    while (nowMs() - checkStart < kCheckMs) {
         Seen seen;
         if (!readBoard(w, before, seen)) {
             if (!s.follow) return 0;  // its pieces could not be learned
@@ -709,12 +735,13 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
         }
         if (inf.kind != Inference::Unreadable) break;
         // Halfway, points still unreadable on a board that rests: the
-        // looks are learned again from it, as our game stands.  (A browser
-        // shows a zoomed page blurred for a moment before it draws it
-        // anew, long enough to be learned from.)
-        if (i == kCheckTries / 2) {
+        // looks are learned again from it, as our game stands (they may
+        // have been learned from a picture drawn blurred for a moment).
+        if (!relearned && nowMs() - checkStart >= kCheckMs / 2) {
+            relearned = true;
             looks.clear();
             learnFromGame = true;
+            restSince = -1;
         }
     }
     if (inf.kind != Inference::Equal) {
