@@ -227,55 +227,10 @@ std::vector<XQ> positionsFrom(const XQ& shown) {
     return out;
 }
 
-// Since when no position of our game's could be learned from the board
-// found again; for so long the next pictures are tried before the looks
-// are learned as at the start.
+// Since when the looks of the board found again are to be learned from
+// our game; for a while the next pictures are tried (the board at rest),
+// then they are learned as at the start.
 long knownFailedSince = -1;
-
-bool atRest(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid);
-
-// A browser shows a zoomed page blurred for a moment before it draws it
-// anew, longer than two pictures: the looks of a board found again are
-// learned from a picture the board has kept unchanged for this long.
-constexpr long kRestMs = 500;
-ClientCapture restPicture;
-long restSince = -1;
-
-bool restedLongEnough(const ClientCapture& picture, const BoardGrid& grid) {
-    const long now = nowMs();
-    if (restSince < 0 || restPicture.width != picture.width || restPicture.height != picture.height ||
-        !atRest(restPicture, picture, grid)) {
-        restPicture = picture;
-        restSince = now;
-        return false;
-    }
-    return now - restSince >= kRestMs;
-}
-
-// The looks learned from our game's position when the board was found
-// again, else as at the start.
-bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
-    if (learnFromGame && !restedLongEnough(picture, grid)) return false;
-    if (learnFromGame) {
-        std::vector<XQ> positions = positionsFrom(shown);
-        std::vector<const PieceCode*> boards;
-        for (XQ& p : positions) {
-            p.gotoEnd();
-            boards.push_back(p.board);
-        }
-        if (learnKnownPosition(picture, grid, boards, looks) >= 0) {
-            learnFromGame = false;
-            knownFailedSince = learnFailedSince = -1;
-            return true;
-        }
-        const long now = nowMs();
-        if (knownFailedSince < 0) knownFailedSince = now;
-        if (now - knownFailedSince < kLearnMs) return false;
-        learnFromGame = false;
-        knownFailedSince = -1;
-    }
-    return learnLooks(picture, grid, shown);
-}
 
 // Whether the board in two pictures a moment apart is drawn alike: looks
 // are learned only from a board at rest, not one half drawn anew.
@@ -299,6 +254,51 @@ bool atRest(const ClientCapture& a, const ClientCapture& b, const BoardGrid& gri
     // A pointer passing over the board changes a few hundred pixels.
     return differing * 100 <= area;
 }
+
+// A browser shows a zoomed page blurred for a moment before it draws it
+// anew, longer than two pictures: the looks of a board found again are
+// learned from a picture the board has kept unchanged for this long.
+constexpr long kRestMs = 500;
+ClientCapture restPicture;
+long restSince = -1;
+
+bool restedLongEnough(const ClientCapture& picture, const BoardGrid& grid) {
+    const long now = nowMs();
+    if (restSince < 0 || restPicture.width != picture.width || restPicture.height != picture.height ||
+        !atRest(restPicture, picture, grid)) {
+        restPicture = picture;
+        restSince = now;
+        return false;
+    }
+    return now - restSince >= kRestMs;
+}
+
+// The looks learned from our game's position when the board was found
+// again, else as at the start.
+bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown) {
+    if (learnFromGame) {
+        const long now = nowMs();
+        if (knownFailedSince < 0) knownFailedSince = now;
+        if (restedLongEnough(picture, grid)) {
+            std::vector<XQ> positions = positionsFrom(shown);
+            std::vector<const PieceCode*> boards;
+            for (XQ& p : positions) {
+                p.gotoEnd();
+                boards.push_back(p.board);
+            }
+            if (learnKnownPosition(picture, grid, boards, looks) >= 0) {
+                learnFromGame = false;
+                knownFailedSince = learnFailedSince = -1;
+                return true;
+            }
+        }
+        if (now - knownFailedSince < kRestMs + kLearnMs) return false;
+        learnFromGame = false;
+        knownFailedSince = -1;
+    }
+    return learnLooks(picture, grid, shown);
+}
+
 
 // The watch's last picture, the first of the next reading's two.
 ClientCapture lastPicture;
@@ -450,7 +450,7 @@ BoardPlace lookForBoard(const Seen& seen, const XQ& shown) {
     // Its pieces have another size now.
     looks.clear();
     learnFromGame = true;
-    restSince = -1;
+    restSince = knownFailedSince = -1;
     say("outside board: moved or rescaled in its window; found again at " + std::to_string(s.corner1X) +
         "," + std::to_string(s.corner1Y) + " " + std::to_string(s.corner2X) + "," +
         std::to_string(s.corner2Y) + "\n");
@@ -478,7 +478,7 @@ void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
             ++relearns;
             looks.clear();
             learnFromGame = true;
-            restSince = -1;
+            restSince = knownFailedSince = -1;
             unexplainedSince = now;
             relocated = false;
             return;
@@ -741,7 +741,7 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
             relearned = true;
             looks.clear();
             learnFromGame = true;
-            restSince = -1;
+            restSince = knownFailedSince = -1;
         }
     }
     if (inf.kind != Inference::Equal) {
