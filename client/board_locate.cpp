@@ -296,6 +296,29 @@ BoardPlace checkBoardPlace(const ClientCapture& picture, const BoardGrid& grid, 
     return place;
 }
 
+bool drawnAlike(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid) {
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return false;
+    int left = a.width, top = a.height, right = 0, bottom = 0;
+    for (const PixelPoint& p : grid.point) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    const int reach = (right - left) / 16;
+    left = std::max(0, left - reach), top = std::max(0, top - reach);
+    right = std::min(a.width - 1, right + reach), bottom = std::min(a.height - 1, bottom + reach);
+    long differing = 0, area = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x, ++area) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
+            const int d = std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                          std::abs(a.pixels[i + 2] - b.pixels[i + 2]);
+            differing += d > 48;
+        }
+    // A pointer over the board changes a few hundred pixels, a piece moved
+    // some thousands.
+    return differing * 100 <= area;
+}
+
 int learnKnownPosition(const ClientCapture& picture, const BoardGrid& grid,
                        const std::vector<const PieceCode*>& positions, PieceLooks& looks) {
     // Learned on the position shown, the looks tell every example from the

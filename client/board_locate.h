@@ -57,6 +57,11 @@ struct BoardPlace {
 BoardPlace checkBoardPlace(const ClientCapture& picture, const BoardGrid& grid,
                            const PieceLooks& looks, const PieceCode* board, int flip);
 
+// Whether the board on `grid` is drawn alike in two pictures a moment
+// apart (a pointer passing over it aside): looks are learned only from a
+// board at rest, not one being drawn anew.
+bool drawnAlike(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid);
+
 // The looks learned again from `picture` of a board found again mid-game
 // (after a zoom, say), which shows one of `positions`: our game as it
 // stands, or a ply or two on when a reply came in the same picture.  Each

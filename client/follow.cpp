@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "client/board_locate.h"
@@ -232,29 +231,6 @@ std::vector<XQ> positionsFrom(const XQ& shown) {
 // then they are learned as at the start.
 long knownFailedSince = -1;
 
-// Whether the board in two pictures a moment apart is drawn alike: looks
-// are learned only from a board at rest, not one half drawn anew.
-bool atRest(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid) {
-    int left = a.width, top = a.height, right = 0, bottom = 0;
-    for (const PixelPoint& p : grid.point) {
-        left = std::min(left, p.x), right = std::max(right, p.x);
-        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    }
-    const int reach = (right - left) / 16;
-    left = std::max(0, left - reach), top = std::max(0, top - reach);
-    right = std::min(a.width - 1, right + reach), bottom = std::min(a.height - 1, bottom + reach);
-    long differing = 0, area = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x, ++area) {
-            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
-            const int d = std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
-                          std::abs(a.pixels[i + 2] - b.pixels[i + 2]);
-            differing += d > 48;
-        }
-    // A pointer passing over the board changes a few hundred pixels.
-    return differing * 100 <= area;
-}
-
 // A browser shows a zoomed page blurred for a moment before it draws it
 // anew, longer than two pictures: the looks of a board found again are
 // learned from a picture the board has kept unchanged for this long.
@@ -265,7 +241,7 @@ long restSince = -1;
 bool restedLongEnough(const ClientCapture& picture, const BoardGrid& grid) {
     const long now = nowMs();
     if (restSince < 0 || restPicture.width != picture.width || restPicture.height != picture.height ||
-        !atRest(restPicture, picture, grid)) {
+        !drawnAlike(restPicture, picture, grid)) {
         restPicture = picture;
         restSince = now;
         return false;
@@ -310,7 +286,7 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
     const ClientSettings& s = clientSettings();
     seen.grid = boardGrid(s, outsideFlip(), seen.picture.offsetX, seen.picture.offsetY);
     if (!looks.learned() &&
-        (!atRest(first, seen.picture, seen.grid) || !learnAgain(seen.picture, seen.grid, shown)))
+        (!drawnAlike(first, seen.picture, seen.grid) || !learnAgain(seen.picture, seen.grid, shown)))
         return false;
     seen.read = readSettled(looks, first, seen.picture, seen.grid);
     return true;

@@ -233,4 +233,27 @@ TEST(BoardPlace, AZoomedPagesReplyIsToldFromTheSamePiecesOtherCaptures) {
     EXPECT_EQ(moveCode(replied.history[replied.historyLength - 1]), moveCode(square("C3"), square("G3")));
 }
 
+// A board is at rest when two pictures show it alike: the pointer over it
+// is no change, a piece moved or a board drawn blurred is.
+TEST(BoardPlace, ABoardAtRestIsDrawnAlike) {
+    const XQ start, p4 = boards::gameAfter(4);
+    const client::ClientCapture board = boards::drawBoard(start.board);
+    client::ClientCapture pointed = board;
+    boards::paintPointer(pointed, 100, 100);
+    EXPECT_TRUE(client::drawnAlike(board, pointed, boards::drawnGrid()));
+    EXPECT_FALSE(client::drawnAlike(board, boards::drawBoard(p4.board), boards::drawnGrid()));
+    client::ClientCapture blurred = board;
+    for (int y = 1; y + 1 < board.height; ++y)
+        for (int x = 1; x + 1 < board.width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                int sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += board.pixels[(static_cast<std::size_t>(y + dy) * board.width + x + dx) * 3 + k];
+                blurred.pixels[(static_cast<std::size_t>(y) * board.width + x) * 3 + k] =
+                    static_cast<unsigned char>(sum / 9);
+            }
+    EXPECT_FALSE(client::drawnAlike(board, blurred, boards::drawnGrid()));
+}
+
 }  // namespace
