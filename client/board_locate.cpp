@@ -191,7 +191,7 @@ BoardLocation locateBoard(const ClientCapture& picture, const PieceCode* board, 
                 if (best.size() < 6 || l.score > best.back().score) keep(l);
             }
     }
-    Lattice top;
+    Lattice top{0, 0, 0, 0};
     for (Lattice l : best) {
         // Climb: the origin a pixel, each pitch a quarter pixel at a time.
         for (double stepOrigin = std::max(1.0, l.px / 8), stepPitch = 0.5; stepOrigin >= 0.5;
@@ -294,6 +294,78 @@ BoardPlace checkBoardPlace(const ClientCapture& picture, const BoardGrid& grid, 
                       std::abs(place.where.bottomRight.y - bottom) <= slack;
     place.kind = same ? BoardPlace::Same : BoardPlace::Moved;
     return place;
+}
+
+bool drawnAlike(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid) {
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return false;
+    int left = a.width, top = a.height, right = 0, bottom = 0;
+    for (const PixelPoint& p : grid.point) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    const int reach = (right - left) / 16;
+    left = std::max(0, left - reach), top = std::max(0, top - reach);
+    right = std::min(a.width - 1, right + reach), bottom = std::min(a.height - 1, bottom + reach);
+    long differing = 0, area = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x, ++area) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
+            const int d = std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                          std::abs(a.pixels[i + 2] - b.pixels[i + 2]);
+            differing += d > 48;
+        }
+    // A pointer over the board changes a few hundred pixels, a piece moved
+    // some thousands.
+    return differing * 100 <= area;
+}
+
+int learnKnownPosition(const ClientCapture& picture, const BoardGrid& grid,
+                       const std::vector<const PieceCode*>& positions, PieceLooks& looks) {
+    // Learned on the position shown, the looks tell every example from the
+    // others' looks (a clarity of about 0.6 on the boards seen).  Taken for
+    // a position a ply off, the picture mostly gives an empty point as an
+    // example of a piece, which brings every empty point near another look
+    // (a clarity near 0).
+    constexpr double kLeastClarity = 0.3;
+    const auto sameLooks = [](const PieceCode* a, const PieceCode* b) {
+        for (int sq = 0; sq < 90; ++sq)
+            if (lookOf(a[sq]) != lookOf(b[sq])) return false;
+        return true;
+    };
+    struct Trial {
+        std::size_t index;
+        PieceLooks looks;
+        std::size_t doubtful = 0;
+    };
+    std::vector<Trial> trials;
+    double clearest = kLeastClarity;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) seen = sameLooks(positions[i], positions[j]);
+        PieceLooks l;
+        if (seen || !l.learn(picture, grid, positions[i]) || l.clarity() < clearest / 2) continue;
+        clearest = std::max(clearest, l.clarity());
+        trials.push_back({i, std::move(l)});
+    }
+    trials.erase(std::remove_if(trials.begin(), trials.end(),
+                                [&](const Trial& t) { return t.looks.clarity() < clearest / 2; }),
+                 trials.end());
+    if (trials.empty()) return -1;
+    // The same piece moved to another point it could take on: the two
+    // pieces mistaken for each other hardly change the clarity, but their
+    // points, and those of their looks, contradict each other.
+    if (trials.size() > 1) {
+        for (Trial& t : trials) {
+            PieceLooks near;
+            SquareSet doubtful;
+            t.doubtful = near.learnNear(picture, grid, positions[t.index], &doubtful) ? doubtful.count() : 91;
+        }
+        std::sort(trials.begin(), trials.end(),
+                  [](const Trial& a, const Trial& b) { return a.doubtful < b.doubtful; });
+        if (trials[0].doubtful + 2 > trials[1].doubtful) return -1;
+    }
+    looks = std::move(trials[0].looks);
+    return static_cast<int>(trials[0].index);
 }
 
 }  // namespace client

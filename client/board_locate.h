@@ -13,11 +13,13 @@
 //   ...
 //   BoardPlace p = checkBoardPlace(picture, grid, looks, game.board, flip);
 //   if (p.kind == BoardPlace::Moved) use p.where; if Lost, ask for corners.
+//   int i = learnKnownPosition(picture, gridAt(p.where, flip), positions, looks);
 //
 // Owned by the screen link; plain picture logic, no toolkit.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "client/board_reading.h"
 #include "client/capture.h"
@@ -54,5 +56,20 @@ struct BoardPlace {
 // which shows `board` (or a position a ply or two from it).
 BoardPlace checkBoardPlace(const ClientCapture& picture, const BoardGrid& grid,
                            const PieceLooks& looks, const PieceCode* board, int flip);
+
+// Whether the board on `grid` is drawn alike in two pictures a moment
+// apart (a pointer passing over it aside): looks are learned only from a
+// board at rest, not one being drawn anew.
+bool drawnAlike(const ClientCapture& a, const ClientCapture& b, const BoardGrid& grid);
+
+// The looks learned again from `picture` of a board found again mid-game
+// (after a zoom, say), which shows one of `positions`: our game as it
+// stands, or a ply or two on when a reply came in the same picture.  Each
+// is taken in turn for what the picture shows; a wrong one teaches looks
+// that cannot tell its points apart (a piece taken for an empty point).
+// Returns the index of the one learned, or -1 (looks untouched) when none
+// stands out clearly from the others.
+int learnKnownPosition(const ClientCapture& picture, const BoardGrid& grid,
+                       const std::vector<const PieceCode*>& positions, PieceLooks& looks);
 
 }  // namespace client

@@ -47,8 +47,9 @@ constexpr long kRelocateMs = 1000;
 // A covered or minimised board is brought back at most this often, so a
 // user who puts another window on top for a moment is not fought.
 constexpr long kRaiseEveryMs = 2000;
-// Before a click: how long an unsettled or unreadable board is read again.
-constexpr int kCheckTries = 12;
+// Before a click: how long an unsettled or unreadable board is read again
+// (a board found again there has its looks learned within it).
+constexpr long kCheckMs = 2000;
 
 FollowHooks hooks;
 PieceLooks looks;
@@ -72,6 +73,10 @@ bool relocated = false;
 // How often the looks were learned again for the board now unexplained.
 int relearns = 0;
 constexpr int kRelearns = 2;
+// The board was found again (or its looks are to be learned again) in the
+// middle of our game: they are learned from the position our game says it
+// shows, or a ply or two on.
+bool learnFromGame = false;
 bool noWindowSaid = false;
 bool coveredSaid = false;
 long lastRaise = -kRaiseEveryMs;
@@ -252,6 +257,75 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     return false;
 }
 
+// The positions the board may show when it is found again mid-game:
+// `shown`, and on from it our move clicked and a reply, or a move of the
+// side read when it is to move.
+std::vector<XQ> positionsFrom(const XQ& shown) {
+    std::vector<XQ> out{shown};
+    XQ from(shown);
+    from.gotoEnd();
+    if (sent && from.makeMove(moveFrom(sent), moveTo(sent), 1)) out.push_back(from);
+    if (from.ply % 2 != clientSettings().readSide) return out;
+    MoveCode moves[kMaxLegalMoves];
+    const int n = generateLegalMoves(from, moves);
+    for (int i = 0; i < n; ++i) {
+        XQ next(from);
+        if (next.makeMove(moveFrom(moves[i]), moveTo(moves[i]), 1)) out.push_back(next);
+    }
+    return out;
+}
+
+// Since when the looks of the board found again are to be learned from
+// our game; for a while the next pictures are tried (the board at rest),
+// then they are learned as at the start.
+long knownFailedSince = -1;
+
+// A browser shows a zoomed page blurred for a moment before it draws it
+// anew, longer than two pictures: the looks of a board found again are
+// learned from a picture the board has kept unchanged for this long.
+constexpr long kRestMs = 500;
+ClientCapture restPicture;
+long restSince = -1;
+
+bool restedLongEnough(const ClientCapture& picture, const BoardGrid& grid) {
+    const long now = nowMs();
+    if (restSince < 0 || restPicture.width != picture.width || restPicture.height != picture.height ||
+        !drawnAlike(restPicture, picture, grid)) {
+        restPicture = picture;
+        restSince = now;
+        return false;
+    }
+    return now - restSince >= kRestMs;
+}
+
+// The looks learned from our game's position when the board was found
+// again, else as at the start (`unsettled` as there).
+bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown,
+                const SquareSet& unsettled) {
+    if (learnFromGame) {
+        const long now = nowMs();
+        if (knownFailedSince < 0) knownFailedSince = now;
+        if (restedLongEnough(picture, grid)) {
+            std::vector<XQ> positions = positionsFrom(shown);
+            std::vector<const PieceCode*> boards;
+            for (XQ& p : positions) {
+                p.gotoEnd();
+                boards.push_back(p.board);
+            }
+            if (learnKnownPosition(picture, grid, boards, looks) >= 0) {
+                learnFromGame = false;
+                knownFailedSince = learnFailedSince = -1;
+                return true;
+            }
+        }
+        if (now - knownFailedSince < kRestMs + kLearnMs) return false;
+        learnFromGame = false;
+        knownFailedSince = -1;
+    }
+    return learnLooks(picture, grid, shown, unsettled);
+}
+
+
 // The watch's last picture, the first of the next reading's two.
 ClientCapture lastPicture;
 WindowId lastPictureOf = 0;
@@ -262,7 +336,7 @@ bool readPair(const ClientCapture& first, const XQ& shown, Seen& seen) {
     const ClientSettings& s = clientSettings();
     seen.grid = boardGrid(s, outsideFlip(), seen.picture.offsetX, seen.picture.offsetY);
     if (!looks.learned() &&
-        !learnLooks(seen.picture, seen.grid, shown, changedSquares(first, seen.picture, seen.grid)))
+        !learnAgain(seen.picture, seen.grid, shown, changedSquares(first, seen.picture, seen.grid)))
         return false;
     seen.read = readSettled(looks, first, seen.picture, seen.grid);
     for (int sq = 0; sq < 90; ++sq) {
@@ -405,28 +479,37 @@ void offerOutsidePosition(const Inference& why, const PositionRead& read) {
     say("outside board: its position is now our game: " + toFen(*hooks.game) + "\n");
 }
 
+// Looks for the board elsewhere in `seen`'s picture (a resize, a scroll,
+// a zoom); found, its corners are saved and its looks are to be learned
+// again from our game.
+BoardPlace lookForBoard(const Seen& seen, const XQ& shown) {
+    const BoardPlace place = checkBoardPlace(seen.picture, seen.grid, looks, shown.board, outsideFlip());
+    if (place.kind != BoardPlace::Moved || !place.where.found) return place;
+    ClientSettings& s = clientSettings();
+    s.corner1X = place.where.topLeft.x + seen.picture.offsetX;
+    s.corner1Y = place.where.topLeft.y + seen.picture.offsetY;
+    s.corner2X = place.where.bottomRight.x + seen.picture.offsetX;
+    s.corner2Y = place.where.bottomRight.y + seen.picture.offsetY;
+    saveClientSettings();
+    // Its pieces have another size now.
+    looks.clear();
+    learnFromGame = true;
+    restSince = knownFailedSince = -1;
+    say("outside board: moved or rescaled in its window; found again at " + std::to_string(s.corner1X) +
+        "," + std::to_string(s.corner1Y) + " " + std::to_string(s.corner2X) + "," +
+        std::to_string(s.corner2Y) + "\n");
+    return place;
+}
+
 // What an unexplained reading makes us do: after a while look for the
-// board elsewhere in the window (a resize, a scroll), then say it once.
+// board elsewhere in the window, then say it once.
 void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
     const long now = nowMs();
     if (unexplainedSince < 0) unexplainedSince = now;
     if (!relocated && now - unexplainedSince >= kRelocateMs) {
         relocated = true;
-        const BoardPlace place =
-            checkBoardPlace(seen.picture, seen.grid, looks, shown.board, outsideFlip());
+        const BoardPlace place = lookForBoard(seen, shown);
         if (place.kind == BoardPlace::Moved && place.where.found) {
-            ClientSettings& s = clientSettings();
-            s.corner1X = place.where.topLeft.x + seen.picture.offsetX;
-            s.corner1Y = place.where.topLeft.y + seen.picture.offsetY;
-            s.corner2X = place.where.bottomRight.x + seen.picture.offsetX;
-            s.corner2Y = place.where.bottomRight.y + seen.picture.offsetY;
-            saveClientSettings();
-            // Its pieces have another size now: learned again from the
-            // position it showed.
-            looks.clear();
-            say("outside board: moved or rescaled in its window; found again at " +
-                std::to_string(s.corner1X) + "," + std::to_string(s.corner1Y) + " " +
-                std::to_string(s.corner2X) + "," + std::to_string(s.corner2Y) + "\n");
             unexplainedSince = now;
             relocated = false;
             return;
@@ -438,6 +521,8 @@ void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
             inf.kind != Inference::Ambiguous) {
             ++relearns;
             looks.clear();
+            learnFromGame = true;
+            restSince = knownFailedSince = -1;
             unexplainedSince = now;
             relocated = false;
             return;
@@ -539,6 +624,8 @@ void startScreenLink(FollowHooks h) {
 void setFollowing(bool on) {
     clientSettings().follow = on ? 1 : 0;
     looks.clear();
+    learnFromGame = false;
+    knownFailedSince = restSince = -1;
     sent = unsent = 0;
     fresh = true;
     offered = false;
@@ -698,7 +785,12 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
     // The board must show our game before the move: read until it settles.
     const XQ before = beforeLastMove(game);
     Inference inf;
-    for (int i = 0; i < kCheckTries; ++i) {
+    // A board scrolled smoothly may be caught on its way: looked for
+    // again, a few times at most.
+    int lookedElsewhere = 0;
+    const long checkStart = nowMs();
+    bool relearned = false;
+    while (nowMs() - checkStart < kCheckMs) {
         Seen seen;
         if (!readBoard(w, before, seen)) {
             if (!s.follow) return 0;  // its pieces could not be learned
@@ -707,10 +799,23 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
         InferenceRequest q;
         q.maxPlies = 0;
         inf = tolerateMarks(inferMoves(before, seen.read, q), before);
+        if (inf.kind == Inference::Equal) break;
+        // A board zoomed or scrolled since it was last read is found again
+        // before anything is said.
+        if (lookedElsewhere < 3 && inf.kind != Inference::Ambiguous) {
+            ++lookedElsewhere;
+            if (lookForBoard(seen, before).kind == BoardPlace::Moved) continue;
+        }
         if (inf.kind != Inference::Unreadable) break;
         // Halfway, points still unreadable on a board that rests: the
-        // looks are learned again from it.
-        if (i == kCheckTries / 2) looks.clear();
+        // looks are learned again from it, as our game stands (they may
+        // have been learned from a picture drawn blurred for a moment).
+        if (!relearned && nowMs() - checkStart >= kCheckMs / 2) {
+            relearned = true;
+            looks.clear();
+            learnFromGame = true;
+            restSince = knownFailedSince = -1;
+        }
     }
     if (inf.kind != Inference::Equal) {
         reportMiss(move, SendResult::Disagrees);

@@ -5,11 +5,28 @@
 #include <cstdlib>
 
 #include "client/board_locate.h"
+#include "client/move_inference.h"
+#include "position/legal.h"
 #include "tests/client/board_pictures.h"
 
 namespace {
 
 using boards::load;
+
+// "C9" -> its square.
+int square(const char* at) { return (at[1] - '0') * 9 + (at[0] - 'A'); }
+
+// The game, and the game after each legal move of the side to move.
+std::vector<XQ> withEachReply(XQ game) {
+    std::vector<XQ> positions{game};
+    MoveCode moves[kMaxLegalMoves];
+    const int n = generateLegalMoves(game, moves);
+    for (int i = 0; i < n; ++i) {
+        positions.push_back(game);
+        EXPECT_TRUE(positions.back().makeMove(moveFrom(moves[i]), moveTo(moves[i]), 1));
+    }
+    return positions;
+}
 
 TEST(BoardLocate, ATurnedBoardIsFoundTurned) {
     // Black at the bottom: the picture shows p6 by a half turn.
@@ -154,7 +171,6 @@ TEST(BoardPlace, AZoomedPageIsFoundAgain) {
     // percent on the position before the zoom.
     XQ game;
     for (const char* m : {"B0C2", "H9G7", "A0A1", "C6C5", "H0G2", "G6G5", "A1D1", "D9E8", "I0I1"}) {
-        const auto square = [](const char* at) { return (at[1] - '0') * 9 + (at[0] - 'A'); };
         ASSERT_TRUE(game.makeMove(static_cast<unsigned char>(square(m)), static_cast<unsigned char>(square(m + 2)), 1));
     }
     const client::ClientCapture mid = load("page-zoomed-mid.png");
@@ -162,6 +178,82 @@ TEST(BoardPlace, AZoomedPageIsFoundAgain) {
     ASSERT_EQ(p.kind, client::BoardPlace::Moved) << p.where.why;
     EXPECT_NEAR(p.where.topLeft.y, 187, 3);
     EXPECT_NEAR(p.where.bottomRight.x, 446, 3);
+
+    // Found again, its looks are learned from the game: the position before
+    // the reply or any reply of black's; the one the picture shows (C9-E7)
+    // is told from the others, and read back whole as that reply.
+    const std::vector<XQ> positions = withEachReply(game);
+    std::vector<const PieceCode*> boards;
+    for (const XQ& g : positions) boards.push_back(g.board);
+    const client::BoardGrid found = client::gridAt(p.where, 1);
+    client::PieceLooks again;
+    const int shown = client::learnKnownPosition(mid, found, boards, again);
+    ASSERT_GT(shown, 0);
+    const XQ& replied = positions[static_cast<std::size_t>(shown)];
+    EXPECT_EQ(moveCode(replied.history[replied.historyLength - 1]), moveCode(square("C9"), square("E7")));
+    client::InferenceRequest q;
+    q.sideRead = 1;
+    q.maxPlies = 1;
+    const client::Inference read = client::inferMoves(game, again.read(mid, found), q);
+    EXPECT_EQ(read.kind, client::Inference::OnePly) << read.describe();
+    EXPECT_EQ(read.moves[0], moveCode(square("C9"), square("E7")));
+    // Taken to show only the game before the reply, or only the wrong
+    // replies, the picture stands out for none: nothing is learned.
+    client::PieceLooks none;
+    boards.erase(boards.begin() + shown);
+    EXPECT_EQ(client::learnKnownPosition(mid, found, boards, none), -1);
+    EXPECT_FALSE(none.learned());
+}
+
+// The board page zoomed in to 110 percent while the page answered our
+// B1-B3 (chromium's zoom bubble still over the header): found by our
+// game's position, its looks are learned from the reply in the picture,
+// black's cannon taking on g3.  The same cannon taking on c0 or a3 hardly
+// changes how clearly the pieces are told apart; only the contradictions
+// between the pieces mistaken for each other tell it.
+TEST(BoardPlace, AZoomedPagesReplyIsToldFromTheSamePiecesOtherCaptures) {
+    XQ game;
+    for (const char* m : {"B0C2", "H9G7", "A0A1", "B7C7", "H0G2", "C7C3", "G0E2", "G6G5", "F0E1", "B9C7",
+                          "B2B7", "G9E7", "I0F0", "F9E8", "A1B1", "H7H5", "B1B3"})
+        ASSERT_TRUE(game.makeMove(static_cast<unsigned char>(square(m)), static_cast<unsigned char>(square(m + 2)), 1));
+    const client::ClientCapture picture = load("page-zoomed-in-reply.png");
+    const client::BoardLocation at = client::locateBoard(picture, game.board, 1);
+    ASSERT_TRUE(at.found) << at.why;
+    EXPECT_NEAR(at.topLeft.x, 52, 2);
+    EXPECT_NEAR(at.topLeft.y, 97, 2);
+    EXPECT_NEAR(at.bottomRight.x, 545, 2);
+    EXPECT_NEAR(at.bottomRight.y, 651, 2);
+    const std::vector<XQ> positions = withEachReply(game);
+    std::vector<const PieceCode*> boards;
+    for (const XQ& g : positions) boards.push_back(g.board);
+    client::PieceLooks looks;
+    const int shown = client::learnKnownPosition(picture, client::gridAt(at, 1), boards, looks);
+    ASSERT_GT(shown, 0);
+    const XQ& replied = positions[static_cast<std::size_t>(shown)];
+    EXPECT_EQ(moveCode(replied.history[replied.historyLength - 1]), moveCode(square("C3"), square("G3")));
+}
+
+// A board is at rest when two pictures show it alike: the pointer over it
+// is no change, a piece moved or a board drawn blurred is.
+TEST(BoardPlace, ABoardAtRestIsDrawnAlike) {
+    const XQ start, p4 = boards::gameAfter(4);
+    const client::ClientCapture board = boards::drawBoard(start.board);
+    client::ClientCapture pointed = board;
+    boards::paintPointer(pointed, 100, 100);
+    EXPECT_TRUE(client::drawnAlike(board, pointed, boards::drawnGrid()));
+    EXPECT_FALSE(client::drawnAlike(board, boards::drawBoard(p4.board), boards::drawnGrid()));
+    client::ClientCapture blurred = board;
+    for (int y = 1; y + 1 < board.height; ++y)
+        for (int x = 1; x + 1 < board.width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                int sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += board.pixels[(static_cast<std::size_t>(y + dy) * board.width + x + dx) * 3 + k];
+                blurred.pixels[(static_cast<std::size_t>(y) * board.width + x) * 3 + k] =
+                    static_cast<unsigned char>(sum / 9);
+            }
+    EXPECT_FALSE(client::drawnAlike(board, blurred, boards::drawnGrid()));
 }
 
 }  // namespace

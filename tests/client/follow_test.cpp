@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/follow.h"
@@ -21,6 +23,8 @@ namespace {
 
 // The other program: its position, drawn on request, and the clicks it
 // takes as moves.  `replies` are answered at once, one per move taken.
+// Its board may be zoomed (drawn `zoom` times as large, its top-left
+// corner moved by `shift` pixels), as a browser zooms a page.
 struct BoardProgram : FakeDesktop {
     XQ game;
     std::vector<MoveCode> replies;
@@ -30,9 +34,11 @@ struct BoardProgram : FakeDesktop {
     client::SquareSet marked;
     // When set, the picture this board shows whatever its game.
     client::ClientCapture picture;
+    double zoom = 1;
+    int shift = 0;
 
     BoardProgram() {
-        add("Board", {0, 0, 348, 384});
+        add("Board", {0, 0, 480, 520});
         game.setInitialPosition();
     }
     bool captureClient(client::WindowId, const client::WindowRect& r,
@@ -51,19 +57,34 @@ struct BoardProgram : FakeDesktop {
                     p[0] = 220, p[1] = 0, p[2] = 220;
                 }
         }
-        colours.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), 0);
-        for (int y = 0; y < c.height && y < r.bottom - r.top; ++y)
-            for (int x = 0; x < c.width && x < r.right - r.left; ++x) {
-                const unsigned char* p = &c.pixels[(static_cast<size_t>(y) * c.width + x) * 3];
-                colours[static_cast<size_t>(y) * (r.right - r.left) + x] =
-                    p[0] | p[1] << 8 | p[2] << 16;
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        colours.assign(static_cast<size_t>(w) * h, 0x505050);
+        // Each pixel is the board's drawing at its place, blended from the
+        // four pixels round it, as a browser scales.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double sx = (x - shift) / zoom, sy = (y - shift) / zoom;
+                const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+                if (sx < 0 || sy < 0 || x0 + 1 >= c.width || y0 + 1 >= c.height) continue;
+                const double fx = sx - x0, fy = sy - y0;
+                std::uint32_t rgb = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const auto at = [&](int px, int py) {
+                        return c.pixels[(static_cast<size_t>(py) * c.width + px) * 3 + k];
+                    };
+                    const double v = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                                     (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+                    rgb |= static_cast<std::uint32_t>(v + 0.5) << (8 * k);
+                }
+                colours[static_cast<size_t>(y) * w + x] = rgb;
             }
         return true;
     }
     void mouseEvent(int flags, int x, int y) override {
         FakeDesktop::mouseEvent(flags, x, y);
         if (!(flags & client::kMouseLeftDown) || !takesClicks) return;
-        const int px = client::absoluteToPixel(x, 1024), py = client::absoluteToPixel(y, 768);
+        const double px = (client::absoluteToPixel(x, 1024) - shift) / zoom;
+        const double py = (client::absoluteToPixel(y, 768) - shift) / zoom;
         const client::BoardGrid g = boards::drawnGrid();
         int square = -1;
         for (int sq = 0; sq < 90; ++sq)
@@ -167,6 +188,16 @@ struct Follow : ::testing::Test {
                     std::to_string(e.to / 9);
         }
         return text;
+    }
+    // The corners in use are those of the board drawn `zoom` times as
+    // large from `shift`.
+    void expectCornersAt(double zoom, int shift) const {
+        const client::ClientSettings& s = client::clientSettings();
+        const client::BoardGrid g = boards::drawnGrid();
+        EXPECT_NEAR(s.corner1X, shift + g.point[81].x * zoom, 2);
+        EXPECT_NEAR(s.corner1Y, shift + g.point[81].y * zoom, 2);
+        EXPECT_NEAR(s.corner2X, shift + g.point[8].x * zoom, 2);
+        EXPECT_NEAR(s.corner2Y, shift + g.point[8].y * zoom, 2);
     }
     std::string allSaid() const {
         std::string text;
@@ -315,6 +346,39 @@ TEST_F(Follow, XboardBoardsUnderWayAreOfferedAsTheyStand) {
         for (int sq = 0; sq < 90; ++sq)
             EXPECT_EQ(client::lookOf(ours.board[sq]), client::lookOf(shown.board[sq])) << c.picture << " " << sq;
     }
+}
+
+// The board zoomed in while our engine thinks: found again before our move
+// is clicked, which goes to the points where they are now drawn.  Then
+// zoomed out as the reply to our next move comes: the picture shows our
+// move and the reply at the new size, and both are taken once the board
+// is found again.
+TEST_F(Follow, AZoomedBoardIsFoundAgainAndPlayGoesOn) {
+    watch();
+    board.replies = {move("H9-G7"), move("I9-H9")};
+    ASSERT_EQ(play(move("H2-E2")), 1);
+    watch();
+    ASSERT_EQ(moves(), "H2-E2 H9-G7") << allSaid();
+    board.zoom = 1.25, board.shift = 12;
+    ASSERT_EQ(play(move("H0-G2")), 1) << allSaid();
+    EXPECT_EQ(board.taken, (std::vector<MoveCode>{move("H2-E2"), move("H0-G2")}));
+    expectCornersAt(1.25, 12);
+    watch();
+    EXPECT_EQ(moves(), "H2-E2 H9-G7 H0-G2 I9-H9") << allSaid();
+
+    board.replies = {move("B9-C7")};
+    ASSERT_EQ(play(move("I0-H0")), 1);
+    board.zoom = 0.8, board.shift = 4;
+    // The board is looked for elsewhere once it has read as no position of
+    // ours for a second.
+    for (int i = 0; i < 40 && ours.historyLength < 6; ++i) {
+        client::watchStep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(moves(), "H2-E2 H9-G7 H0-G2 I9-H9 I0-H0 B9-C7") << allSaid();
+    EXPECT_EQ(board.taken.size(), 3u);
+    expectCornersAt(0.8, 4);
+    EXPECT_EQ(allSaid().find("nothing is clicked"), std::string::npos) << allSaid();
 }
 
 }  // namespace

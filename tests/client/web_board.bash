@@ -13,6 +13,9 @@
 #   stop_game              zorvak and the page end
 #   page_moves             the page's record (H2-E2 lines, "result R")
 #   compare_page           every move of the page's record is zorvak's
+#   zoom_page KEY          the page zoomed in chromium (ctrl+plus, ctrl+minus),
+#   scroll_page            or scrolled, right after a click of zorvak's
+#   found_again            how often zorvak found the board again
 
 # The centres of the page's corner points in chromium's window: the canvas
 # stands 12 pixels in below a 160-pixel header, its points 36 pixels further
@@ -23,6 +26,7 @@ PAGES=0
 start_page() {
   local port sandbox=()
   PAGES=$((PAGES + 1))
+  PAGE_ENGINE=$1
   rm -f "$SCRATCH/port"
   run_bg python3 "$(dirname "${BASH_SOURCE[0]}")/web_board/serve.py" --port-file "$SCRATCH/port" \
     --engine "$1" --seed "$2" --max-plies "${3:-300}" ${PAGE_LOG:+--log "$PAGE_LOG"}
@@ -34,9 +38,10 @@ start_page() {
   # Chromium's sandbox cannot run as root; --test-type keeps it from
   # showing a bar over the page about that.
   [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox --test-type)
-  run_bg chromium "${sandbox[@]}" --no-first-run --disable-background-networking \
+  # A session of its own, so that its helper processes end with it.
+  run_bg setsid chromium "${sandbox[@]}" --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --disable-gpu --disable-features=Translate \
-    --user-data-dir="$SCRATCH/chromium-$PAGES" --window-position=700,10 --window-size=560,860 \
+    --user-data-dir="$SCRATCH/chromium-$PAGES" --window-position=800,10 --window-size=640,860 \
     --app="$PAGE_URL/" >"$SCRATCH/chromium.log" 2>&1
   PAGE_PIDS+=("${PIDS[-1]}")
   PAGE=$(window_matching "^Xiangqi Board Page\$")
@@ -45,10 +50,15 @@ start_page() {
   sleep 1
 }
 
-# stop_game: zorvak, chromium and the page's server end, for another game.
+# stop_game: zorvak, chromium with its helpers and the page's server end,
+# for another game or before the scratch folder (chromium's profile in it)
+# goes.
 stop_game() {
   kill "$ZPID" "${PAGE_PIDS[@]}" 2>/dev/null || true
+  kill -- "-${PAGE_PIDS[1]}" 2>/dev/null || true
   wait "$ZPID" "${PAGE_PIDS[@]}" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 -- "-${PAGE_PIDS[1]}" 2>/dev/null || return 0; sleep 0.1; done
+  kill -KILL -- "-${PAGE_PIDS[1]}" 2>/dev/null || true
 }
 
 # curl_page PATH: the server's answer (python, as curl may be missing).
@@ -73,19 +83,57 @@ stalled() {
   fail "the game stopped at $(plies) plies; the page has: $(page_moves | tr '\n' ' ')"
 }
 
-# compare_page: zorvak's moves are the page's, the page at most one reply
-# ahead (on its way to zorvak); a game the page ended is there whole.
+# compare_page: zorvak's moves are the page's.  Both records grow while the
+# game goes on, so each look takes zorvak's record, then the page's, then
+# zorvak's again: every move zorvak had must be on the page, and every move
+# on the page must be zorvak's by the second look, but for a reply it has
+# still to read.  A game the page ended must end so in zorvak's record too.
 compare_page() {
-  local ours theirs
-  for _ in $(seq 30); do
-    ours=$({ grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" || true; } | tr '\n' ' ')
-    theirs=$(page_moves | grep -v '^result' | tr '\n' ' ')
-    [ "$ours" = "$theirs" ] && return 0
+  local before theirs after over
+  for _ in $(seq 50); do
+    before=$(our_moves)
+    theirs=$(page_moves)
+    after=$(our_moves)
+    over=$(grep '^result ' <<<"$theirs" || true)
+    theirs=$(grep -v '^result ' <<<"$theirs" | tr '\n' ' ')
+    if [ -n "$over" ]; then
+      [ "$after" = "$theirs" ] && return 0
+    elif [[ $theirs == "$before"* ]]; then
+      [[ $after == "$theirs"* ]] && return 0
+      [[ $theirs == "$after"* ]] && [ $(($(wc -w <<<"$theirs") - $(wc -w <<<"$after"))) -eq 1 ] && return 0
+    fi
     sleep 0.1
   done
-  # Broken off, the page may hold the reply zorvak has still to read.
-  if ! page_over && [[ $theirs == "$ours"* ]] && [ $(($(wc -w <<<"$theirs") - $(wc -w <<<"$ours"))) -eq 1 ]; then
-    return 0
-  fi
-  fail "the page's game is not zorvak's: page [$theirs] zorvak [$ours]"
+  fail "the page's game is not zorvak's: page [$theirs${over:+ $over}] zorvak [$after]"
 }
+
+# our_moves: zorvak's record, the moves of its standard output.
+our_moves() { { grep -oE '[A-I][0-9]-[A-I][0-9]' "$WORK/out.txt" || true; } | tr '\n' ' '; }
+
+# after_our_move COMMAND...: COMMAND run the moment zorvak has clicked its
+# next move, as a person's action on the page: zorvak's next click then
+# waits for the page's reply and two readings of it, which show the page
+# as the action left it.  (An action during a click sends its second half
+# to where the board was.)
+after_our_move() {
+  local start ours want
+  want=$([ "$PAGE_ENGINE" = black ] && echo 1 || echo 0)
+  start=$(plies)
+  for _ in $(seq 1000); do
+    ours=$(plies)
+    if [ "$ours" -gt "$start" ] && [ $((ours % 2)) -eq "$want" ]; then
+      "$@"
+      xdotool mousemove 1430 895
+      return 0
+    fi
+    sleep 0.01
+  done
+  fail "zorvak made no move to act on the page after"
+}
+
+# zoom_page KEY: the page zoomed in chromium (ctrl+plus, ctrl+minus);
+# scroll_page: one notch of the mouse wheel over the page.
+zoom_page() { after_our_move xdotool windowactivate --sync "$PAGE" key "$1"; }
+scroll_page() { after_our_move xdotool mousemove --window "$PAGE" 280 400 click 5; }
+
+found_again() { grep -c 'found again' "$WORK/err.txt" || true; }

@@ -6,8 +6,11 @@
 # the board found by itself and Follow ticked; zorvak plays red, clicking
 # its moves on the page and reading the replies from the screen, with no
 # input once it plays.  While it plays the page is scrolled (the board moves
-# up in chromium's window, and zorvak finds it again).  Every move of the
-# page's record must be zorvak's.  Then a game with zorvak black, the page's
+# up in chromium's window, and zorvak finds it again), then zoomed in and
+# out again (the board drawn larger and smaller: zorvak finds it again and
+# learns its pieces anew from the game), each right after a click of
+# zorvak's, as a person would between moves.  Every move of the page's
+# record must be zorvak's.  Then a game with zorvak black, the page's
 # first move made before the link is set up.
 # Arguments: build directory, source directory.
 set -euo pipefail
@@ -19,19 +22,26 @@ if ! command -v chromium >/dev/null; then
   echo "SKIP: chromium is not installed (tools/install-deps.sh installs it)"
   exit 0
 fi
-start_display 1280x900
+start_display 1440x900
 
 start_wm openbox
 start_page black 7
 shot page-start
 setup_page 1
 play_side red
-wait_plies 9
-# One notch of the mouse wheel over the page, the pointer then out of the way.
-xdotool mousemove --window "$PAGE" 280 400 click 5 mousemove 1200 880
+wait_plies 8
+scroll_page
 sleep 0.5
 snap page-scrolled
-wait_plies 24
+wait_plies 15
+[ "$(found_again)" -ge 1 ] || fail "the scrolled board was not found again"
+zoom_page ctrl+plus
+wait_plies 21
+snap page-zoomed
+[ "$(found_again)" -ge 2 ] || fail "the zoomed board was not found again"
+zoom_page ctrl+minus
+wait_plies 28
+[ "$(found_again)" -ge 3 ] || fail "the board zoomed back was not found again"
 snap page-after
 compare_page
 echo "page game, zorvak red: $(plies) plies"
@@ -46,3 +56,4 @@ wait_plies 12
 snap page-black
 compare_page
 echo "page game, zorvak black: $(plies) plies; screens in $SCREENS"
+stop_game

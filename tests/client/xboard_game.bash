@@ -85,6 +85,12 @@ setup_by_dialog() {
   local win=${1:-$XB} x1=${2:-17} y1=${3:-91} x2=${4:-257} y2=${5:-361} reads=${6:-1}
   local cx cy fx fy lx ly line corners
   click_button 14  # "CLI"
+  # A window mapped a moment ago beside a browser that is still starting
+  # may miss its first click under openbox (seen about once in ten when
+  # several displays share the machine; zorvak sat idle, the click never
+  # came): nothing said within 5 s, the button is clicked once more.
+  for _ in $(seq 50); do grep -q 'exit test' "$WORK/out.txt" && break; sleep 0.1; done
+  grep -q 'exit test' "$WORK/out.txt" || click_button 14
   wait_output "exit test"
   DIALOG=$(find_window "client board setup")
   read -r lx ly _ < <(rect_of client.window_list)
