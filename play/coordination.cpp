@@ -179,7 +179,10 @@ void apply_result(Coordination& c, CoordinationView& v, const SearchResult& r) {
     }
     v.busyCursor(false);
     v.refreshBoard();
-    if (own) v.beep();
+    // The beep calls a person at the window to reply.  Playing itself, the
+    // engine answers its own move at once, and a short game would beep many
+    // times a second at nobody.
+    if (own && c.engine_side != kBothSides) v.beep();
 }
 
 // In an ended game the engine neither thinks nor ponders: a running search

@@ -447,7 +447,7 @@ const Case kCases[] = {
      0, 0, Event::Step, START_OWN " => Thinking g=A p=0 n=0 side=2"},
     {"both sides, a move made: the other side's search at once", Thinking, 1, kBothSides, 0, 0, 0,
      0, 0, Event::Moved,
-     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep, " START_OWN_RED
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, " START_OWN_RED
                         " => Thinking g=D p=0 n=0 side=2"},
     {"both sides, waiting from before: black's search", Waiting, 1, kBothSides, A, C, D, B, 0,
      Event::Step, START_OWN " => Thinking g=A p=C n=D side=2"},
@@ -716,6 +716,7 @@ TEST(Coordination, BothSidesPlayInTurnUntilOneIsGivenBack) {
     EXPECT_EQ(logged(v, "start own side 1"), 2);
     EXPECT_EQ(logged(v, "play C"), 4);
     EXPECT_EQ(logged(v, "start ponder"), 0);
+    EXPECT_EQ(logged(v, "beep"), 0) << "nobody is at the window to reply";
     ASSERT_EQ(v.toMove, 0);
 
     // Red is searched now; red goes back to the mouse.
