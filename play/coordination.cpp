@@ -102,18 +102,22 @@ SearchStart start_search(Coordination& c, CoordinationView& v) {
     return started;
 }
 
-// The search ended without a move of its own choice.  After a stop that came
-// too early the engine's own search plays the best move known so far, and a
-// ponder just ends unanswered; otherwise the engine has no move and stops
-// playing.  Returns the move to play as the engine's own, or 0 when the
-// result is dealt with.
 // The engine is to move in a game that has ended with its loss: said once
-// for the game.  The engine keeps its side for the next game.
+// for the game.  The engine keeps its side for the next game.  Playing
+// itself, it has won that game as well: the result is said as it stands,
+// who won and how.
 void tell_engine_lost(Coordination& c, CoordinationView& v) {
     if (c.end_told) return;
     c.end_told = true;
-    v.message(v.gameEnd().reason == GameEndReason::Stalemate ? "zorvak is stalemated\n"
-                                                             : "zorvak is checkmated\n");
+    const GameEnd end = v.gameEnd();
+    const bool stalemate = end.reason == GameEndReason::Stalemate;
+    if (c.engine_side != kBothSides) {
+        v.message(stalemate ? "zorvak is stalemated\n" : "zorvak is checkmated\n");
+        return;
+    }
+    const bool redWon = end.winner == GameWinner::Red;
+    say(v, "%s wins: %s is %s\n", redWon ? "Red" : "Black", redWon ? "black" : "red",
+        stalemate ? "stalemated" : "checkmated");
 }
 
 // The search ended without a move of its own choice.  After a stop that came

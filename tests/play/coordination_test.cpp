@@ -78,6 +78,7 @@ enum : unsigned {
     kGameDrawn = 1u << 15,      // ... by repetition
     kRootDeeper = 1u << 16,     // the root search is past the depth setting
     kLimitReached = 1u << 17,   // the own search has run twice the time setting
+    kRedMated = 1u << 18,       // the game has ended: red is mated
 };
 
 class RecordingView final : public CoordinationView {
@@ -120,6 +121,7 @@ public:
     }
     GameEnd gameEnd() override {
         if (flags_ & kEngineMated) return {GameWinner::Red, GameEndReason::Checkmate};
+        if (flags_ & kRedMated) return {GameWinner::Black, GameEndReason::Checkmate};
         if (flags_ & kEngineStalemated) return {GameWinner::Red, GameEndReason::Stalemate};
         if (flags_ & kGameDrawn) return {GameWinner::Draw, GameEndReason::Repetition};
         return {};
@@ -451,8 +453,13 @@ const Case kCases[] = {
                         " => Thinking g=D p=0 n=0 side=2"},
     {"both sides, waiting from before: black's search", Waiting, 1, kBothSides, A, C, D, B, 0,
      Event::Step, START_OWN " => Thinking g=A p=C n=D side=2"},
-    {"both sides, mated: said, nothing searched", Idle, 1, kBothSides, 0, 0, 0, 0, kEngineMated,
-     Event::Step, "msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, black mated: the result said, nothing searched", Idle, 1, kBothSides, 0, 0, 0,
+     0, kEngineMated, Event::Step, "msg Red wins: black is checkmated\\n => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, red mated: the result said", Idle, 0, kBothSides, 0, 0, 0, 0, kRedMated,
+     Event::Step, "msg Black wins: red is checkmated\\n => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, stalemated in the search: the result said", Thinking, 1, kBothSides, 0, 0, 0, 0,
+     kEngineStalemated, Event::NoMove,
+     "msg Red wins: black is stalemated\\n => Idle g=0 p=0 n=0 side=2"},
     {"both sides, drawn: nothing searched", Idle, 0, kBothSides, 0, 0, 0, 0, kGameDrawn,
      Event::Step, " => Idle g=0 p=0 n=0 side=2"},
     {"both sides, the game ends while thinking: stopped", Thinking, 0, kBothSides, 0, 0, 0, 0,
