@@ -36,9 +36,19 @@ bool guess_played(const Coordination& c, const CoordinationView& v) {
 // The depth every search completes, whatever the setting says.
 constexpr int kLeastDepth = 5;
 
+// The engine is to move.  In a timed game its clock, not the depth setting,
+// bounds the search: the words say the time it may take.
 void announce_search(CoordinationView& v) {
     v.clearMessages();
-    say(v, "zorvak start thinking with depth=%d\n", v.depthSetting());
+    const ClockState clock = v.engineClock(v.sideToMove());
+    if (clock.timeLeftMs < 0) {
+        say(v, "zorvak start thinking with depth=%d\n", v.depthSetting());
+        return;
+    }
+    const long long most = planMove(clock).hardMs;
+    const long long left = clock.timeLeftMs / 1000;
+    say(v, "zorvak start thinking for at most %lld.%lld s (%lld:%02lld on its clock)\n",
+        most / 1000, most % 1000 / 100, left / 60, left % 60);
 }
 
 // The expected reply was played while the pondering search still runs: it

@@ -565,6 +565,13 @@ TEST_P(CoordinationCase, ActsAndEndsAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CoordinationCase, ::testing::ValuesIn(kCases), case_name<Case>);
 
+// How often the log holds an entry that begins with prefix.
+int logged(const RecordingView& v, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& e : v.log) n += e.rfind(prefix, 0) == 0;
+    return n;
+}
+
 // The seconds of the result line run from the ponder hit, not from the start
 // of the ponder.
 TEST(Coordination, ResultLineCountsFromThePonderHit) {
@@ -651,6 +658,12 @@ TEST(Coordination, TimedGamePlansFromTheEngineClock) {
         if (timed) v.clock = clock;
         think_step(c, v);
         ASSERT_EQ(c.think_state, Thinking);
+        // The words say what bounds the search: the clock's plan, or the depth.
+        char said[96];
+        std::snprintf(said, sizeof said,
+                      "msg zorvak start thinking for at most %d.%d s (0:18 on its clock)\\n",
+                      static_cast<int>(plan.hardMs / 1000), static_cast<int>(plan.hardMs % 1000 / 100));
+        EXPECT_EQ(logged(v, timed ? said : "msg zorvak start thinking with depth=8\\n"), 1);
         const SearchLimits limits = windowSearchLimits(v.lastJob);
         EXPECT_EQ(limits.leastDepth, timed ? 1 : 8);
         EXPECT_EQ(limits.hardMs, timed ? plan.hardMs : 20000);
@@ -684,6 +697,8 @@ TEST(Coordination, TimedPonderHitTakesThePlanFromNow) {
     const TimePlan plan = planMove(v.clock);
     think_step(c, v);
     ASSERT_EQ(c.think_state, Thinking);
+    EXPECT_EQ(logged(v, "msg zorvak start thinking for at most "), 1);
+    EXPECT_EQ(logged(v, "msg zorvak start thinking with depth"), 0);
     EXPECT_NE(std::find(v.log.begin(), v.log.end(), "soft " + std::to_string(plan.softMs)), v.log.end());
     for (const std::string& line : v.log) EXPECT_EQ(line.rfind("deadline", 0), std::string::npos) << line;
     EXPECT_EQ(c.clock_hard_ms, plan.hardMs);
@@ -698,12 +713,6 @@ TEST(Coordination, TableResultLineIsTheProgramFormat) {
 
 // The pane shows the iterations of the engine's search for its move and of a
 // ponder, not of a hint, nor of a search taken back.
-// How often the log holds an entry that begins with prefix.
-int logged(const RecordingView& v, const std::string& prefix) {
-    int n = 0;
-    for (const std::string& e : v.log) n += e.rfind(prefix, 0) == 0;
-    return n;
-}
 
 // The engine playing itself: each side's search in turn, each move played,
 // never a ponder.  A side given back to the mouse while the engine searches
