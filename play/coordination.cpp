@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "gui/gui_texts.h"
 #include "play/play_texts.h"
 
 namespace {
@@ -199,6 +200,15 @@ void apply_result(Coordination& c, CoordinationView& v, const SearchResult& r) {
     if (own && c.engine_side != kBothSides) v.beep();
 }
 
+// No search is to run: a running one is stopped, and none is started.
+void stand_still(Coordination& c, CoordinationView& v) {
+    if (searching_state(c)) {
+        v.requestStop();
+    } else {
+        c.think_state = Idle;
+    }
+}
+
 // In an ended game the engine neither thinks nor ponders: a running search
 // is stopped, and none is started.  True when the game has ended.
 bool game_over_step(Coordination& c, CoordinationView& v, int s) {
@@ -207,14 +217,25 @@ bool game_over_step(Coordination& c, CoordinationView& v, int s) {
         c.end_told = false;
         return false;
     }
-    if (searching_state(c)) {
-        v.requestStop();
-    } else {
-        c.think_state = Idle;
-    }
+    stand_still(c, v);
     const bool lost = end.reason == GameEndReason::Checkmate ||
                       end.reason == GameEndReason::Stalemate;
     if (lost && enginePlays(c.engine_side, s)) tell_engine_lost(c, v);
+    return true;
+}
+
+// A game at the history's limit takes no further move, so the engine
+// neither thinks nor ponders in it; it says so once for the game instead of
+// searching a position whose every move the game would refuse, and keeps its
+// side for the next game.  True when the game is full.
+bool game_full_step(Coordination& c, CoordinationView& v) {
+    if (v.gameLength() < XQ::kMaxPly) {
+        c.full_told = false;
+        return false;
+    }
+    stand_still(c, v);
+    if (!c.full_told) v.message(gui_big5::kGameFull);
+    c.full_told = true;
     return true;
 }
 
@@ -276,14 +297,11 @@ void think_step(Coordination& c, CoordinationView& v) {
     }
 
     if (c.engine_side == -1) {
-        if (searching_state(c))
-            v.requestStop();
-        else
-            c.think_state = Idle;
+        stand_still(c, v);
         return;
     }
     int s = v.sideToMove();
-    if (game_over_step(c, v, s)) return;
+    if (game_over_step(c, v, s) || game_full_step(c, v)) return;
 
     const bool engine_to_move = enginePlays(c.engine_side, s);
     if (c.think_state == Pondering && engine_to_move && v.searching()) {
@@ -301,7 +319,7 @@ void think_step(Coordination& c, CoordinationView& v) {
         if (c.ponder_reply != 0 && guess_played(c, v)) {
             play_prepared_answer(c, v);
             s = v.sideToMove();
-            if (game_over_step(c, v, s)) return;
+            if (game_over_step(c, v, s) || game_full_step(c, v)) return;
         }
     }
 
@@ -309,7 +327,8 @@ void think_step(Coordination& c, CoordinationView& v) {
     if (!enginePlays(c.engine_side, s)) {
         c.ponder_reply = 0;
         if (!v.bgthinkSetting()) c.guess_reply = 0;
-        if (c.guess_reply == 0) {
+        // The opponent's move fills the game: nothing can answer it.
+        if (c.guess_reply == 0 || v.gameLength() + 1 >= XQ::kMaxPly) {
             c.think_state = Waiting;
             return;
         }
@@ -393,6 +412,10 @@ void hint_command(Coordination& c, CoordinationView& v) {
         return;
     }
     if (c.hinting) return;
+    if (static_cast<int>(v.shownMoves().size()) >= XQ::kMaxPly) {
+        v.message(gui_big5::kGameFull);
+        return;
+    }
     if (c.think_state == Pondering) {
         // The ponder's answer is given up for the hint, as "@square" does.
         v.requestStop();

@@ -79,6 +79,8 @@ enum : unsigned {
     kRootDeeper = 1u << 16,     // the root search is past the depth setting
     kLimitReached = 1u << 17,   // the own search has run twice the time setting
     kRedMated = 1u << 18,       // the game has ended: red is mated
+    kFull = 1u << 19,           // the game holds as many moves as it can
+    kNearlyFull = 1u << 20,     // ... but one
 };
 
 class RecordingView final : public CoordinationView {
@@ -90,6 +92,8 @@ public:
         if (flags & kRootDeeper) root_ = 9;
         running_ = flags & kRunning;
         if (flags & kOtherPosition) before.push_back(B);
+        if (flags & kFull) moves = XQ::kMaxPly;
+        if (flags & kNearlyFull) moves = XQ::kMaxPly - 1;
     }
 
     int toMove = 0;
@@ -103,6 +107,7 @@ public:
     int sideToMove() const override { return toMove; }
     MoveCode shownMove() const override { return shownMove_; }
     int shownSide() const override { return shownSide_ < 0 ? toMove : shownSide_; }
+    int gameLength() const override { return moves; }
     bool dropLastMove() override {
         if (moves == 0) return false;
         --moves;
@@ -132,6 +137,7 @@ public:
             return false;
         }
         log.push_back("play " + name(move));
+        ++moves;
         if (shownMove_) before.push_back(shownMove_);
         toMove ^= 1;
         shownMove_ = move;
@@ -253,6 +259,7 @@ constexpr unsigned kBusy = kRunning | kSearching;
     "clear, msg zorvak start thinking with depth=8\\n, cursor busy, start own side 0 depth 8 " \
     "time 10"
 #define RESULT_LINE(seconds) "msg 第3步 X (   35) " seconds "秒 9層\\n"
+#define GAME_FULL "msg 棋局已滿: the game is full (1000 plies); save it, or start a new game\\n"
 
 const Case kCases[] = {
     // No engine side.
@@ -390,6 +397,22 @@ const Case kCases[] = {
     {"the guess mated the engine while pondering: stopped", Pondering, 1, 1, A, 0, 0, A,
      kBusy | kEngineMated, Event::Step,
      "stop, msg zorvak is checkmated\\n => Pondering g=A p=0 n=0 side=1"},
+
+    // A game at the history's limit: no move can go on, so none is searched.
+    {"full game, engine to move: said, nothing searched", Idle, 1, 1, 0, 0, 0, 0, kFull,
+     Event::Step, GAME_FULL " => Idle g=0 p=0 n=0 side=1"},
+    {"full game, opponent to move: said, no ponder", Idle, 0, 1, A, 0, 0, 0, kFull, Event::Step,
+     GAME_FULL " => Idle g=A p=0 n=0 side=1"},
+    {"full game, engine playing itself: said, nothing searched", Idle, 0, kBothSides, 0, 0, 0, 0,
+     kFull, Event::Step, GAME_FULL " => Idle g=0 p=0 n=0 side=2"},
+    {"one move short of full, opponent to move: no ponder", Idle, 0, 1, A, 0, 0, 0, kNearlyFull,
+     Event::Step, " => Waiting g=A p=0 n=0 side=1"},
+    {"the engine's move fills the game: said, no ponder", Thinking, 1, 1, 0, 0, 0, 0, kNearlyFull,
+     Event::Moved,
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep, " GAME_FULL
+                        " => Idle g=D p=0 n=0 side=1"},
+    {"a mate that fills the game: the mate is said", Idle, 1, 1, 0, 0, 0, 0, kFull | kEngineMated,
+     Event::Step, "msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=1"},
 
     // The expected reply played at another position than the ponder's.
     {"guess played after other moves while pondering: stopped", Pondering, 1, 1, A, 0, 0, A,
@@ -702,6 +725,29 @@ TEST(Coordination, TimedPonderHitTakesThePlanFromNow) {
     EXPECT_NE(std::find(v.log.begin(), v.log.end(), "soft " + std::to_string(plan.softMs)), v.log.end());
     for (const std::string& line : v.log) EXPECT_EQ(line.rfind("deadline", 0), std::string::npos) << line;
     EXPECT_EQ(c.clock_hard_ms, plan.hardMs);
+}
+
+// A full game is said once, not at every step; a new game clears that.
+TEST(Coordination, FullGameIsSaidOnceAndTheSideKept) {
+    Coordination c;
+    c.engine_side = 1;
+    RecordingView v(kFull);
+    v.toMove = 1;
+    for (int step = 0; step < 3; ++step) think_step(c, v);
+    EXPECT_EQ(logged(v, "msg "), 1);
+    EXPECT_EQ(logged(v, "start"), 0);
+    // The person asks for a hint at the full game's end.
+    v.toMove = 0;
+    v.before.assign(XQ::kMaxPly, A);
+    hint_command(c, v);
+    EXPECT_EQ(logged(v, "start"), 0) << "a hint at the full game's end";
+    EXPECT_EQ(logged(v, GAME_FULL), 2);
+    v.moves = 0;  // New
+    v.before.clear();
+    v.toMove = 1;
+    think_step(c, v);
+    EXPECT_EQ(logged(v, "start own side 1"), 1);
+    EXPECT_EQ(c.engine_side, 1);
 }
 
 // The result line the table expects is the program's own format.
