@@ -72,6 +72,12 @@ sleep 2
 s=$(status_text)
 [[ $s == *"Zorvak thinks"* ]] && fail "the engine thinks after the end: \"$s\""
 [[ $s == "紅勝"* || $s == "黑勝"* || $s == "和棋"* ]] || fail "the status line does not give the result: \"$s\""
+# A mate is said as the result, not as one engine's loss.
+pane=$(pane_text)
+grep -qE '^zorvak is (checkmated|stalemated)$' <<<"$pane" && fail "the loser's words in self-play: $pane"
+if [[ $s == *"checkmate"* ]]; then
+    grep -qxE '(Red wins: black|Black wins: red) is checkmated' <<<"$pane" || fail "the mate is not said: $pane"
+fi
 # The engine panel names the side of the last search and its choice.
 copied_text main.engine_panel | head -1 | grep -qE '^(紅 Red: Zorvak full 1|黑 Black: Zorvak full 3)$' ||
     fail "the engine panel does not say which side thought: $(copied_text main.engine_panel | head -1)"
