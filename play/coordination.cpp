@@ -491,6 +491,8 @@ void take_both_sides(Coordination& c, CoordinationView& v) {
 }  // namespace
 
 void engine_side_command(Coordination& c, CoordinationView& v, int side) {
+    // A side chosen in a full game is told why the engine does not move.
+    c.full_told = false;
     if (side == kBothSides) {
         take_both_sides(c, v);
         return;

@@ -742,6 +742,12 @@ TEST(Coordination, FullGameIsSaidOnceAndTheSideKept) {
     hint_command(c, v);
     EXPECT_EQ(logged(v, "start"), 0) << "a hint at the full game's end";
     EXPECT_EQ(logged(v, GAME_FULL), 2);
+    // The engine given a side again: told again.
+    engine_side_command(c, v, 0);
+    think_step(c, v);
+    EXPECT_EQ(logged(v, GAME_FULL), 3);
+    EXPECT_EQ(logged(v, "start"), 0);
+    engine_side_command(c, v, 1);
     v.moves = 0;  // New
     v.before.clear();
     v.toMove = 1;

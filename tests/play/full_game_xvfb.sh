@@ -3,7 +3,8 @@
 # it to one ply short, Zorvak (black) plays the last ply and then says the
 # game is full instead of claiming it has no move; it keeps its side, the
 # parent's next move is refused with the pane saying why, and temp.icc keeps
-# all the moves.  Arguments: build dir, source dir.
+# all the moves; given red, the side to move, it says so again and neither
+# searches nor gives up.  Arguments: build dir, source dir.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 . "$2/tests/support/xvfb.bash"
@@ -48,4 +49,17 @@ for _ in $(seq 50); do [ "$(pane_text)" = "$FULL" ] && break; sleep 0.1; done
 for _ in $(seq 50); do [ -f temp.icc ] && break; sleep 0.1; done
 plies=$(grep -oE '^[0-9]+\. ' temp.icc | wc -l)
 [ "$plies" -eq 500 ] || fail "temp.icc holds $plies move pairs, not 500"
+
+# Zorvak given red, the side to move: it says the game is full again, and
+# neither searches nor gives up its side.
+pane_text >/dev/null
+xdotool key alt+r
+for _ in $(seq 50); do pane_text | grep -qxF "$FULL" && break; sleep 0.1; done
+pane=$(pane_text)
+grep -qxF "$FULL" <<<"$pane" || fail "red's engine does not say the game is full: $pane"
+grep -qE 'no zorvak|Set no zorvak' <<<"$pane" && fail "red's engine claims it has no move: $pane"
+sleep 2.5
+s=$(status_text)
+[[ $s == *"Zorvak thinks"* ]] && fail "the engine thinks in the full game: \"$s\""
+[ "$(coordinates)" -eq 1000 ] || fail "a move was played past the limit"
 exit 0
