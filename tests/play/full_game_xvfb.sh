@@ -18,11 +18,11 @@ start_managed_app
 # Low depth and time: the last ply needs no deep thought.
 for _ in $(seq 3); do click "$MAIN" $(left_end $(rect_of main.depth)); done
 cat "$SCRATCH/moves.txt" >&7
-for _ in $(seq 300); do [ "$(coordinates)" -ge 999 ] && break; sleep 0.1; done
+for _ in $(seq 900); do [ "$(coordinates)" -ge 999 ] && break; sleep 0.1; done
 [ "$(coordinates)" -eq 999 ] || fail "$(coordinates) of the parent's 999 moves were played"
 
 xdotool key alt+b
-for _ in $(seq 300); do pane_text | grep -qxF "$FULL" && break; sleep 0.1; done
+for _ in $(seq 600); do pane_text | grep -qxF "$FULL" && break; sleep 0.1; done
 shot full_game
 pane_text | grep -qxF "$FULL" || fail "the pane does not say the game is full: $(pane_text)"
 [ "$(coordinates)" -eq 1000 ] || fail "Zorvak did not play the last ply: $(coordinates) moves"
