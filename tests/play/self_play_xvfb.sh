@@ -63,7 +63,11 @@ for _ in $(seq 600); do
     sleep 0.2
 done
 RESULT=$(grep -oE '^Result (1-0|0-1|0.5-0.5)' temp.icc) || fail "the game did not end: $(moves_played) moves"
+# temp.icc is written before the refresh that prints the last move's line.
+SAVED=$(grep -v '^Result' temp.icc | grep -oE '[A-I][0-9]-[A-I][0-9]' | wc -l)
+for _ in $(seq 50); do [ "$(moves_played)" -ge "$SAVED" ] && break; sleep 0.1; done
 PLAYED=$(moves_played)
+[ "$PLAYED" -eq "$SAVED" ] || fail "$PLAYED moves played, $SAVED in temp.icc"
 echo "the game ended after $PLAYED moves: $RESULT"
 [ "$PLAYED" -ge 2 ] || fail "only $PLAYED moves were played"
 # Ended, it stays ended: no move and no search follows.
