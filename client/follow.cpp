@@ -19,6 +19,7 @@
 #include "client/position_discovery.h"
 #include "client/position_reading.h"
 #include "client/send_move.h"
+#include "gui/message.h"
 #include "gui/play_hooks.h"
 #include "gui/xq_control.h"
 #include "position/fen.h"
@@ -103,7 +104,9 @@ long nowMs() {
 
 void say(const std::string& text) {
     std::fprintf(stderr, "zorvak: %s", text.c_str());
-    if (hooks.say) hooks.say(text.c_str());
+    // A long report (a reason, points) goes in as several messages.
+    if (hooks.say)
+        for (const std::string& piece : message_pieces(text)) hooks.say(piece.c_str());
 }
 
 std::string moveName(MoveCode m) {
@@ -253,7 +256,10 @@ bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& s
     if (learnFailedSince < 0) learnFailedSince = now;
     if (now - learnFailedSince < kLearnMs) return false;
     learnFailedSince = -1;
-    stopFollowing("outside board: its pieces cannot be learned (" + found.why + ")");
+    // The reason may say so itself.
+    const bool told = found.why.rfind("its pieces cannot be learned", 0) == 0;
+    stopFollowing("outside board: " +
+                  (told ? found.why : "its pieces cannot be learned (" + found.why + ")"));
     return false;
 }
 

@@ -129,10 +129,12 @@ void GameClockPanel::sync() {
     }
     // Only the side to move at the game's end has a clock running, and only
     // while the game goes on and that end is shown, or the engine is that
-    // side (it thinks at the end whatever the board shows).
+    // side (it thinks at the end whatever the board shows).  A full game
+    // takes no move, so no one's time runs out in it.
     const bool at_end = game.ply == length;
     const bool engine_to_move = enginePlays(play_hooks.engine_side(), length & 1);
-    if (started_ && (at_end || engine_to_move) && !window_.game_end().over())
+    if (started_ && (at_end || engine_to_move) && !window_.game_end().over() &&
+        length < XQ::kMaxPly)
         clock_.start(length & 1, now);
     else
         clock_.stop(now);

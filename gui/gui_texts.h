@@ -91,6 +91,11 @@ inline constexpr const char kCannotGoThere[] =
     "\xa8\xab\xaa\x6b\xa4\xa3\xa6\x58\xb3\x57\xab\x68: the piece cannot go there\n";
 // 棋局已結束: the game is over\n
 inline constexpr const char kGameIsOver[] = "\xb4\xd1\xa7\xbd\xa4\x77\xb5\xb2\xa7\xf4: the game is over\n";
+// 棋局已滿: the game is full (1000 plies); save it, or start a new game\n
+// A game holds XQ::kMaxPly plies: no move of anyone's goes on at its end.
+inline constexpr const char kGameFull[] =
+    "\xb4\xd1\xa7\xbd\xa4\x77\xba\xa1: the game is full (1000 plies); save it, or start a new "
+    "game\n";
 // 已儲存 Saved %s\n
 inline constexpr const char kSavedFile[] = "\xa4\x77\xc0\x78\xa6\x73 Saved %s\n";
 // 快捷鍵 Keys

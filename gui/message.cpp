@@ -30,6 +30,50 @@ int show_message(const char* format, ...) {
     return 1;
 }
 
+namespace {
+
+// The longest start of text within limit bytes that ends on a character:
+// a Big5 character is a lead byte of 0x81 or more and the byte after it.
+std::size_t whole_characters(const std::string& text, std::size_t limit) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t step = static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1;
+        if (i + step > limit) break;
+        i += step;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::vector<std::string> message_pieces(const std::string& text, std::size_t limit) {
+    std::vector<std::string> pieces;
+    std::string rest = text;
+    // Each piece leaves room for its line end.
+    while (limit > 2 && rest.size() > limit) {
+        const std::size_t end = rest.rfind('\n', limit - 1);
+        if (end != std::string::npos) {
+            pieces.push_back(rest.substr(0, end + 1));
+            rest.erase(0, end + 1);
+            continue;
+        }
+        // A blank inside a Big5 character is its second byte, never a break.
+        const std::size_t whole = whole_characters(rest, limit - 1);
+        std::size_t blank = rest.rfind(' ', whole);
+        while (blank != std::string::npos && blank > 0 && whole_characters(rest, blank) != blank)
+            blank = rest.rfind(' ', blank - 1);
+        if (blank != std::string::npos && blank > 0 && blank <= whole) {
+            pieces.push_back(rest.substr(0, blank) + "\n");
+            rest.erase(0, blank + 1);
+        } else {
+            pieces.push_back(rest.substr(0, whole) + "\n");
+            rest.erase(0, whole);
+        }
+    }
+    if (!rest.empty() || pieces.empty()) pieces.push_back(rest);
+    return pieces;
+}
+
 void clear_messages() {
     Fl::lock();
     if (main_window) {

@@ -421,7 +421,9 @@ void XQBoard::click_left() {
         const int from = squareOf(sel_row, sel_col), to = squareOf(cursor_row, cursor_col);
         switch (refuseMove(*game, from, to)) {
             case MoveRefusal::Allowed:
-                game->makeMoveAt(sel_row, sel_col, cursor_row, cursor_col, XQ::kValidate);
+                // Refused only at the history's limit.
+                if (!game->makeMoveAt(sel_row, sel_col, cursor_row, cursor_col, XQ::kValidate))
+                    show_message("%s", gui_big5::kGameFull);
                 break;
             case MoveRefusal::LeavesCheck:
                 show_message("%s", gui_big5::kLeavesCheck);

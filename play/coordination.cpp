@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "gui/gui_texts.h"
 #include "play/play_texts.h"
 
 namespace {
@@ -36,9 +37,19 @@ bool guess_played(const Coordination& c, const CoordinationView& v) {
 // The depth every search completes, whatever the setting says.
 constexpr int kLeastDepth = 5;
 
+// The engine is to move.  In a timed game its clock, not the depth setting,
+// bounds the search: the words say the time it may take.
 void announce_search(CoordinationView& v) {
     v.clearMessages();
-    say(v, "zorvak start thinking with depth=%d\n", v.depthSetting());
+    const ClockState clock = v.engineClock(v.sideToMove());
+    if (clock.timeLeftMs < 0) {
+        say(v, "zorvak start thinking with depth=%d\n", v.depthSetting());
+        return;
+    }
+    const long long most = planMove(clock).hardMs;
+    const long long left = clock.timeLeftMs / 1000;
+    say(v, "zorvak start thinking for at most %lld.%lld s (%lld:%02lld on its clock)\n",
+        most / 1000, most % 1000 / 100, left / 60, left % 60);
 }
 
 // The expected reply was played while the pondering search still runs: it
@@ -102,18 +113,22 @@ SearchStart start_search(Coordination& c, CoordinationView& v) {
     return started;
 }
 
-// The search ended without a move of its own choice.  After a stop that came
-// too early the engine's own search plays the best move known so far, and a
-// ponder just ends unanswered; otherwise the engine has no move and stops
-// playing.  Returns the move to play as the engine's own, or 0 when the
-// result is dealt with.
 // The engine is to move in a game that has ended with its loss: said once
-// for the game.  The engine keeps its side for the next game.
+// for the game.  The engine keeps its side for the next game.  Playing
+// itself, it has won that game as well: the result is said as it stands,
+// who won and how.
 void tell_engine_lost(Coordination& c, CoordinationView& v) {
     if (c.end_told) return;
     c.end_told = true;
-    v.message(v.gameEnd().reason == GameEndReason::Stalemate ? "zorvak is stalemated\n"
-                                                             : "zorvak is checkmated\n");
+    const GameEnd end = v.gameEnd();
+    const bool stalemate = end.reason == GameEndReason::Stalemate;
+    if (c.engine_side != kBothSides) {
+        v.message(stalemate ? "zorvak is stalemated\n" : "zorvak is checkmated\n");
+        return;
+    }
+    const bool redWon = end.winner == GameWinner::Red;
+    say(v, "%s wins: %s is %s\n", redWon ? "Red" : "Black", redWon ? "black" : "red",
+        stalemate ? "stalemated" : "checkmated");
 }
 
 // The search ended without a move of its own choice.  After a stop that came
@@ -179,7 +194,19 @@ void apply_result(Coordination& c, CoordinationView& v, const SearchResult& r) {
     }
     v.busyCursor(false);
     v.refreshBoard();
-    if (own) v.beep();
+    // The beep calls a person at the window to reply.  Playing itself, the
+    // engine answers its own move at once, and a short game would beep many
+    // times a second at nobody.
+    if (own && c.engine_side != kBothSides) v.beep();
+}
+
+// No search is to run: a running one is stopped, and none is started.
+void stand_still(Coordination& c, CoordinationView& v) {
+    if (searching_state(c)) {
+        v.requestStop();
+    } else {
+        c.think_state = Idle;
+    }
 }
 
 // In an ended game the engine neither thinks nor ponders: a running search
@@ -190,14 +217,25 @@ bool game_over_step(Coordination& c, CoordinationView& v, int s) {
         c.end_told = false;
         return false;
     }
-    if (searching_state(c)) {
-        v.requestStop();
-    } else {
-        c.think_state = Idle;
-    }
+    stand_still(c, v);
     const bool lost = end.reason == GameEndReason::Checkmate ||
                       end.reason == GameEndReason::Stalemate;
     if (lost && enginePlays(c.engine_side, s)) tell_engine_lost(c, v);
+    return true;
+}
+
+// A game at the history's limit takes no further move, so the engine
+// neither thinks nor ponders in it; it says so once for the game instead of
+// searching a position whose every move the game would refuse, and keeps its
+// side for the next game.  True when the game is full.
+bool game_full_step(Coordination& c, CoordinationView& v) {
+    if (v.gameLength() < XQ::kMaxPly) {
+        c.full_told = false;
+        return false;
+    }
+    stand_still(c, v);
+    if (!c.full_told) v.message(gui_big5::kGameFull);
+    c.full_told = true;
     return true;
 }
 
@@ -259,14 +297,11 @@ void think_step(Coordination& c, CoordinationView& v) {
     }
 
     if (c.engine_side == -1) {
-        if (searching_state(c))
-            v.requestStop();
-        else
-            c.think_state = Idle;
+        stand_still(c, v);
         return;
     }
     int s = v.sideToMove();
-    if (game_over_step(c, v, s)) return;
+    if (game_over_step(c, v, s) || game_full_step(c, v)) return;
 
     const bool engine_to_move = enginePlays(c.engine_side, s);
     if (c.think_state == Pondering && engine_to_move && v.searching()) {
@@ -284,7 +319,7 @@ void think_step(Coordination& c, CoordinationView& v) {
         if (c.ponder_reply != 0 && guess_played(c, v)) {
             play_prepared_answer(c, v);
             s = v.sideToMove();
-            if (game_over_step(c, v, s)) return;
+            if (game_over_step(c, v, s) || game_full_step(c, v)) return;
         }
     }
 
@@ -292,7 +327,8 @@ void think_step(Coordination& c, CoordinationView& v) {
     if (!enginePlays(c.engine_side, s)) {
         c.ponder_reply = 0;
         if (!v.bgthinkSetting()) c.guess_reply = 0;
-        if (c.guess_reply == 0) {
+        // The opponent's move fills the game: nothing can answer it.
+        if (c.guess_reply == 0 || v.gameLength() + 1 >= XQ::kMaxPly) {
             c.think_state = Waiting;
             return;
         }
@@ -376,6 +412,10 @@ void hint_command(Coordination& c, CoordinationView& v) {
         return;
     }
     if (c.hinting) return;
+    if (static_cast<int>(v.shownMoves().size()) >= XQ::kMaxPly) {
+        v.message(gui_big5::kGameFull);
+        return;
+    }
     if (c.think_state == Pondering) {
         // The ponder's answer is given up for the hint, as "@square" does.
         v.requestStop();
@@ -451,6 +491,8 @@ void take_both_sides(Coordination& c, CoordinationView& v) {
 }  // namespace
 
 void engine_side_command(Coordination& c, CoordinationView& v, int side) {
+    // A side chosen in a full game is told why the engine does not move.
+    c.full_told = false;
     if (side == kBothSides) {
         take_both_sides(c, v);
         return;

@@ -45,6 +45,7 @@ struct Coordination {
     bool analysis_begun = false;          // analysis_root has been searched
     std::vector<MoveCode> analysis_root;  // the position it searches (or searched)
     bool end_told = false;         // the engine's loss of this game was said
+    bool full_told = false;        // ... that this game is full
     // In a timed game: when the engine's own search must stop, in
     // milliseconds after think_start_ms, from its clock's plan; -1 untimed.
     long long clock_hard_ms = -1;
@@ -61,6 +62,8 @@ public:
     virtual MoveCode shownMove() const = 0;
     // The side to move in the position shown.
     virtual int shownSide() const = 0;
+    // The moves in the game's history: at XQ::kMaxPly it takes no more.
+    virtual int gameLength() const = 0;
     // Takes the last move of the game off its history (it cannot be
     // replayed) and shows the position before it; false when the game has
     // no move.

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gui/gui_texts.h"
+#include "gui/message.h"
 #include "gui/xq_control.h"
 #include "play/protocol.h"
 #include "play/window_commands.h"
@@ -57,6 +59,10 @@ void run_parent_command(XQControl& w, const ParentLine& line) {
     const char* reply = RunParentLine(line, board.game->ply & 1, view, stdout);
     std::printf("%s\n", reply);
     std::fflush(stdout);
+    // The reply is the protocol's own; the person at the window learns why
+    // the parent's move was refused.
+    if (reply && board.game->ply >= XQ::kMaxPly && std::strncmp(reply, "Error Move ", 11) == 0)
+        show_message("%s", gui_big5::kGameFull);
     if (view.changed) {
         w.refresh_game_view();
         w.redraw();

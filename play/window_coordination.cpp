@@ -72,6 +72,7 @@ public:
         return game_.ply == 0 ? 0 : moveCode(game_.history[game_.ply - 1]);
     }
     int shownSide() const override { return game_.ply & 1; }
+    int gameLength() const override { return game_.historyLength; }
     bool dropLastMove() override {
         if (game_.historyLength == 0) return false;
         game_.gotoEnd();

@@ -244,6 +244,20 @@ TEST_F(Follow, NothingIsClickedOnABoardThatDisagrees) {
     EXPECT_EQ(board.taken, std::vector<MoveCode>{move("H2-E2")});
 }
 
+// A board far from ours: the points are named up to a few and counted
+// beyond, and every message fits the pane whole.
+TEST_F(Follow, ABoardFarFromOursIsSaidInMessagesThatFit) {
+    watch();
+    for (int sq : {0, 8, 19, 25, 27, 29, 31, 33, 35, 54}) board.game.removePieceOn(sq);
+    EXPECT_EQ(play(move("H2-E2")), 0);
+    EXPECT_TRUE(board.events.empty());
+    EXPECT_NE(allSaid().find("a0 i0 b2 h2 a3 c3 and 4 more"), std::string::npos) << allSaid();
+    for (const std::string& s : said) {
+        EXPECT_LE(s.size(), 127u) << s;
+        EXPECT_EQ(s.back(), '\n') << s;
+    }
+}
+
 // Follow turned on while the board shows a game four plies on: said, and
 // its position offered with the side to move the board suggests (none is
 // in check: the side not read, red), then taken.

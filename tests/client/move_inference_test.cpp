@@ -93,6 +93,16 @@ TEST(MoveInference, WhatIsSaidNamesThePoints) {
     EXPECT_EQ(i.describe(), "the board cannot be read at a0 i9");
     i = client::inferMoves(start, readOf(boards::gameAfter(2)), request(1, move(25, 22)));
     EXPECT_EQ(i.describe(), "the board shows the moves H2-E2 and H9-G7");
+    // Many points: the first six are named, the rest counted.
+    XQ emptied = start;
+    for (int sq : {27, 29, 31, 33, 35, 19, 25, 0, 8}) emptied.removePieceOn(sq);
+    i = client::inferMoves(start, readOf(emptied), request(-1));
+    ASSERT_EQ(i.differing.count(), 9u);
+    EXPECT_EQ(i.describe(),
+              "the board shows another position (points a0 i0 b2 h2 a3 c3 and 3 more differ)");
+    emptied.removePieceOn(54);  // black's pawn on a6 too
+    EXPECT_EQ(client::inferMoves(start, readOf(emptied), request(-1)).describe(),
+              "the board shows another position (points a0 i0 b2 h2 a3 c3 and 4 more differ)");
 }
 
 TEST(MoveInference, TheGameIsLeftAsItWas) {

@@ -30,6 +30,7 @@ TEST(Big5Texts, TableMatchesIconv) {
         {gui_big5::kSaveTitle, "儲存棋局 Save game"},
         {gui_big5::kOpenTitle, "開啟棋局 Open game"},
         {gui_big5::kCheck, "將軍 check\n"},
+        {gui_big5::kGameFull, "棋局已滿: the game is full (1000 plies); save it, or start a new game\n"},
         {gui_big5::kLeavesCheck, "不可送將: the move leaves your king in check\n"},
         {gui_big5::kKingsFacing, "將帥不可對面: the kings may not face each other\n"},
         {gui_big5::kByCheckmate, "將死 checkmate"},

@@ -4,7 +4,8 @@
 # red's moves, found by zorvak-engine in a tenth of a second each, Zorvak
 # black's in the window.  Zorvak keeps its time (no
 # flag falls in twelve moves) and its moves end where its clock's plan says,
-# short of the depth setting; the saved PGN carries the control.
+# short of the depth setting, as the pane says; the saved PGN carries the
+# control.
 # Arguments: build dir, source dir.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -54,6 +55,9 @@ for round in $(seq "$ROUNDS"); do
     [ "$(coordinates)" -ge "$want" ] || fail "Zorvak did not answer in round $round"
 done
 import -window root "$SCREENS/clock_engine.png"
+# The pane says what bounds the last search: its clock, not the depth.
+pane_text | grep -qE '^zorvak start thinking for at most [0-9]+\.[0-9] s \([0-9]+:[0-5][0-9] on its clock\)$' ||
+    fail "the pane does not say the search's time: $(pane_text)"
 s=$(status_text)
 [[ $s != *"超時"* ]] || fail "a flag fell: \"$s\""
 

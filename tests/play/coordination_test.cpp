@@ -78,6 +78,9 @@ enum : unsigned {
     kGameDrawn = 1u << 15,      // ... by repetition
     kRootDeeper = 1u << 16,     // the root search is past the depth setting
     kLimitReached = 1u << 17,   // the own search has run twice the time setting
+    kRedMated = 1u << 18,       // the game has ended: red is mated
+    kFull = 1u << 19,           // the game holds as many moves as it can
+    kNearlyFull = 1u << 20,     // ... but one
 };
 
 class RecordingView final : public CoordinationView {
@@ -89,6 +92,8 @@ public:
         if (flags & kRootDeeper) root_ = 9;
         running_ = flags & kRunning;
         if (flags & kOtherPosition) before.push_back(B);
+        if (flags & kFull) moves = XQ::kMaxPly;
+        if (flags & kNearlyFull) moves = XQ::kMaxPly - 1;
     }
 
     int toMove = 0;
@@ -102,6 +107,7 @@ public:
     int sideToMove() const override { return toMove; }
     MoveCode shownMove() const override { return shownMove_; }
     int shownSide() const override { return shownSide_ < 0 ? toMove : shownSide_; }
+    int gameLength() const override { return moves; }
     bool dropLastMove() override {
         if (moves == 0) return false;
         --moves;
@@ -120,6 +126,7 @@ public:
     }
     GameEnd gameEnd() override {
         if (flags_ & kEngineMated) return {GameWinner::Red, GameEndReason::Checkmate};
+        if (flags_ & kRedMated) return {GameWinner::Black, GameEndReason::Checkmate};
         if (flags_ & kEngineStalemated) return {GameWinner::Red, GameEndReason::Stalemate};
         if (flags_ & kGameDrawn) return {GameWinner::Draw, GameEndReason::Repetition};
         return {};
@@ -130,6 +137,7 @@ public:
             return false;
         }
         log.push_back("play " + name(move));
+        ++moves;
         if (shownMove_) before.push_back(shownMove_);
         toMove ^= 1;
         shownMove_ = move;
@@ -251,6 +259,7 @@ constexpr unsigned kBusy = kRunning | kSearching;
     "clear, msg zorvak start thinking with depth=8\\n, cursor busy, start own side 0 depth 8 " \
     "time 10"
 #define RESULT_LINE(seconds) "msg 第3步 X (   35) " seconds "秒 9層\\n"
+#define GAME_FULL "msg 棋局已滿: the game is full (1000 plies); save it, or start a new game\\n"
 
 const Case kCases[] = {
     // No engine side.
@@ -389,6 +398,22 @@ const Case kCases[] = {
      kBusy | kEngineMated, Event::Step,
      "stop, msg zorvak is checkmated\\n => Pondering g=A p=0 n=0 side=1"},
 
+    // A game at the history's limit: no move can go on, so none is searched.
+    {"full game, engine to move: said, nothing searched", Idle, 1, 1, 0, 0, 0, 0, kFull,
+     Event::Step, GAME_FULL " => Idle g=0 p=0 n=0 side=1"},
+    {"full game, opponent to move: said, no ponder", Idle, 0, 1, A, 0, 0, 0, kFull, Event::Step,
+     GAME_FULL " => Idle g=A p=0 n=0 side=1"},
+    {"full game, engine playing itself: said, nothing searched", Idle, 0, kBothSides, 0, 0, 0, 0,
+     kFull, Event::Step, GAME_FULL " => Idle g=0 p=0 n=0 side=2"},
+    {"one move short of full, opponent to move: no ponder", Idle, 0, 1, A, 0, 0, 0, kNearlyFull,
+     Event::Step, " => Waiting g=A p=0 n=0 side=1"},
+    {"the engine's move fills the game: said, no ponder", Thinking, 1, 1, 0, 0, 0, 0, kNearlyFull,
+     Event::Moved,
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep, " GAME_FULL
+                        " => Idle g=D p=0 n=0 side=1"},
+    {"a mate that fills the game: the mate is said", Idle, 1, 1, 0, 0, 0, 0, kFull | kEngineMated,
+     Event::Step, "msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=1"},
+
     // The expected reply played at another position than the ponder's.
     {"guess played after other moves while pondering: stopped", Pondering, 1, 1, A, 0, 0, A,
      kBusy | kOtherPosition, Event::Step, "stop => Pondering g=A p=0 n=0 side=1"},
@@ -447,12 +472,17 @@ const Case kCases[] = {
      0, 0, Event::Step, START_OWN " => Thinking g=A p=0 n=0 side=2"},
     {"both sides, a move made: the other side's search at once", Thinking, 1, kBothSides, 0, 0, 0,
      0, 0, Event::Moved,
-     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, beep, " START_OWN_RED
+     RESULT_LINE(" 10") ", play C, save, send C, cursor normal, refresh, " START_OWN_RED
                         " => Thinking g=D p=0 n=0 side=2"},
     {"both sides, waiting from before: black's search", Waiting, 1, kBothSides, A, C, D, B, 0,
      Event::Step, START_OWN " => Thinking g=A p=C n=D side=2"},
-    {"both sides, mated: said, nothing searched", Idle, 1, kBothSides, 0, 0, 0, 0, kEngineMated,
-     Event::Step, "msg zorvak is checkmated\\n => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, black mated: the result said, nothing searched", Idle, 1, kBothSides, 0, 0, 0,
+     0, kEngineMated, Event::Step, "msg Red wins: black is checkmated\\n => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, red mated: the result said", Idle, 0, kBothSides, 0, 0, 0, 0, kRedMated,
+     Event::Step, "msg Black wins: red is checkmated\\n => Idle g=0 p=0 n=0 side=2"},
+    {"both sides, stalemated in the search: the result said", Thinking, 1, kBothSides, 0, 0, 0, 0,
+     kEngineStalemated, Event::NoMove,
+     "msg Red wins: black is stalemated\\n => Idle g=0 p=0 n=0 side=2"},
     {"both sides, drawn: nothing searched", Idle, 0, kBothSides, 0, 0, 0, 0, kGameDrawn,
      Event::Step, " => Idle g=0 p=0 n=0 side=2"},
     {"both sides, the game ends while thinking: stopped", Thinking, 0, kBothSides, 0, 0, 0, 0,
@@ -558,6 +588,13 @@ TEST_P(CoordinationCase, ActsAndEndsAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CoordinationCase, ::testing::ValuesIn(kCases), case_name<Case>);
 
+// How often the log holds an entry that begins with prefix.
+int logged(const RecordingView& v, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& e : v.log) n += e.rfind(prefix, 0) == 0;
+    return n;
+}
+
 // The seconds of the result line run from the ponder hit, not from the start
 // of the ponder.
 TEST(Coordination, ResultLineCountsFromThePonderHit) {
@@ -644,6 +681,12 @@ TEST(Coordination, TimedGamePlansFromTheEngineClock) {
         if (timed) v.clock = clock;
         think_step(c, v);
         ASSERT_EQ(c.think_state, Thinking);
+        // The words say what bounds the search: the clock's plan, or the depth.
+        char said[96];
+        std::snprintf(said, sizeof said,
+                      "msg zorvak start thinking for at most %d.%d s (0:18 on its clock)\\n",
+                      static_cast<int>(plan.hardMs / 1000), static_cast<int>(plan.hardMs % 1000 / 100));
+        EXPECT_EQ(logged(v, timed ? said : "msg zorvak start thinking with depth=8\\n"), 1);
         const SearchLimits limits = windowSearchLimits(v.lastJob);
         EXPECT_EQ(limits.leastDepth, timed ? 1 : 8);
         EXPECT_EQ(limits.hardMs, timed ? plan.hardMs : 20000);
@@ -677,9 +720,40 @@ TEST(Coordination, TimedPonderHitTakesThePlanFromNow) {
     const TimePlan plan = planMove(v.clock);
     think_step(c, v);
     ASSERT_EQ(c.think_state, Thinking);
+    EXPECT_EQ(logged(v, "msg zorvak start thinking for at most "), 1);
+    EXPECT_EQ(logged(v, "msg zorvak start thinking with depth"), 0);
     EXPECT_NE(std::find(v.log.begin(), v.log.end(), "soft " + std::to_string(plan.softMs)), v.log.end());
     for (const std::string& line : v.log) EXPECT_EQ(line.rfind("deadline", 0), std::string::npos) << line;
     EXPECT_EQ(c.clock_hard_ms, plan.hardMs);
+}
+
+// A full game is said once, not at every step; a new game clears that.
+TEST(Coordination, FullGameIsSaidOnceAndTheSideKept) {
+    Coordination c;
+    c.engine_side = 1;
+    RecordingView v(kFull);
+    v.toMove = 1;
+    for (int step = 0; step < 3; ++step) think_step(c, v);
+    EXPECT_EQ(logged(v, "msg "), 1);
+    EXPECT_EQ(logged(v, "start"), 0);
+    // The person asks for a hint at the full game's end.
+    v.toMove = 0;
+    v.before.assign(XQ::kMaxPly, A);
+    hint_command(c, v);
+    EXPECT_EQ(logged(v, "start"), 0) << "a hint at the full game's end";
+    EXPECT_EQ(logged(v, GAME_FULL), 2);
+    // The engine given a side again: told again.
+    engine_side_command(c, v, 0);
+    think_step(c, v);
+    EXPECT_EQ(logged(v, GAME_FULL), 3);
+    EXPECT_EQ(logged(v, "start"), 0);
+    engine_side_command(c, v, 1);
+    v.moves = 0;  // New
+    v.before.clear();
+    v.toMove = 1;
+    think_step(c, v);
+    EXPECT_EQ(logged(v, "start own side 1"), 1);
+    EXPECT_EQ(c.engine_side, 1);
 }
 
 // The result line the table expects is the program's own format.
@@ -691,12 +765,6 @@ TEST(Coordination, TableResultLineIsTheProgramFormat) {
 
 // The pane shows the iterations of the engine's search for its move and of a
 // ponder, not of a hint, nor of a search taken back.
-// How often the log holds an entry that begins with prefix.
-int logged(const RecordingView& v, const std::string& prefix) {
-    int n = 0;
-    for (const std::string& e : v.log) n += e.rfind(prefix, 0) == 0;
-    return n;
-}
 
 // The engine playing itself: each side's search in turn, each move played,
 // never a ponder.  A side given back to the mouse while the engine searches
@@ -716,6 +784,7 @@ TEST(Coordination, BothSidesPlayInTurnUntilOneIsGivenBack) {
     EXPECT_EQ(logged(v, "start own side 1"), 2);
     EXPECT_EQ(logged(v, "play C"), 4);
     EXPECT_EQ(logged(v, "start ponder"), 0);
+    EXPECT_EQ(logged(v, "beep"), 0) << "nobody is at the window to reply";
     ASSERT_EQ(v.toMove, 0);
 
     // Red is searched now; red goes back to the mouse.

@@ -63,7 +63,11 @@ for _ in $(seq 600); do
     sleep 0.2
 done
 RESULT=$(grep -oE '^Result (1-0|0-1|0.5-0.5)' temp.icc) || fail "the game did not end: $(moves_played) moves"
+# temp.icc is written before the refresh that prints the last move's line.
+SAVED=$(grep -v '^Result' temp.icc | grep -oE '[A-I][0-9]-[A-I][0-9]' | wc -l)
+for _ in $(seq 50); do [ "$(moves_played)" -ge "$SAVED" ] && break; sleep 0.1; done
 PLAYED=$(moves_played)
+[ "$PLAYED" -eq "$SAVED" ] || fail "$PLAYED moves played, $SAVED in temp.icc"
 echo "the game ended after $PLAYED moves: $RESULT"
 [ "$PLAYED" -ge 2 ] || fail "only $PLAYED moves were played"
 # Ended, it stays ended: no move and no search follows.
@@ -72,6 +76,12 @@ sleep 2
 s=$(status_text)
 [[ $s == *"Zorvak thinks"* ]] && fail "the engine thinks after the end: \"$s\""
 [[ $s == "紅勝"* || $s == "黑勝"* || $s == "和棋"* ]] || fail "the status line does not give the result: \"$s\""
+# A mate is said as the result, not as one engine's loss.
+pane=$(pane_text)
+grep -qE '^zorvak is (checkmated|stalemated)$' <<<"$pane" && fail "the loser's words in self-play: $pane"
+if [[ $s == *"checkmate"* ]]; then
+    grep -qxE '(Red wins: black|Black wins: red) is checkmated' <<<"$pane" || fail "the mate is not said: $pane"
+fi
 # The engine panel names the side of the last search and its choice.
 copied_text main.engine_panel | head -1 | grep -qE '^(紅 Red: Zorvak full 1|黑 Black: Zorvak full 3)$' ||
     fail "the engine panel does not say which side thought: $(copied_text main.engine_panel | head -1)"

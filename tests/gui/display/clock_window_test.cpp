@@ -10,6 +10,7 @@
 #include "gui/clock_panel.h"
 #include "gui/play_hooks.h"
 #include "gui/xq_control.h"
+#include "tests/support/full_game.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {
@@ -55,6 +56,32 @@ TEST_F(ClockWindow, FirstMoveStartsThemAndEachMoveCharges) {
     EXPECT_EQ(left(1), 58000);  // 4 s used, 2 s back
     EXPECT_EQ(w->clocks->clock().running(), 0);
     EXPECT_TRUE(w->clocks->box(0).visible());
+}
+
+// The move that fills the game stops the clocks: no move can follow, so no
+// flag may fall.
+TEST_F(ClockWindow, AFullGameStopsThem) {
+    XQ& g = *w->game;
+    ASSERT_TRUE(fillQuietGame(g));
+    const MoveEntry before = g.history[XQ::kMaxPly - 2], last = g.history[XQ::kMaxPly - 1];
+    g.stepBack();
+    g.stepBack();
+    g.historyLength = g.ply;
+    w->refresh_game_view();
+    // Ply 999 starts the clocks (the first move seen); black is to move.
+    fake_now = 3000;
+    ASSERT_TRUE(g.makeMove(before.from, before.to, XQ::kValidate));
+    w->refresh_game_view();
+    EXPECT_EQ(w->clocks->clock().running(), 1);
+    fake_now = 4000;
+    ASSERT_TRUE(g.makeMove(last.from, last.to, XQ::kValidate));
+    w->refresh_game_view();
+    EXPECT_EQ(w->clocks->clock().running(), -1);
+    const std::int64_t kept = left(0);
+    fake_now = 10000000;  // far past red's whole time
+    w->clocks->tick(fake_now);
+    EXPECT_EQ(left(0), kept);
+    EXPECT_FALSE(w->game_end().over());
 }
 
 TEST_F(ClockWindow, AnEarlierPositionShownPausesThem) {

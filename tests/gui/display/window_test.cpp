@@ -15,9 +15,11 @@
 #include <FL/Fl_Choice.H>
 
 #include "gui/big5.h"
+#include "gui/gui_texts.h"
 #include "gui/message.h"
 #include "gui/xq_control.h"
 #include "records/learning_base.h"
+#include "tests/support/full_game.h"
 #include "tests/support/temp_work_dir.h"
 
 namespace {
@@ -246,6 +248,37 @@ TEST_F(Window, LongRecordOpensUpToTheLimitAndSaysSo) {
               "repetition)\n");
     // The list's line is the brief one, the reason in Chinese only.
     EXPECT_EQ(line(XQ::kMaxPly + 1), "@b@.  和棋 (三次重複)");
+}
+
+// A person's move at the end of a full game is refused and said so; the
+// game keeps every move.
+TEST_F(Window, MoveAtTheEndOfAFullGameIsRefusedAndSaid) {
+    ASSERT_TRUE(fillQuietGame(*w->game));
+    play({});
+    const XQ before(*w->game);
+    clear_messages();
+    // Red is to move at ply 1000: the first red piece with a free square to
+    // go to.
+    int from = -1, to = -1;
+    for (int s = 0; s < 90 && from < 0; ++s) {
+        if (w->game->board[s] == 0 || (w->game->board[s] & 1) != 0) continue;
+        bool targets[90];
+        legalTargets(*w->game, s, targets);
+        for (int t = 0; t < 90; ++t)
+            if (targets[t] && w->game->board[t] == 0) {
+                from = s, to = t;
+                break;
+            }
+    }
+    ASSERT_GE(from, 0);
+    click(from / 9, from % 9);
+    click(to / 9, to % 9);
+    EXPECT_STREQ(w->message_pane.value(),
+                 "棋局已滿: the game is full (1000 plies); save it, or start a new game\n");
+    EXPECT_EQ(w->game->historyLength, XQ::kMaxPly);
+    EXPECT_EQ(0, std::memcmp(w->game->board, before.board, sizeof before.board));
+    EXPECT_EQ(0, std::memcmp(w->game->history, before.history, XQ::kMaxPly * sizeof(MoveEntry)));
+    EXPECT_NE(std::string(gui_big5::kGameFull).find(std::to_string(XQ::kMaxPly)), std::string::npos);
 }
 
 // Saves cut off by a kill leave "<name>.part" files; the next start clears
