@@ -17,7 +17,6 @@
 #include "client/client_settings.h"
 #include "client/move_inference.h"
 #include "client/outside_window.h"
-#include "client/position_discovery.h"
 #include "client/position_reading.h"
 #include "client/send_move.h"
 #include "gui/message.h"
