@@ -1,5 +1,6 @@
 // The screen link at run time; see follow.h.
 #include "client/follow.h"
+#include "client/follow_state.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
@@ -16,7 +17,6 @@
 #include "client/client_settings.h"
 #include "client/move_inference.h"
 #include "client/outside_window.h"
-#include "client/position_discovery.h"
 #include "client/position_reading.h"
 #include "client/send_move.h"
 #include "gui/message.h"
@@ -27,6 +27,35 @@
 #include "position/setup_check.h"
 
 namespace client {
+
+namespace detail {
+
+FollowHooks hooks;
+PieceLooks looks;
+MoveCode sent = 0;
+SquareSet untold;
+bool undecidedSaid = false;
+bool learnFromGame = false;
+long learnFailedSince = -1;
+long knownFailedSince = -1;
+long restSince = -1;
+
+long nowMs() {
+    using namespace std::chrono;
+    return static_cast<long>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void say(const std::string& text) {
+    std::fprintf(stderr, "zorvak: %s", text.c_str());
+    // A long report (a reason, points) goes in as several messages.
+    if (hooks.say)
+        for (const std::string& piece : message_pieces(text)) hooks.say(piece.c_str());
+}
+
+}  // namespace detail
+
+using namespace detail;
 
 namespace {
 
@@ -52,10 +81,7 @@ constexpr long kRaiseEveryMs = 2000;
 // (a board found again there has its looks learned within it).
 constexpr long kCheckMs = 2000;
 
-FollowHooks hooks;
-PieceLooks looks;
-// Our move clicked and not yet seen on the board (the game's last move).
-MoveCode sent = 0;
+// When our move `sent` was clicked, and whether it was clicked again.
 long sentAt = 0;
 bool clickedAgain = false;
 bool notTakenSaid = false;
@@ -74,40 +100,26 @@ bool relocated = false;
 // How often the looks were learned again for the board now unexplained.
 int relearns = 0;
 constexpr int kRelearns = 2;
-// The board was found again (or its looks are to be learned again) in the
-// middle of our game: they are learned from the position our game says it
-// shows, or a ply or two on.
-bool learnFromGame = false;
 bool noWindowSaid = false;
 bool coveredSaid = false;
 long lastRaise = -kRaiseEveryMs;
-// Since when the pieces could not be learned, and for how long that is
-// tried before following stops.
-long learnFailedSince = -1;
-constexpr long kLearnMs = 2000;
 // The watch's reading before this one, and the position it read.
 Inference lastReading;
 PositionRead lastRead;
-// The points whose looks could not be told when the looks were learned:
-// they stay unread until the looks are learned again.
-SquareSet untold;
-// Since Follow was turned on, the board's looks were said not to be told.
-bool undecidedSaid = false;
 // A question box is open: the watch waits for it.
 bool asking = false;
 
-long nowMs() {
-    using namespace std::chrono;
-    return static_cast<long>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}  // namespace
+
+void detail::stopFollowing(const std::string& why) {
+    clientSettings().follow = 0;
+    sent = unsent = 0;
+    refreshFollowBox();
+    say(why + "; following stopped until Follow is pressed\n");
 }
 
-void say(const std::string& text) {
-    std::fprintf(stderr, "zorvak: %s", text.c_str());
-    // A long report (a reason, points) goes in as several messages.
-    if (hooks.say)
-        for (const std::string& piece : message_pieces(text)) hooks.say(piece.c_str());
-}
+namespace {
+
 
 std::string moveName(MoveCode m) {
     char text[16];
@@ -127,13 +139,6 @@ void forgetUnexplained() {
     unexplainedSaid = false;
     relocated = false;
     relearns = 0;
-}
-
-void stopFollowing(const std::string& why) {
-    clientSettings().follow = 0;
-    sent = unsent = 0;
-    refreshFollowBox();
-    say(why + "; following stopped until Follow is pressed\n");
 }
 
 // The game without its last move, which is ours and may not be on the
@@ -159,177 +164,6 @@ bool isContinuation(const XQ& later, const XQ& earlier) {
     return true;
 }
 
-// Two pictures a moment apart, read as a settled board (a point that
-// differs between them is unreadable).  The pieces are learned from the
-// second when they are not known yet: it is taken to show `shown`, or the
-// opening.  False when there is no picture to read.
-struct Seen {
-    ClientCapture picture;
-    BoardGrid grid;
-    PositionRead read;
-};
-
-// Learns the looks from `picture` taken to show `board` or a position a
-// few moves from it.  How many points the looks cannot read (91: nothing
-// learned).
-int learnFrom(PieceLooks& l, const ClientCapture& picture, const BoardGrid& grid,
-              const PieceCode* board, std::string& why) {
-    l.clear();
-    if (!l.learnNear(picture, grid, board, nullptr, &why)) return 91;
-    return static_cast<int>(l.read(picture, grid).unreadable.count());
-}
-
-// The looks are learned from our game's position when the board shows it
-// or a move or two on; else from the picture itself (position_discovery.h),
-// its position told by what a game allows and, where that leaves a choice,
-// by what is closest to `shown` (our game, or our game before the move
-// clicked last), our game as it stands, or the opening.  When that reads
-// no board, the picture is taken to show one of those three: whichever
-// teaches looks that read more of it.  False (following stops, with the
-// reason, once this has failed for a while) when nothing can be learned.
-// Points in `unsettled` moved between the two pictures.
-bool learnLooks(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown,
-                const SquareSet& unsettled) {
-    // Something moves on the board: a piece on its way, a board still being
-    // drawn.  Looks learned now could leave a kind whose pieces all move
-    // without examples, its points unread for good; the next pictures are
-    // waited for.
-    if (unsettled.any()) return false;
-    XQ opening, current(*hooks.game);
-    opening.setInitialPosition();
-    current.gotoEnd();
-    const PieceCode* candidates[3] = {shown.board, current.board, opening.board};
-    std::vector<const PieceCode*> near;
-    for (const PieceCode* c : candidates)
-        if (std::none_of(near.begin(), near.end(), [&](const PieceCode* n) { return std::equal(c, c + 90, n); }))
-            near.push_back(c);
-    // A board that shows our game or a move or two on, as it does all game
-    // long, is learned from that: the looks of the pieces where our game
-    // says they are.  Only a board no legal sequence from ours explains is
-    // read from its own picture.
-    for (const XQ* g : {&shown, static_cast<const XQ*>(&current)}) {
-        PieceLooks l;
-        std::string reason;
-        if (!l.learnNear(picture, grid, g->board, nullptr, &reason)) continue;
-        InferenceRequest q;
-        const PositionRead r = l.read(picture, grid);
-        const Inference i = inferMoves(*g, r, q);
-        if (i.kind == Inference::Equal || i.kind == Inference::OnePly || i.kind == Inference::TwoPlies) {
-            learnFailedSince = -1;
-            untold.reset();
-            looks = std::move(l);
-            return true;
-        }
-    }
-    Discovery found = discoverPosition(picture, grid, near);
-    if (found.kind != Discovery::Unread) {
-        learnFailedSince = -1;
-        looks = std::move(found.looks);
-        untold = found.kind == Discovery::Undecided ? found.read.unreadable : SquareSet();
-        // Said once for each start of following: the points stay unread.
-        if (found.kind == Discovery::Undecided && !undecidedSaid) {
-            undecidedSaid = true;
-            // Two lines: each message of the pane holds one.
-            say("outside board: " + found.why + "\n");
-            say("outside board: set its position up in our game (Edit), then press Follow again\n");
-        }
-        return true;
-    }
-    std::string why[3];
-    int bestLeft = 91, best = -1;
-    PieceLooks learned;
-    for (std::size_t i = 0; i < near.size(); ++i) {
-        PieceLooks l;
-        const int left = learnFrom(l, picture, grid, near[i], why[i]);
-        if (left < bestLeft) bestLeft = left, best = static_cast<int>(i), learned = std::move(l);
-    }
-    if (best >= 0) {
-        learnFailedSince = -1;
-        untold.reset();
-        looks = std::move(learned);
-        return true;
-    }
-    looks.clear();
-    // A picture spoilt for a moment (a window passing over it) is not the
-    // board's fault: only when learning keeps failing is following stopped.
-    const long now = nowMs();
-    if (learnFailedSince < 0) learnFailedSince = now;
-    if (now - learnFailedSince < kLearnMs) return false;
-    learnFailedSince = -1;
-    // The reason may say so itself.
-    const bool told = found.why.rfind("its pieces cannot be learned", 0) == 0;
-    stopFollowing("outside board: " +
-                  (told ? found.why : "its pieces cannot be learned (" + found.why + ")"));
-    return false;
-}
-
-// The positions the board may show when it is found again mid-game:
-// `shown`, and on from it our move clicked and a reply, or a move of the
-// side read when it is to move.
-std::vector<XQ> positionsFrom(const XQ& shown) {
-    std::vector<XQ> out{shown};
-    XQ from(shown);
-    from.gotoEnd();
-    if (sent && from.makeMove(moveFrom(sent), moveTo(sent), 1)) out.push_back(from);
-    if (from.ply % 2 != clientSettings().readSide) return out;
-    MoveCode moves[kMaxLegalMoves];
-    const int n = generateLegalMoves(from, moves);
-    for (int i = 0; i < n; ++i) {
-        XQ next(from);
-        if (next.makeMove(moveFrom(moves[i]), moveTo(moves[i]), 1)) out.push_back(next);
-    }
-    return out;
-}
-
-// Since when the looks of the board found again are to be learned from
-// our game; for a while the next pictures are tried (the board at rest),
-// then they are learned as at the start.
-long knownFailedSince = -1;
-
-// A browser shows a zoomed page blurred for a moment before it draws it
-// anew, longer than two pictures: the looks of a board found again are
-// learned from a picture the board has kept unchanged for this long.
-constexpr long kRestMs = 500;
-ClientCapture restPicture;
-long restSince = -1;
-
-bool restedLongEnough(const ClientCapture& picture, const BoardGrid& grid) {
-    const long now = nowMs();
-    if (restSince < 0 || restPicture.width != picture.width || restPicture.height != picture.height ||
-        !drawnAlike(restPicture, picture, grid)) {
-        restPicture = picture;
-        restSince = now;
-        return false;
-    }
-    return now - restSince >= kRestMs;
-}
-
-// The looks learned from our game's position when the board was found
-// again, else as at the start (`unsettled` as there).
-bool learnAgain(const ClientCapture& picture, const BoardGrid& grid, const XQ& shown,
-                const SquareSet& unsettled) {
-    if (learnFromGame) {
-        const long now = nowMs();
-        if (knownFailedSince < 0) knownFailedSince = now;
-        if (restedLongEnough(picture, grid)) {
-            std::vector<XQ> positions = positionsFrom(shown);
-            std::vector<const PieceCode*> boards;
-            for (XQ& p : positions) {
-                p.gotoEnd();
-                boards.push_back(p.board);
-            }
-            if (learnKnownPosition(picture, grid, boards, looks) >= 0) {
-                learnFromGame = false;
-                knownFailedSince = learnFailedSince = -1;
-                return true;
-            }
-        }
-        if (now - knownFailedSince < kRestMs + kLearnMs) return false;
-        learnFromGame = false;
-        knownFailedSince = -1;
-    }
-    return learnLooks(picture, grid, shown, unsettled);
-}
 
 
 // The watch's last picture, the first of the next reading's two.
@@ -498,9 +332,7 @@ BoardPlace lookForBoard(const Seen& seen, const XQ& shown) {
     s.corner2Y = place.where.bottomRight.y + seen.picture.offsetY;
     saveClientSettings();
     // Its pieces have another size now.
-    looks.clear();
-    learnFromGame = true;
-    restSince = knownFailedSince = -1;
+    relearnFromGame();
     say("outside board: moved or rescaled in its window; found again at " + std::to_string(s.corner1X) +
         "," + std::to_string(s.corner1Y) + " " + std::to_string(s.corner2X) + "," +
         std::to_string(s.corner2Y) + "\n");
@@ -526,9 +358,7 @@ void noteUnexplained(const Seen& seen, const Inference& inf, const XQ& shown) {
         if (place.kind == BoardPlace::Same && relearns < kRelearns &&
             inf.kind != Inference::Ambiguous) {
             ++relearns;
-            looks.clear();
-            learnFromGame = true;
-            restSince = knownFailedSince = -1;
+            relearnFromGame();
             unexplainedSince = now;
             relocated = false;
             return;
@@ -585,32 +415,6 @@ void onSentReading(const Seen& seen, const Inference& inf, const XQ& shown) {
     noteUnexplained(seen, inf, shown);
 }
 
-// Points left unread, reading after reading of a board at rest, while one
-// sequence of moves explains all the others: their looks are learned from
-// the position that sequence makes.  (A look learned from a point under a
-// mark, or half drawn, fits that point no more once the mark is gone.)
-constexpr int kUnreadReadings = 3;
-constexpr std::size_t kUnreadMost = 4;
-int unreadAgain = 0;
-
-void learnUnread(const Seen& seen, const ClientCapture& first, const Inference& inf, const Inference& before,
-                 const XQ& shown) {
-    const bool again = inf.kind == Inference::Unreadable && inf.sequences == 1 && before.kind == inf.kind &&
-                       before.unreadable == inf.unreadable && before.moves[0] == inf.moves[0] &&
-                       before.moves[1] == inf.moves[1];
-    unreadAgain = again ? unreadAgain + 1 : 0;
-    if (unreadAgain < kUnreadReadings || inf.unreadable.count() > kUnreadMost || (inf.unreadable & untold).any())
-        return;
-    unreadAgain = 0;
-    // Only points at rest: something moving there is no look.
-    if ((inf.unreadable & changedSquares(first, seen.picture, seen.grid)).any()) return;
-    XQ after(shown);
-    after.gotoEnd();
-    for (int i = 0; i < inf.plies; ++i)
-        if (!after.makeMove(moveFrom(inf.moves[i]), moveTo(inf.moves[i]), 0)) return;
-    looks.learnPoints(seen.picture, seen.grid, after.board, inf.unreadable);
-    std::fprintf(stderr, "zorvak: outside board: looks learned again where it could not be read\n");
-}
 
 void tick(void*) {
     watchStep();
@@ -818,9 +622,7 @@ int playOnOutsideClient(const XQ& game, MoveCode move) {
         // have been learned from a picture drawn blurred for a moment).
         if (!relearned && nowMs() - checkStart >= kCheckMs / 2) {
             relearned = true;
-            looks.clear();
-            learnFromGame = true;
-            restSince = knownFailedSince = -1;
+            relearnFromGame();
         }
     }
     if (inf.kind != Inference::Equal) {
