@@ -266,15 +266,7 @@ int FullSearch::Worker::quiesce(int alpha, int beta, int qdepth) {
         const int v = -quiesce(-beta, -alpha, qdepth - 1);
         pos.unmakeMove();
         if (stopped) return 0;
-        if (v > best) {
-            best = v;
-            if (v > alpha) {
-                bestMove = m;
-                alpha = v;
-                raisePv(d, m);
-                if (v >= beta) break;
-            }
-        }
+        if (raiseBest(v, m, d, best, alpha, beta, bestMove)) break;
     }
     if (check && legal == 0) return matedIn(d);
     const Bound bound = best >= beta ? Bound::Lower : best > alpha0 ? Bound::Exact : Bound::Upper;
@@ -431,17 +423,9 @@ int FullSearch::Worker::search(int alpha, int beta, int depth, bool cutNode, boo
         pos.unmakeMove();
         if (stopped) return 0;
         if (quiet && quietCount < kMaxMoves) quietsTried[quietCount++] = m;
-        if (v > best) {
-            best = v;
-            if (v > alpha) {
-                bestMove = m;
-                alpha = v;
-                raisePv(d, m);
-                if (v >= beta) {
-                    if (quiet) updateQuiet(m, depth, quietsTried, quietCount);
-                    break;
-                }
-            }
+        if (raiseBest(v, m, d, best, alpha, beta, bestMove)) {
+            if (quiet) updateQuiet(m, depth, quietsTried, quietCount);
+            break;
         }
     }
     // No legal move loses, whether the king stands in check or not.

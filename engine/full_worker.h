@@ -123,4 +123,15 @@ struct FullSearch::Worker {
         std::memcpy(pv[d] + 1, pv[d + 1], sizeof(MoveCode) * pvLength[d + 1]);
         pvLength[d] = pvLength[d + 1] + 1;
     }
+    // A move's value v at the node at distance d: raises best, and alpha,
+    // bestMove and the line when it beats alpha; true when it fails high.
+    bool raiseBest(int v, MoveCode m, int d, int& best, int& alpha, int beta, MoveCode& bestMove) {
+        if (v <= best) return false;
+        best = v;
+        if (v <= alpha) return false;
+        bestMove = m;
+        alpha = v;
+        raisePv(d, m);
+        return v >= beta;
+    }
 };
